@@ -1,0 +1,120 @@
+#include "platform/console.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::string out_buffer;
+bool out_failed = false;
+
+// Writes all bytes to fd; false on the first error other than an interruption.
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A handler rather than SIG_IGN: an ignored signal stays ignored in the programs we start, a
+// handler does not survive exec.
+void on_broken_pipe(int) {}
+
+// Reads one byte; 1 for a byte, 0 at end of input, -1 on error.
+int read_byte(char& c) {
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 ? -1 : static_cast<int>(n);
+  }
+}
+
+// A regular file can be read in blocks and the offset put back just after the line end.
+LineRead read_line_seekable(std::string& raw, bool& got_any) {
+  char block[512];
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return LineRead::failed;
+    if (n == 0) return got_any ? LineRead::line : LineRead::end_of_input;
+    got_any = true;
+    std::string_view got(block, static_cast<std::size_t>(n));
+    std::size_t end = got.find('\n');
+    if (end == std::string_view::npos) {
+      raw.append(got);
+      continue;
+    }
+    raw.append(got.substr(0, end));
+    off_t unread = static_cast<off_t>(got.size() - end - 1);
+    if (unread > 0 && lseek(STDIN_FILENO, -unread, SEEK_CUR) < 0) return LineRead::failed;
+    return LineRead::line;
+  }
+}
+
+bool stdin_is_regular_file() {
+  struct stat st;
+  return fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+void init_process() {
+  struct sigaction action = {};
+  action.sa_handler = on_broken_pipe;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
+void console_write(std::string_view bytes) {
+  out_buffer.append(bytes);
+  if (out_buffer.size() >= 1 << 16) console_flush();
+}
+
+bool console_flush() {
+  if (!out_buffer.empty() && !out_failed) out_failed = !write_all(STDOUT_FILENO, out_buffer);
+  out_buffer.clear();
+  return !out_failed;
+}
+
+LineRead console_read_line(std::string& line, std::size_t capacity) {
+  std::string raw;
+  bool got_any = false;
+  LineRead result;
+  if (stdin_is_regular_file()) {
+    result = read_line_seekable(raw, got_any);
+  } else {
+    // A pipe or terminal: one byte at a time, so nothing of the next line is taken in.
+    for (;;) {
+      char c;
+      int n = read_byte(c);
+      if (n < 0) return LineRead::failed;
+      if (n == 0) {
+        result = got_any ? LineRead::line : LineRead::end_of_input;
+        break;
+      }
+      got_any = true;
+      if (c == '\n') {
+        result = LineRead::line;
+        break;
+      }
+      if (raw.size() <= capacity) raw.push_back(c);  // one extra byte may be the CR of CR LF
+    }
+  }
+  if (!raw.empty() && raw.back() == '\r' && result == LineRead::line) raw.pop_back();
+  if (raw.size() > capacity) raw.resize(capacity);
+  line = std::move(raw);
+  return result;
+}
+
+void error_write(std::string_view bytes) {
+  console_flush();
+  write_all(STDERR_FILENO, bytes);
+}
+
+}  // namespace platform

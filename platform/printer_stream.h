@@ -1,0 +1,38 @@
+// The printer stream: where the bytes of a printed report go. The setting ROOF_PRINTER names a
+// path (a device or a file, opened for appending) or "|command" (a shell command line that receives
+// the bytes on its standard input); unset, it is the system's print spooler.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The binding used when ROOF_PRINTER is unset: the spooler, without its job-number message, which
+// would land on the console between the report and the end pause.
+inline constexpr const char* kDefaultPrinter = "|lp -s";
+
+// An open printer stream; `reader` is the command's process for a "|command" binding.
+struct PrinterStream {
+  int fd = -1;
+  pid_t reader = -1;
+};
+
+// Returned instead of an errno value when the printer command ended in failure.
+inline constexpr int kPrinterCommandFailed = -1;
+
+// Opens the binding of ROOF_PRINTER (a failed open is tried once more). Returns 0 or the errno
+// value of the failure.
+int open_printer(PrinterStream& printer);
+
+// Writes all bytes; a failed write is tried once more. Returns 0 or the errno value of the second
+// failure. The stream's state is left unchanged, so nothing is dropped without a report.
+int write_printer(PrinterStream& printer, std::string_view bytes);
+
+// Closes the stream and, for a command, waits for it. Returns 0, an errno value, or
+// kPrinterCommandFailed when the command ended with a non-zero status or by a signal.
+int close_printer(PrinterStream& printer);
+
+}  // namespace platform
