@@ -1,4 +1,5 @@
-// The maker's notice: the second line of every banner, in the menu and in every calculation program.
+// The maker's notice: the second line of every banner, in the menu and in every calculation
+// program.
 #pragma once
 
 namespace roof {

@@ -4,7 +4,8 @@
 namespace platform {
 
 // Runs a typed command line through /bin/sh -c with the console as its standard streams and waits
-// until it has ended. Its result is not reported; if no interpreter can be started, nothing happens.
+// until it has ended. Its result is not reported; if no interpreter can be started, nothing
+// happens.
 void run_command(const char* line);
 
 // Starts the program file `file` in the current directory, with `file` as its argument 0 and this

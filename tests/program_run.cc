@@ -58,7 +58,9 @@ double now() {
 
 }  // namespace
 
-std::string bin_dir() { return ROOF_BIN_DIR; }
+std::string bin_dir() {
+  return ROOF_BIN_DIR;
+}
 
 std::string temp_dir() {
   char name[] = "/tmp/roof-test-XXXXXX";
