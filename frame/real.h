@@ -13,6 +13,10 @@ namespace roof {
 
 using Ext = long double;
 
+// pi in extended precision, for the steps that take an angle from the far side of a half circle.
+// The programs' own pi is a 32-bit constant of each program.
+inline constexpr Ext kPiExtended = 3.14159265358979323846264338327950288L;
+
 // A stored 32-bit real. Reading it into a formula gives its exact extended value.
 struct Real {
   float value = 0;
