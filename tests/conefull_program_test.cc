@@ -13,7 +13,8 @@ namespace {
 const std::string kTitle = "｢円錐屋根の面積計算｣（完全円錐形）(Version 1.00)";
 const std::string kNotice = kMakerNotice;
 
-Outcome run_conefull(const std::string& typed, std::vector<std::pair<std::string, std::string>> env = {}) {
+Outcome run_conefull(const std::string& typed,
+                     std::vector<std::pair<std::string, std::string>> env = {}) {
   Run r;
   r.program = "CONEFULL.EXE";
   r.input = typed;
@@ -24,8 +25,7 @@ Outcome run_conefull(const std::string& typed, std::vector<std::pair<std::string
 // The screen up to and with the three prompts, each answered (the typed values are not echoed
 // through a pipe).
 const std::string kDialog = "\x1b[2J\r\n\r\n " + kTitle + "\r\n " + kNotice +
-                            "\r\n\r\n 円錐半径 R(mm)を入力：" +
-                            "\r\n 円錐高さ H(mm)を入力：" +
+                            "\r\n\r\n 円錐半径 R(mm)を入力：" + "\r\n 円錐高さ H(mm)を入力：" +
                             "\r\n 円周方向角度(度)を入力：";
 const std::string kQuestion =
     "\r\n 「計算条件」を印字しますか？\r\n  (1..印字する   2..印字しない): ";
@@ -35,8 +35,8 @@ const std::string kEnd =
 
 TEST(ConeFullProgram, ReportOnTheConsole) {
   Outcome o = run_conefull("3000\n1200\n90\n2\n\n\n");
-  EXPECT_EQ(o.out, kDialog + kQuestion + kReadyPause + "\r\n\x1b[2J" +
-                       "\r\n\r\n " + kTitle + "\r\n " + kNotice +
+  EXPECT_EQ(o.out, kDialog + kQuestion + kReadyPause + "\r\n\x1b[2J" + "\r\n\r\n " + kTitle +
+                       "\r\n " + kNotice +
                        "\r\n\r\n *** 入力データ ***"
                        "\r\n\r\n     半径:  3000.000   高さ:  1200.000  働き:   180.500  (mm)"
                        "\r\n     円周方向角度： 90.000   (度)"
@@ -54,19 +54,18 @@ TEST(ConeFullProgram, ReportOnTheConsole) {
 
 TEST(ConeFullProgram, ReportOnThePrinter) {
   Outcome o = run_conefull("1500\n600\n360\n1\n\n\n");
-  EXPECT_EQ(o.out, kDialog + kQuestion + "\r\n 用紙をセットして下さい" + kReadyPause + "\r\n\x1b[2J" +
-                       kEnd);
-  EXPECT_EQ(o.printer,
-            "\r\n " + kTitle + "\r\n " + kNotice +
-                "\r\n\r\n *** 入力データ ***"
-                "\r\n\r\n     半径:  1500.000   高さ:   600.000  働き:   180.500  (mm)"
-                "\r\n     円周方向角度：360.000   (度)"
-                "\r\n"
-                "\r\n *** 計算結果 ***"
-                "\r\n\r\n     勾  配:      .400   (syosu)  勾配角度:21.8014   (deg.)"
-                "\r\n     斜  長:  1615.549   円周長さ:  9424.778   (mm)"
-                "\r\n     屋根面積:   7.613   (m2)"
-                "\r\n\f\b \r\r\n");
+  EXPECT_EQ(o.out, kDialog + kQuestion + "\r\n 用紙をセットして下さい" + kReadyPause +
+                       "\r\n\x1b[2J" + kEnd);
+  EXPECT_EQ(o.printer, "\r\n " + kTitle + "\r\n " + kNotice +
+                           "\r\n\r\n *** 入力データ ***"
+                           "\r\n\r\n     半径:  1500.000   高さ:   600.000  働き:   180.500  (mm)"
+                           "\r\n     円周方向角度：360.000   (度)"
+                           "\r\n"
+                           "\r\n *** 計算結果 ***"
+                           "\r\n\r\n     勾  配:      .400   (syosu)  勾配角度:21.8014   (deg.)"
+                           "\r\n     斜  長:  1615.549   円周長さ:  9424.778   (mm)"
+                           "\r\n     屋根面積:   7.613   (m2)"
+                           "\r\n\f\b \r\r\n");
   EXPECT_EQ(o.exit_status, 0);
 }
 
@@ -96,23 +95,18 @@ struct PrintedCase {
 
 TEST(ConeFullProgram, PrintedResults) {
   const PrintedCase cases[] = {
-      {"3000\n1200\n90\n",
-       report("  3000.000", "  1200.000", " 90.000", "   .400", "21.8014", "  3231.099",
-              "  4712.389", "   7.613")},
-      {"1500\n600\n720\n",
-       report("  1500.000", "   600.000", "720.000", "   .400", "21.8014", "  1615.549",
-              " 18849.560", "  15.226")},
-      {"1000\n100.0001\n360\n",
-       report("  1000.000", "   100.000", "360.000", "   .100", " 5.7106", "  1004.988",
-              "  6283.186", "   3.157")},
+      {"3000\n1200\n90\n", report("  3000.000", "  1200.000", " 90.000", "   .400", "21.8014",
+                                  "  3231.099", "  4712.389", "   7.613")},
+      {"1500\n600\n720\n", report("  1500.000", "   600.000", "720.000", "   .400", "21.8014",
+                                  "  1615.549", " 18849.560", "  15.226")},
+      {"1000\n100.0001\n360\n", report("  1000.000", "   100.000", "360.000", "   .100", " 5.7106",
+                                       "  1004.988", "  6283.186", "   3.157")},
       // Values wider than their fields: a slope of 1000 or more, an angle of 1000 or more, a
       // length of 1000000 mm or more, an area of 10000 m2 or more.
-      {"1\n1000\n1000\n",
-       report("     1.000", "  1000.000", "*******", "*******", "89.9427", "  1000.000", "    17.453",
-              "    .009")},
-      {"1000000\n200000\n360\n",
-       report("**********", "200000.000", "360.000", "   .200", "11.3099", "**********",
-              "**********", "********")},
+      {"1\n1000\n1000\n", report("     1.000", "  1000.000", "*******", "*******", "89.9427",
+                                 "  1000.000", "    17.453", "    .009")},
+      {"1000000\n200000\n360\n", report("**********", "200000.000", "360.000", "   .200", "11.3099",
+                                        "**********", "**********", "********")},
   };
   for (const PrintedCase& c : cases) {
     Outcome o = run_conefull(std::string(c.typed) + "1\n\n\n");
@@ -150,17 +144,15 @@ TEST(ConeFullProgram, FailuresEndTheProgramWithTheirReport) {
       {"1E39\n", "\r\nCONEFULL(102) : run-time error F6104: READ(CON)\r\n\r\n", 1, ""},
       {"1000\n500\n", "\r\nCONEFULL(105) : run-time error F6501: READ(CON)\r\n\r\n", 1, ""},
       {"1000\n\x1a\n", "\r\nCONEFULL(103) : run-time error F6501: READ(CON)\r\n\r\n", 1, ""},
-      {"1000\n500\n90\nx\n", "\r\nCONEFULL(301) : run-time error F6101: READ(CON)\r\n\r\n", 1,
-       ""},
+      {"1000\n500\n90\nx\n", "\r\nCONEFULL(301) : run-time error F6101: READ(CON)\r\n\r\n", 1, ""},
       {"1000\n500\n90\n1.0\n", "\r\nCONEFULL(301) : run-time error F6101: READ(CON)\r\n\r\n", 1,
        ""},
-      {"1000\n500\n90\n2\n", "\r\nCONEFULL(302) : run-time error F6501: READ(CON)\r\n\r\n", 1,
-       ""},
+      {"1000\n500\n90\n2\n", "\r\nCONEFULL(302) : run-time error F6501: READ(CON)\r\n\r\n", 1, ""},
       {"1000\n500\n90\n1\n\n", "\r\nCONEFULL(401) : run-time error F6501: READ(CON)\r\n\r\n", 1,
        nullptr},
       {"1E-30\n1E10\n90\n",
-       "\r\nCONEFULL(203) : run-time error M6104: MATH\r\n- floating-point error: overflow\r\n", 132,
-       ""},
+       "\r\nCONEFULL(203) : run-time error M6104: MATH\r\n- floating-point error: overflow\r\n",
+       132, ""},
   };
   for (const FailureCase& c : cases) {
     Outcome o = run_conefull(c.typed);
