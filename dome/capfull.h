@@ -6,6 +6,7 @@
 
 namespace roof {
 
+// The stored results of one cap, in the order of the steps that store them.
 struct CapFull {
   Real F;       // share of the full circle, A / 360
   Real R;       // sphere radius (mm)

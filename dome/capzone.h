@@ -6,6 +6,7 @@
 
 namespace roof {
 
+// The stored results of one zone, in the order of the steps that store them.
 struct CapZone {
   Real F;       // share of the full circle, A / 360
   Real Rsq;     // square of the sphere radius (mm2)
