@@ -206,6 +206,7 @@ int read_integer_field(int statement) {
   IntegerField field = convert_integer(kept_field_bytes(line, 4, kept));
   if (field.failure != nullptr) report_read_failure(statement, field.failure);
   console.line_open = false;
+  clear_faults();
   return field.value;
 }
 

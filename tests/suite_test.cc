@@ -43,5 +43,18 @@ TEST(Suite, FailedProgramReturnsToTheMenu) {
   EXPECT_EQ(suite.exit_status, 0);
 }
 
+// Each menu entry starts its own program: a malformed first value makes it report under its name.
+TEST(Suite, EveryMenuEntryStartsItsProgram) {
+  const char* const names[] = {"CAPFULL", "CAPZONE", "CONEFULL", "CONECUT",
+                               "VLTFULL", "VLTZONE", "RINGGBL",  "RINGVLT"};
+  for (int choice = 1; choice <= 8; ++choice) {
+    Outcome suite = run_in_bin("ROOFMENU", std::to_string(choice) + "\nabc\n9\n");
+    EXPECT_EQ(suite.err, std::string("\r\n") + names[choice - 1] +
+                             "(102) : run-time error F6103: READ(CON)\r\n\r\n")
+        << choice;
+    EXPECT_EQ(suite.exit_status, 0);
+  }
+}
+
 }  // namespace
 }  // namespace roof_test
