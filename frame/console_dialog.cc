@@ -46,13 +46,16 @@ void pause_with_text(int statement, const char* text) {
   platform::console_write(text);
   platform::console_write("\r\n");
   if (!platform::console_flush()) report_write_failure(statement, "CON", EPIPE);
-  std::string line;
-  platform::LineRead got = platform::console_read_line(line, kPauseLine);
+  std::string line, typed;
+  platform::LineRead got = platform::console_read_line(line, kPauseLine, &typed);
   if (got == platform::LineRead::failed) report_read_failure(statement, "F6500");
   if (got == platform::LineRead::end_of_input) report_read_failure(statement, "F6501");
   std::size_t end = line.find_last_not_of(" \t");
   line.resize(end == std::string::npos ? 0 : end + 1);
-  if (line.size() >= 2) platform::run_command(line.c_str());
+  // The characters are counted in Shift JIS; the interpreter gets the line as it was typed.
+  end = typed.find_last_not_of(" \t");
+  typed.resize(end == std::string::npos ? 0 : end + 1);
+  if (line.size() >= 2) platform::run_command(typed.c_str());
 }
 
 void stop_run() {

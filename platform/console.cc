@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/encoding.h"
+
 namespace platform {
 namespace {
 
 std::string out_buffer;
 bool out_failed = false;
+ShiftJisToUtf8 out_converter;
 
 // Writes all bytes to fd; false on the first error other than an interruption.
 bool write_all(int fd, std::string_view bytes) {
@@ -62,9 +65,33 @@ bool stdin_is_regular_file() {
   return fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Writes out the buffer. On a UTF-8 console it is converted first; unless `complete`, a character
+// whose lead byte ends the buffer waits for the rest, which a later write brings.
+void write_buffer(bool complete) {
+  if (out_failed) {
+    out_buffer.clear();
+    return;
+  }
+  if (console_encoding() == Encoding::sjis) {
+    if (!out_buffer.empty()) out_failed = !write_all(STDOUT_FILENO, out_buffer);
+  } else {
+    std::string utf8;
+    out_converter.convert(out_buffer, utf8);
+    if (complete) out_converter.finish(utf8);
+    if (!utf8.empty()) out_failed = !write_all(STDOUT_FILENO, utf8);
+  }
+  out_buffer.clear();
+}
+
 }  // namespace
 
 void init_process() {
+  std::string bad_setting = select_encodings();
+  if (!bad_setting.empty()) {
+    bad_setting += '\n';
+    write_all(STDERR_FILENO, bad_setting);
+    _exit(2);
+  }
   struct sigaction action = {};
   action.sa_handler = on_broken_pipe;
   sigemptyset(&action.sa_mask);
@@ -73,16 +100,18 @@ void init_process() {
 
 void console_write(std::string_view bytes) {
   out_buffer.append(bytes);
-  if (out_buffer.size() >= 1 << 16) console_flush();
+  if (out_buffer.size() >= kConsoleBufferBytes) write_buffer(false);
 }
 
 bool console_flush() {
-  if (!out_buffer.empty() && !out_failed) out_failed = !write_all(STDOUT_FILENO, out_buffer);
-  out_buffer.clear();
+  write_buffer(true);
   return !out_failed;
 }
 
-LineRead console_read_line(std::string& line, std::size_t capacity) {
+LineRead console_read_line(std::string& line, std::size_t capacity, std::string* typed) {
+  bool utf8 = console_encoding() == Encoding::utf8;
+  // A typed UTF-8 character takes at most four bytes for each Shift JIS byte it gives.
+  std::size_t keep = utf8 ? 4 * capacity : capacity;
   std::string raw;
   bool got_any = false;
   LineRead result;
@@ -103,18 +132,34 @@ LineRead console_read_line(std::string& line, std::size_t capacity) {
         result = LineRead::line;
         break;
       }
-      if (raw.size() <= capacity) raw.push_back(c);  // one extra byte may be the CR of CR LF
+      if (raw.size() <= keep) raw.push_back(c);  // one extra byte may be the CR of CR LF
     }
   }
   if (!raw.empty() && raw.back() == '\r' && result == LineRead::line) raw.pop_back();
-  if (raw.size() > capacity) raw.resize(capacity);
-  line = std::move(raw);
+  if (utf8) {
+    // Converted before the cut: the buffer's size counts Shift JIS bytes.
+    ConvertedLine converted = typed_to_sjis(raw, capacity);
+    line = std::move(converted.sjis);
+    raw.resize(converted.typed_kept);
+  } else {
+    if (raw.size() > capacity) raw.resize(capacity);
+    line = raw;
+  }
+  if (typed != nullptr) *typed = std::move(raw);
   return result;
 }
 
 void error_write(std::string_view bytes) {
   console_flush();
-  write_all(STDERR_FILENO, bytes);
+  if (console_encoding() == Encoding::sjis) {
+    write_all(STDERR_FILENO, bytes);
+    return;
+  }
+  std::string utf8;
+  ShiftJisToUtf8 converter;
+  converter.convert(bytes, utf8);
+  converter.finish(utf8);
+  write_all(STDERR_FILENO, utf8);
 }
 
 }  // namespace platform

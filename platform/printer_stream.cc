@@ -37,6 +37,23 @@ int open_command(PrinterStream& printer, const char* command) {
   return 0;
 }
 
+// Writes all bytes as they are; a failed write is tried once more.
+int write_all(PrinterStream& printer, std::string_view bytes) {
+  bool failed_once = false;
+  while (!bytes.empty()) {
+    ssize_t n = write(printer.fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    int err = n < 0 ? errno : EIO;
+    if (err == EINTR) continue;
+    if (failed_once) return err;
+    failed_once = true;
+  }
+  return 0;
+}
+
 int try_open(PrinterStream& printer) {
   const char* binding = getenv("ROOF_PRINTER");
   if (binding == nullptr) binding = kDefaultPrinter;
@@ -56,30 +73,27 @@ int wait_reader(pid_t pid) {
 }  // namespace
 
 int open_printer(PrinterStream& printer) {
+  printer.encoding = printer_encoding();
   int err = try_open(printer);
   if (err != 0) err = try_open(printer);
   return err;
 }
 
 int write_printer(PrinterStream& printer, std::string_view bytes) {
-  bool failed_once = false;
-  while (!bytes.empty()) {
-    ssize_t n = write(printer.fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    int err = n < 0 ? errno : EIO;
-    if (err == EINTR) continue;
-    if (failed_once) return err;
-    failed_once = true;
-  }
-  return 0;
+  if (printer.encoding == Encoding::sjis) return write_all(printer, bytes);
+  std::string utf8;
+  printer.converter.convert(bytes, utf8);
+  return write_all(printer, utf8);
 }
 
 int close_printer(PrinterStream& printer) {
   int err = 0;
-  if (printer.fd >= 0 && close(printer.fd) < 0 && errno != EINTR) err = errno;
+  if (printer.fd >= 0 && printer.encoding == Encoding::utf8) {
+    std::string rest;
+    printer.converter.finish(rest);
+    err = write_all(printer, rest);
+  }
+  if (printer.fd >= 0 && close(printer.fd) < 0 && errno != EINTR && err == 0) err = errno;
   printer.fd = -1;
   if (printer.reader > 0) {
     int waited = wait_reader(printer.reader);

@@ -1,12 +1,15 @@
 // The printer stream: where the bytes of a printed report go. The setting ROOF_PRINTER names a
 // path (a device or a file, opened for appending) or "|command" (a shell command line that receives
-// the bytes on its standard input); unset, it is the system's print spooler.
+// the bytes on its standard input); unset, it is the system's print spooler. ROOF_PRINTER_ENCODING
+// decides whether the printer receives the report in Shift JIS or in UTF-8 (platform/encoding.h).
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
 #include <string_view>
+
+#include "platform/encoding.h"
 
 namespace platform {
 
@@ -18,6 +21,8 @@ inline constexpr const char* kDefaultPrinter = "|lp -s";
 struct PrinterStream {
   int fd = -1;
   pid_t reader = -1;
+  Encoding encoding = Encoding::sjis;  // what the printer receives; the writes are Shift JIS
+  ShiftJisToUtf8 converter;            // holds a character split between two writes
 };
 
 // Returned instead of an errno value when the printer command ended in failure.
@@ -27,12 +32,14 @@ inline constexpr int kPrinterCommandFailed = -1;
 // value of the failure.
 int open_printer(PrinterStream& printer);
 
-// Writes all bytes; a failed write is tried once more. Returns 0 or the errno value of the second
-// failure. The stream's state is left unchanged, so nothing is dropped without a report.
+// Writes all bytes (Shift JIS, converted for a UTF-8 printer); a failed write is tried once more.
+// Returns 0 or the errno value of the second failure. The stream's state is left unchanged, so
+// nothing is dropped without a report.
 int write_printer(PrinterStream& printer, std::string_view bytes);
 
-// Closes the stream and, for a command, waits for it. Returns 0, an errno value, or
-// kPrinterCommandFailed when the command ended with a non-zero status or by a signal.
+// Writes out a character still held back, closes the stream and, for a command, waits for it.
+// Returns 0, an errno value, or kPrinterCommandFailed when the command ended with a non-zero status
+// or by a signal.
 int close_printer(PrinterStream& printer);
 
 }  // namespace platform

@@ -38,6 +38,9 @@ std::vector<std::string> environment(const Run& r, const std::string& printer_pa
       {"ROOF_ENCODING", "sjis"},
       {"ROOF_PRINTER", printer_path},
   };
+  for (const std::string& name : r.unset) {
+    std::erase_if(vars, [&](const auto& v) { return v.first == name; });
+  }
   for (const auto& [name, value] : r.env) {
     bool replaced = false;
     for (auto& v : vars) {

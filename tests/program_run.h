@@ -13,7 +13,8 @@ struct Run {
   std::string input;    // bytes on standard input (a pipe, closed after the last byte)
   std::string dir;      // working directory; empty: the suite's bin folder
   std::vector<std::pair<std::string, std::string>> env;  // added to, or replacing, the defaults
-  bool stdin_as_file = false;  // standard input from a regular file instead of a pipe
+  std::vector<std::string> unset;  // defaults left out of the environment (before `env` is added)
+  bool stdin_as_file = false;      // standard input from a regular file instead of a pipe
 };
 
 struct Outcome {
@@ -27,7 +28,7 @@ struct Outcome {
 std::string bin_dir();
 
 // Runs it with ROOF_ENCODING=sjis, LANG=C and ROOF_PRINTER bound to a fresh temporary file (unless
-// `env` says otherwise), kills it after 20 seconds.
+// `env` or `unset` says otherwise), kills it after 20 seconds.
 Outcome run(const Run& run);
 
 // A fresh temporary folder, removed at process exit.

@@ -1,0 +1,56 @@
+// The character encodings at the edges of the suite. The programs build every line in Shift JIS
+// (code page 932) and count every width in Shift JIS bytes; a UTF-8 console or printer gets the
+// same text converted as it crosses the boundary, and a line typed in UTF-8 is converted to Shift
+// JIS before any field rule sees it.
+//
+// Settings: ROOF_ENCODING (the console) and ROOF_PRINTER_ENCODING (the printer), each "sjis" or
+// "utf-8". Unset, the console follows the locale's character set (UTF-8 gives utf-8, anything else
+// sjis) and the printer follows the console.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class Encoding { sjis, utf8 };
+
+// Decides the encodings of this run from the settings and the locale. Returns "" or, for a setting
+// that is neither value (or a conversion the C library cannot open), the one-line message that
+// ends the program at start.
+std::string select_encodings();
+
+// The encodings chosen by select_encodings; sjis before it has run.
+Encoding console_encoding();
+Encoding printer_encoding();
+
+// Converts a Shift JIS byte stream to UTF-8 piece by piece. A double-byte character whose lead
+// byte ends one piece is held back and converted with the next piece; a byte that is not Shift JIS
+// becomes U+FFFD. Control bytes (ESC, CR, LF, FF, BS) pass unchanged.
+class ShiftJisToUtf8 {
+ public:
+  // Appends the UTF-8 form of `sjis` to `utf8`, holding back a trailing lead byte.
+  void convert(std::string_view sjis, std::string& utf8);
+  // Appends what is still held back: a lead byte whose second byte never came is U+FFFD.
+  void finish(std::string& utf8);
+
+ private:
+  std::string held_;
+};
+
+// Stands in a converted typed line for every character that Shift JIS cannot hold and for every
+// byte of an invalid UTF-8 sequence: a byte outside the syntax of every field and of the menu
+// choice.
+inline constexpr char kUnconvertible = '?';
+
+// A typed line converted to Shift JIS and cut to the line buffer.
+struct ConvertedLine {
+  std::string sjis;          // at most `capacity` bytes, cut as a Shift JIS console would cut it
+  std::size_t typed_kept{};  // the typed bytes whose characters lie wholly within `sjis`
+};
+
+// Converts a line typed in UTF-8 to Shift JIS and cuts it to `capacity` bytes.
+ConvertedLine typed_to_sjis(std::string_view typed, std::size_t capacity);
+
+}  // namespace platform

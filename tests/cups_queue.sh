@@ -1,0 +1,143 @@
+#!/bin/sh
+# A CUPS scheduler of the tests' own, with its configuration, spool and socket in DIR, and one queue
+# "roof" whose device is the file DIR/printed. The machine's own CUPS setup is neither used nor
+# changed, and no network port is taken.
+#
+#   cups_queue.sh start DIR   starts the scheduler (unless it already runs there) and adds the queue
+#   cups_queue.sh stop DIR    ends the scheduler started there
+#
+# When the scheduler or the queue cannot be set up, `start` says why on standard output and exits 1.
+set -u
+LC_ALL=C
+PATH=$PATH:/usr/sbin:/sbin
+export LC_ALL PATH
+
+action=${1:?start or stop} dir=${2:?folder}
+CUPS_SERVER=$dir/cups.sock
+export CUPS_SERVER
+
+if [ "$action" = stop ]; then
+  if [ -f "$dir/cupsd.pid" ]; then
+    pid=$(cat "$dir/cupsd.pid")
+    kill "$pid" 2>/dev/null
+    i=0
+    while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    rm -f "$dir/cupsd.pid"
+  fi
+  exit 0
+fi
+
+fail() {
+  echo "$*"
+  exit 1
+}
+
+running() {
+  [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]
+}
+
+# The scheduler's errors at its start, on one line (filters of other queues' formats, which this
+# queue does not need, left out).
+scheduler_said() {
+  cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null | grep -v '^[DIW] ' |
+    grep -v 'Filter .* not found\|cupsdLoadBanners' | tr '\n' ' '
+}
+
+for tool in cupsd lpadmin lpstat lp; do
+  command -v "$tool" >/dev/null 2>&1 || fail "CUPS is not installed here: no $tool"
+done
+# CUPS writes to a file device only through a filter; gziptoany, CUPS's own pass-through filter,
+# copies the bytes unchanged.
+passthrough=
+for bin in /usr/lib/cups /usr/libexec/cups; do
+  [ -x "$bin/filter/gziptoany" ] && passthrough=$bin/filter/gziptoany && break
+done
+[ -n "$passthrough" ] || fail "CUPS's pass-through filter gziptoany is not installed here"
+
+if ! running; then
+  mkdir -p "$dir/etc" "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log" || fail "cannot make $dir"
+  # The filter runs as CUPS's own user, which must reach the spool inside.
+  chmod 755 "$dir"
+  cat >"$dir/etc/cupsd.conf" <<EOF
+Listen $CUPS_SERVER
+Browsing No
+LogLevel info
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+  cat >"$dir/etc/cups-files.conf" <<EOF
+FileDevice Yes
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+EOF
+  if [ "$(id -u)" != 0 ]; then
+    echo "SystemGroup $(id -gn)" >>"$dir/etc/cups-files.conf"
+  fi
+  cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+    </dev/null >"$dir/log/cupsd.out" 2>&1 &
+  echo $! >"$dir/cupsd.pid"
+  i=0
+  until running; do
+    if ! kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null; then
+      rm -f "$dir/cupsd.pid"
+      fail "the CUPS scheduler could not run here: $(scheduler_said)"
+    fi
+    i=$((i + 1))
+    if [ $i -ge 100 ]; then
+      sh "$0" stop "$dir"
+      fail "the CUPS scheduler did not answer within 10 seconds: $(scheduler_said)"
+    fi
+    sleep 0.1
+  done
+fi
+
+# A raw queue: the report's bytes go to the device file as they come, with no conversion.
+cat >"$dir/passthrough.ppd" <<EOF
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "ROOFRAW.PPD"
+*Manufacturer: "Roof"
+*Product: "(Raw file)"
+*ModelName: "Raw file"
+*ShortNickName: "Raw file"
+*NickName: "Raw file"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter: "text/plain 0 $passthrough"
+*cupsFilter: "application/octet-stream 0 $passthrough"
+*cupsFilter: "application/vnd.cups-raw 0 $passthrough"
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: A4
+*PageSize A4/A4: ""
+*CloseUI: *PageSize
+*DefaultImageableArea: A4
+*ImageableArea A4: "0 0 595 842"
+*DefaultPaperDimension: A4
+*PaperDimension A4: "595 842"
+EOF
+lpadmin -p roof -E -v "file://$dir/printed" -P "$dir/passthrough.ppd" >"$dir/log/lpadmin.out" 2>&1 ||
+  fail "the queue could not be added: $(tr '\n' ' ' <"$dir/log/lpadmin.out")"
+exit 0
