@@ -12,7 +12,22 @@ namespace {
 
 std::string out_buffer;
 bool out_failed = false;
+bool out_is_terminal = false;
 ShiftJisToUtf8 out_converter;
+
+constexpr std::string_view kEraseDisplay = "\x1b[2J";
+constexpr std::string_view kCursorHome = "\x1b[H";
+
+// The suite's screen clear also puts the cursor at the top left, as its console did; today's
+// terminals only erase, so a terminal is sent the cursor move too. Files and pipes get the bytes
+// unchanged.
+void home_after_erase(std::string& bytes) {
+  for (std::size_t at = bytes.find(kEraseDisplay); at != std::string::npos;
+       at = bytes.find(kEraseDisplay, at)) {
+    at += kEraseDisplay.size();
+    bytes.insert(at, kCursorHome);
+  }
+}
 
 // Writes all bytes to fd; false on the first error other than an interruption.
 bool write_all(int fd, std::string_view bytes) {
@@ -72,6 +87,7 @@ void write_buffer(bool complete) {
     out_buffer.clear();
     return;
   }
+  if (out_is_terminal) home_after_erase(out_buffer);
   if (console_encoding() == Encoding::sjis) {
     if (!out_buffer.empty()) out_failed = !write_all(STDOUT_FILENO, out_buffer);
   } else {
@@ -92,6 +108,7 @@ void init_process() {
     write_all(STDERR_FILENO, bad_setting);
     _exit(2);
   }
+  out_is_terminal = isatty(STDOUT_FILENO) == 1;
   struct sigaction action = {};
   action.sa_handler = on_broken_pipe;
   sigemptyset(&action.sa_mask);

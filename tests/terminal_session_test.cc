@@ -239,7 +239,9 @@ TEST(TerminalSession, Utf8TerminalShowsTheSuiteInJapanese) {
   auto shown = [&](const std::string& line) {
     return std::find(report.begin(), report.end(), line) != report.end();
   };
-  EXPECT_TRUE(shown(U(u8" ｢円錐屋根の面積計算｣（完全円錐形）(Version 1.00)"))) << t.screen();
+  // The screen clear puts the cursor at the top: the title stands on the third line.
+  ASSERT_GE(report.size(), 3u) << t.screen();
+  EXPECT_EQ(report[2], U(u8" ｢円錐屋根の面積計算｣（完全円錐形）(Version 1.00)")) << t.screen();
   EXPECT_TRUE(shown(U(u8" (C) 2026 屋根面積計算グループ")));
   EXPECT_TRUE(shown(U(u8" *** 入力データ ***")));
   EXPECT_TRUE(shown(U(u8" *** 計算結果 ***")));
@@ -279,7 +281,7 @@ TEST(TerminalSession, Utf8TerminalShowsTheSuiteInJapanese) {
 }
 
 // What the terminal receives: the program's bytes with each line end as the terminal driver
-// passes it on (LF becomes CR LF).
+// passes it on (LF becomes CR LF), and the cursor sent home after each screen clear.
 std::string as_received(const std::string& written) {
   std::string out;
   for (char c : written) {
@@ -322,7 +324,7 @@ TEST(TerminalSession, LangCTerminalReceivesShiftJis) {
   std::string bytes = slurp(received);
 
   const std::string report =
-      "\x1b[2J\r\n\r\n ｢円錐屋根の面積計算｣（完全円錐形）(Version 1.00)\r\n"
+      "\x1b[2J\x1b[H\r\n\r\n ｢円錐屋根の面積計算｣（完全円錐形）(Version 1.00)\r\n"
       " (C) 2026 屋根面積計算グループ\r\n"
       "\r\n *** 入力データ ***"
       "\r\n\r\n     半径:  3000.000   高さ:  1200.000  働き:   180.500  (mm)"
@@ -335,7 +337,7 @@ TEST(TerminalSession, LangCTerminalReceivesShiftJis) {
       "\r\n\f\b \r"
       "\r\n どれかのキーを押すとメニューに戻ります。\r\n";
   const std::string menu =
-      "\x1b[2J\r\n\r\n「屋根面積の計算」(Version 1.00) \r\n"
+      "\x1b[2J\x1b[H\r\n\r\n「屋根面積の計算」(Version 1.00) \r\n"
       " (C) 2026 屋根面積計算グループ\r\n"
       "\r\n ***** 面積計算メニュー *****\r\n"
       "\r\n  1 .. ドーム屋根 (半球面形)  \r\n"
