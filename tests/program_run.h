@@ -8,12 +8,37 @@
 
 namespace roof_test {
 
+// What standard input is.
+enum class Stdin {
+  pipe,        // a pipe that delivers `input`, then ends
+  file,        // a regular file holding `input`
+  closed,      // descriptor 0 is not open
+  directory,   // descriptor 0 is a folder: every read fails
+  write_only,  // descriptor 0 is open for writing only: every read fails
+  reset,       // a socket that delivers `input`, then fails with a reset connection
+};
+
+// What standard output is.
+enum class Stdout {
+  pipe,       // a pipe, collected in Outcome::out
+  closed,     // descriptor 1 is not open
+  no_reader,  // a pipe whose reader has gone before the program starts
+  full,       // the full device: every write fails
+};
+
 struct Run {
   std::string program;  // file name in `dir`, also argument 0
   std::string input;    // bytes on standard input (a pipe, closed after the last byte)
   std::string dir;      // working directory; empty: the suite's bin folder
   std::vector<std::pair<std::string, std::string>> env;  // added to, or replacing, the defaults
-  bool stdin_as_file = false;  // standard input from a regular file instead of a pipe
+  bool stdin_as_file = false;      // standard input from a regular file instead of a pipe
+  Stdin stdin_kind = Stdin::pipe;  // stdin_as_file selects Stdin::file as well
+  Stdout stdout_kind = Stdout::pipe;
+  // With a collected standard output: as soon as the output ends with `reader_leaves_at`, the
+  // reader closes its end of standard output, and only then `later_input` is typed.
+  std::string reader_leaves_at;
+  std::string later_input;
+  int timeout_seconds = 20;
 };
 
 struct Outcome {
@@ -21,13 +46,14 @@ struct Outcome {
   int exit_status = -1;  // exit status, or -1 when ended by a signal
   int signal = 0;        // the signal that ended it, or 0
   bool timed_out = false;
+  double cpu_seconds = 0;  // processor time of the program and the children it waited for
 };
 
 // The folder that holds the built programs.
 std::string bin_dir();
 
 // Runs it with ROOF_ENCODING=sjis, LANG=C and ROOF_PRINTER bound to a fresh temporary file (unless
-// `env` says otherwise), kills it after 20 seconds.
+// `env` says otherwise), kills it after `timeout_seconds`.
 Outcome run(const Run& run);
 
 // A fresh temporary folder, removed at process exit.
