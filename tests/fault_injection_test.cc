@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -197,21 +198,51 @@ TEST_P(PrinterFaults, PrinterThatCannotBeOpened) {
   RecordProperty("fault_cases", static_cast<int>(std::size(cases)));
 }
 
+// A memory file sealed against writing, open in this process and inherited by the program, which
+// can open it again by its descriptor's path: the open succeeds, every write is refused with EPERM.
+class SealedFile {
+ public:
+  SealedFile() : fd_(memfd_create("printer", MFD_ALLOW_SEALING)) {
+    EXPECT_EQ(write(fd_, "kept", 4), 4);
+    EXPECT_EQ(fcntl(fd_, F_ADD_SEALS, F_SEAL_WRITE), 0);
+  }
+  ~SealedFile() { close(fd_); }
+  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+  std::string bytes() const {
+    char buf[64];
+    ssize_t n = pread(fd_, buf, sizeof buf, 0);
+    return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+
+ private:
+  int fd_;
+};
+
 // Opened, but every write fails: the report's first record is refused twice.
 TEST_P(PrinterFaults, PrinterThatTakesNothing) {
   const WorkedExample& example = GetParam();
-  const char* const bindings[] = {"/dev/full", "/proc/version"};
-  for (const char* binding : bindings) {
-    SCOPED_TRACE(binding);
+  SealedFile sealed;
+  struct Case {
+    std::string binding;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"/dev/full", "F6422"},      // no room
+      {"/proc/version", "F6422"},  // an input/output error
+      {sealed.path(), "F6421"},    // not permitted
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.binding);
     roof_test::Run setup;
-    setup.env = {{"ROOF_PRINTER", binding}};
+    setup.env = {{"ROOF_PRINTER", c.binding}};
     Outcome o = run_example(example, typed_lines(example), setup);
     EXPECT_TRUE(ended_promptly(o));
-    EXPECT_EQ(o.err, write_failure(example, 311, "F6422", "PRN"));
+    EXPECT_EQ(o.err, write_failure(example, 311, c.code, "PRN"));
     EXPECT_EQ(o.exit_status, 1);
     EXPECT_EQ(o.out, screen_before(example, example.line_of(302)) + "\r\n\x1b[2J" + kCrLf);
   }
-  RecordProperty("fault_cases", static_cast<int>(std::size(bindings)));
+  EXPECT_EQ(sealed.bytes(), "kept");
+  RecordProperty("fault_cases", static_cast<int>(std::size(cases)));
 }
 
 // A printer command that does not take the whole report, or fails after taking it. When the loss
