@@ -118,12 +118,12 @@ TEST_P(OutputFaults, ReaderLeavesAtEveryLine) {
   for (std::size_t i = 0; i <= last; ++i, ++cases) {
     SCOPED_TRACE("reader leaves at line " + std::to_string(i));
     roof_test::Run setup;
-    setup.reader_leaves_at = screen_before(example, i);
-    setup.later_input = typed_lines(example, i, example.lines.size());
+    std::string shown = screen_before(example, i);
+    setup.later = {{shown, typed_lines(example, i, example.lines.size()), true}};
     Outcome o = run_example(example, typed_lines(example, 0, i), setup);
     int statement = i < last ? example.lines[i + 1].statement : 402;
     EXPECT_TRUE(ended_promptly(o));
-    EXPECT_EQ(o.out, setup.reader_leaves_at);
+    EXPECT_EQ(o.out, shown);
     EXPECT_EQ(o.err, write_failure(example, statement, "F6422", "CON"));
     EXPECT_EQ(o.exit_status, 1);
     // The report went out before the console failed at the end pause or at the end.

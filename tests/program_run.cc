@@ -109,6 +109,10 @@ Outcome run(const Run& r) {
       case Stdin::reset:
         dup2(in_pipe[0], 0);
         break;
+      case Stdin::pipe_not_blocking:
+        dup2(in_pipe[0], 0);
+        fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+        break;
       case Stdin::file:
         dup2(open(input_file.c_str(), O_RDONLY), 0);
         break;
@@ -150,18 +154,25 @@ Outcome run(const Run& r) {
   close(out_pipe[1]);
   close(err_pipe[1]);
   int in_fd = in_pipe[1];
-  if (in_kind != Stdin::pipe && in_kind != Stdin::reset) close(in_fd), in_fd = -1;
+  bool typed_through =
+      in_kind == Stdin::pipe || in_kind == Stdin::pipe_not_blocking || in_kind == Stdin::reset;
+  if (!typed_through) close(in_fd), in_fd = -1;
 
   Outcome o;
   std::string to_type = r.input;
   std::size_t typed = 0;
-  bool reader_left = false;
-  bool all_queued = r.reader_leaves_at.empty();  // nothing more will be added to `to_type`
+  std::size_t next_later = 0;
   int out_fd = out_pipe[0], err_fd = err_pipe[0];
   signal(SIGPIPE, SIG_IGN);
   double deadline = now() + r.timeout_seconds;
   while (out_fd >= 0 || err_fd >= 0) {
-    if (in_fd >= 0 && typed == to_type.size() && all_queued) close(in_fd), in_fd = -1;
+    while (next_later < r.later.size() && out_fd >= 0 &&
+           o.out.ends_with(r.later[next_later].shown)) {
+      if (r.later[next_later].reader_leaves) close(out_fd), out_fd = -1;
+      to_type += r.later[next_later++].typed;
+    }
+    if (in_fd >= 0 && typed == to_type.size() && next_later == r.later.size())
+      close(in_fd), in_fd = -1;
     pollfd fds[3];
     fds[0] = {out_fd, POLLIN, 0};
     fds[1] = {err_fd, POLLIN, 0};
@@ -183,13 +194,6 @@ Outcome run(const Run& r) {
         close(fds[i].fd);
         (i == 0 ? out_fd : err_fd) = -1;
       }
-    }
-    if (!reader_left && !r.reader_leaves_at.empty() && out_fd >= 0 &&
-        o.out.ends_with(r.reader_leaves_at)) {
-      close(out_fd), out_fd = -1;
-      reader_left = true;
-      to_type += r.later_input;
-      all_queued = true;
     }
     if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t put = write(in_fd, to_type.data() + typed, to_type.size() - typed);

@@ -10,12 +10,13 @@ namespace roof_test {
 
 // What standard input is.
 enum class Stdin {
-  pipe,        // a pipe that delivers `input`, then ends
-  file,        // a regular file holding `input`
-  closed,      // descriptor 0 is not open
-  directory,   // descriptor 0 is a folder: every read fails
-  write_only,  // descriptor 0 is open for writing only: every read fails
-  reset,       // a socket that delivers `input`, then fails with a reset connection
+  pipe,               // a pipe that delivers `input`, then ends
+  pipe_not_blocking,  // the same pipe, its read end set not to block: a read finds no byte yet
+  file,               // a regular file holding `input`
+  closed,             // descriptor 0 is not open
+  directory,          // descriptor 0 is a folder: every read fails
+  write_only,         // descriptor 0 is open for writing only: every read fails
+  reset,              // a socket that delivers `input`, then fails with a reset connection
 };
 
 // What standard output is.
@@ -26,6 +27,14 @@ enum class Stdout {
   full,       // the full device: every write fails
 };
 
+// Bytes typed once the program has shown something: the output collected so far ends with `shown`.
+struct TypedLater {
+  std::string shown;
+  std::string typed;
+  bool reader_leaves = false;  // the reader closes its end of standard output first, and collects
+                               // nothing more, so no later step can follow
+};
+
 struct Run {
   std::string program;  // file name in `dir`, also argument 0
   std::string input;    // bytes on standard input (a pipe, closed after the last byte)
@@ -34,10 +43,7 @@ struct Run {
   bool stdin_as_file = false;      // standard input from a regular file instead of a pipe
   Stdin stdin_kind = Stdin::pipe;  // stdin_as_file selects Stdin::file as well
   Stdout stdout_kind = Stdout::pipe;
-  // With a collected standard output: as soon as the output ends with `reader_leaves_at`, the
-  // reader closes its end of standard output, and only then `later_input` is typed.
-  std::string reader_leaves_at;
-  std::string later_input;
+  std::vector<TypedLater> later;  // typed after `input`, each step in its turn
   int timeout_seconds = 20;
 };
 
