@@ -86,6 +86,23 @@ TEST_P(InputFaults, UnreadableFromTheStartIsF6500) {
   RecordProperty("fault_cases", cases);
 }
 
+// An input descriptor left not blocking by another program: a read that finds no byte yet waits
+// for the line, which is typed only once its prompt is on the screen.
+TEST_P(InputFaults, InputNotReadyYetIsWaitedFor) {
+  const WorkedExample& example = GetParam();
+  roof_test::Run setup;
+  setup.stdin_kind = Stdin::pipe_not_blocking;
+  for (std::size_t i = 0; i < example.lines.size(); ++i) {
+    setup.later.push_back({screen_before(example, i), example.lines[i].typed + "\n"});
+  }
+  Outcome o = run_example(example, "", setup);
+  EXPECT_TRUE(ended_promptly(o));
+  EXPECT_EQ(o.exit_status, 0) << o.err;
+  EXPECT_EQ(o.out, baseline(example).out);
+  EXPECT_EQ(o.printer, baseline(example).printer);
+  RecordProperty("fault_cases", static_cast<int>(example.lines.size()));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPrograms, InputFaults, testing::ValuesIn(worked_examples()),
                          example_name);
 

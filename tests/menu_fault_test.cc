@@ -115,5 +115,19 @@ TEST(MenuInputFaults, UnreadableInputEndsTheSuite) {
   RecordProperty("fault_cases", static_cast<int>(std::size(kinds)));
 }
 
+// An input descriptor left not blocking: the launcher waits for the choice typed after the menu
+// is shown, instead of taking the input as ended.
+TEST(MenuInputFaults, InputNotReadyYetIsWaitedFor) {
+  const MenuScreens& s = screens();
+  roof_test::Run r;
+  r.program = "ROOFMENU";
+  r.stdin_kind = Stdin::pipe_not_blocking;
+  r.later = {{s.menu, "0\n"}, {s.menu + s.menu, "9\n"}};
+  Outcome o = run(r);
+  expect_suite_end(o);
+  EXPECT_EQ(o.out, s.menu + s.menu + s.end);
+  RecordProperty("fault_cases", 2);
+}
+
 }  // namespace
 }  // namespace roof_test
