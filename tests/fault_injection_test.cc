@@ -48,8 +48,7 @@ TEST_P(InputFaults, EndOfInputAtEveryLineIsF6501) {
   int cases = 0;
   for (Stdin kind : {Stdin::pipe, Stdin::file}) {
     for (std::size_t i = 0; i < example.lines.size(); ++i, ++cases) {
-      SCOPED_TRACE("input ends before line " + std::to_string(i) +
-                   (kind == Stdin::file ? " of a file" : " of a pipe"));
+      SCOPED_TRACE("input ends before line " + std::to_string(i) + " from " + kind_name(kind));
       roof_test::Run setup;
       setup.stdin_kind = kind;
       expect_read_failure(example, i, "F6501",
@@ -77,7 +76,7 @@ TEST_P(InputFaults, UnreadableFromTheStartIsF6500) {
   const WorkedExample& example = GetParam();
   int cases = 0;
   for (Stdin kind : {Stdin::closed, Stdin::directory, Stdin::write_only}) {
-    SCOPED_TRACE("standard input kind " + std::to_string(static_cast<int>(kind)));
+    SCOPED_TRACE(std::string("standard input ") + kind_name(kind));
     roof_test::Run setup;
     setup.stdin_kind = kind;
     expect_read_failure(example, 0, "F6500", run_example(example, typed_lines(example), setup));
@@ -113,7 +112,7 @@ TEST_P(OutputFaults, ConsoleGoneFromTheStartIsF6422) {
   const WorkedExample& example = GetParam();
   int cases = 0;
   for (Stdout kind : {Stdout::closed, Stdout::no_reader, Stdout::full}) {
-    SCOPED_TRACE("standard output kind " + std::to_string(static_cast<int>(kind)));
+    SCOPED_TRACE(std::string("standard output ") + kind_name(kind));
     roof_test::Run setup;
     setup.stdout_kind = kind;
     Outcome o = run_example(example, typed_lines(example), setup);
@@ -190,17 +189,16 @@ TEST_P(PrinterFaults, PrinterThatCannotBeOpened) {
   const WorkedExample& example = GetParam();
   std::string dir = temp_dir();
   UnwritableFile unwritable(dir + "/read-only");
-  ASSERT_TRUE(unwritable.denied()) << "no way to deny writing on this file system";
   struct Case {
     std::string binding;
     const char* code;
   };
-  const Case cases[] = {
-      {dir + "/read-only", "F6421"},
+  std::vector<Case> cases = {
       // The kernel refuses to open a read-only attribute for writing, even to root.
       {"/sys/devices/system/cpu/possible", "F6421"},
       {dir + "/missing/printer", "F6422"},
   };
+  if (unwritable.denied()) cases.push_back({dir + "/read-only", "F6421"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.binding);
     roof_test::Run setup;
@@ -212,7 +210,8 @@ TEST_P(PrinterFaults, PrinterThatCannotBeOpened) {
     EXPECT_EQ(o.out, screen_before(example, example.line_of(301)));
   }
   EXPECT_EQ(read_file(dir + "/read-only"), "kept\r\n");
-  RecordProperty("fault_cases", static_cast<int>(std::size(cases)));
+  RecordProperty("fault_cases", static_cast<int>(cases.size()));
+  if (!unwritable.denied()) GTEST_SKIP() << "no file can be made unwritable to root here";
 }
 
 // A memory file sealed against writing, open in this process and inherited by the program, which

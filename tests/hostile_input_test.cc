@@ -81,8 +81,8 @@ TEST_P(HostileInput, EveryHostileLineAtEveryRead) {
     for (std::size_t i = 0; i < example.lines.size(); ++i) {
       for (Stdin kind : {Stdin::pipe, Stdin::file}) {
         const TypedLine& line = example.lines[i];
-        SCOPED_TRACE(std::string(hostile.name) + " at line " + std::to_string(i) +
-                     (kind == Stdin::file ? " of a file" : " of a pipe"));
+        SCOPED_TRACE(std::string(hostile.name) + " at line " + std::to_string(i) + " from " +
+                     kind_name(kind));
         roof_test::Run setup;
         setup.stdin_kind = kind;
         std::string typed = typed_lines(example, 0, i) + hostile.line(line) + "\n" +
@@ -116,8 +116,7 @@ TEST_P(HostileInput, LastLineWithoutLineEnd) {
   int cases = 0;
   for (std::size_t i = 0; i <= last; ++i) {
     for (Stdin kind : {Stdin::pipe, Stdin::file}) {
-      SCOPED_TRACE("line " + std::to_string(i) + " without line end" +
-                   (kind == Stdin::file ? " in a file" : " in a pipe"));
+      SCOPED_TRACE("line " + std::to_string(i) + " without line end" + " from " + kind_name(kind));
       const TypedLine& line = example.lines[i];
       roof_test::Run setup;
       setup.stdin_kind = kind;

@@ -87,7 +87,7 @@ TEST_P(MenuFaults, ConsoleGone) {
   const WorkedExample& example = GetParam();
   int cases = 0;
   for (Stdout kind : {Stdout::closed, Stdout::no_reader, Stdout::full}) {
-    SCOPED_TRACE("standard output kind " + std::to_string(static_cast<int>(kind)));
+    SCOPED_TRACE(std::string("standard output ") + kind_name(kind));
     Outcome o = run_menu(std::to_string(example.menu_choice) + "\n9\n", Stdin::pipe, kind);
     expect_suite_end(o);
     EXPECT_EQ(o.err, write_failure(example, 102, "F6422", "CON"));
@@ -106,7 +106,7 @@ TEST(MenuInputFaults, UnreadableInputEndsTheSuite) {
   const MenuScreens& s = screens();
   const Stdin kinds[] = {Stdin::closed, Stdin::directory, Stdin::write_only, Stdin::reset};
   for (Stdin kind : kinds) {
-    SCOPED_TRACE("standard input kind " + std::to_string(static_cast<int>(kind)));
+    SCOPED_TRACE(std::string("standard input ") + kind_name(kind));
     Outcome o = run_menu("", kind);
     expect_suite_end(o);
     EXPECT_EQ(o.out, s.menu + s.end);
@@ -127,6 +127,40 @@ TEST(MenuInputFaults, InputNotReadyYetIsWaitedFor) {
   expect_suite_end(o);
   EXPECT_EQ(o.out, s.menu + s.menu + s.end);
   RecordProperty("fault_cases", 2);
+}
+
+// Hostile lines at the menu prompt are no choice from 1 to 9: the menu comes back, and the next
+// line is read as the next choice.
+TEST(MenuInputFaults, HostileLinesShowTheMenuAgain) {
+  const MenuScreens& s = screens();
+  const std::string lines[] = {
+      std::string("\0\0", 2),
+      "\x1a",
+      "\r\r",
+      "\x82\xff",
+      std::string(10000, '\x82'),
+      // A 9 after a hostile byte is no 9: only blanks and tabs may stand before the digits.
+      std::string("\0"
+                  "9",
+                  2),
+      "\x1a"
+      "9",
+      "\r9",
+      "\x82"
+      "9",
+  };
+  int cases = 0;
+  for (const std::string& line : lines) {
+    for (Stdin kind : {Stdin::pipe, Stdin::file}) {
+      SCOPED_TRACE(testing::PrintToString(line.substr(0, 8)) + " from " + kind_name(kind));
+      Outcome o = run_menu(line + "\n9\n", kind);
+      expect_suite_end(o);
+      EXPECT_EQ(o.out, s.menu + s.menu + s.end);
+      EXPECT_EQ(o.err, "");
+      ++cases;
+    }
+  }
+  RecordProperty("fault_cases", cases);
 }
 
 }  // namespace

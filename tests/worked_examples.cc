@@ -137,6 +137,40 @@ std::string write_failure(const WorkedExample& example, int statement, const std
          ": WRITE(" + device + ")\r\n\r\n";
 }
 
+const char* kind_name(Stdin kind) {
+  switch (kind) {
+    case Stdin::pipe:
+      return "a pipe";
+    case Stdin::pipe_not_blocking:
+      return "a pipe that does not block";
+    case Stdin::file:
+      return "a file";
+    case Stdin::closed:
+      return "closed";
+    case Stdin::directory:
+      return "a folder";
+    case Stdin::write_only:
+      return "open for writing only";
+    case Stdin::reset:
+      return "a socket that is reset";
+  }
+  return "?";
+}
+
+const char* kind_name(Stdout kind) {
+  switch (kind) {
+    case Stdout::pipe:
+      return "a pipe";
+    case Stdout::closed:
+      return "closed";
+    case Stdout::no_reader:
+      return "a pipe without reader";
+    case Stdout::full:
+      return "the full device";
+  }
+  return "?";
+}
+
 ::testing::AssertionResult ended_promptly(const Outcome& o) {
   if (o.timed_out) return ::testing::AssertionFailure() << "still running when killed";
   if (o.signal != 0) return ::testing::AssertionFailure() << "ended by signal " << o.signal;

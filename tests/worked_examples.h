@@ -62,6 +62,10 @@ std::string read_failure(const WorkedExample& example, int statement, const std:
 std::string write_failure(const WorkedExample& example, int statement, const std::string& code,
                           const std::string& device);
 
+// Names of the kinds of standard input and output, for test traces.
+const char* kind_name(Stdin kind);
+const char* kind_name(Stdout kind);
+
 // A run that ended by itself, quickly and without a signal: no hang, no spin.
 ::testing::AssertionResult ended_promptly(const Outcome& o);
 
