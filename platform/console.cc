@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,11 +45,22 @@ bool write_all(int fd, std::string_view bytes) {
 // handler does not survive exec.
 void on_broken_pipe(int) {}
 
-// Reads one byte; 1 for a byte, 0 at end of input, -1 on error.
+// Waits until standard input has a byte or its end to give; false if it cannot be waited for.
+bool wait_for_input() {
+  pollfd in = {STDIN_FILENO, POLLIN, 0};
+  while (poll(&in, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// Reads one byte; 1 for a byte, 0 at end of input, -1 on error. A descriptor left not blocking by
+// another program has no byte yet rather than none at all: that is waited for.
 int read_byte(char& c) {
   for (;;) {
     ssize_t n = read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && wait_for_input()) continue;
     return n < 0 ? -1 : static_cast<int>(n);
   }
 }

@@ -2,12 +2,17 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
+
+// How long a write waits for room in the pipe before it looks again whether the command has ended.
+constexpr int kRoomWaitMs = 100;
 
 int open_path(PrinterStream& printer, const char* path) {
   int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -31,26 +36,12 @@ int open_command(PrinterStream& printer, const char* command) {
     execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(ends[0]);
+  // With the read end held open here, a write never fails for want of a reader, so the write end
+  // must not block: a full pipe is waited for only while the command is still running.
+  fcntl(ends[1], F_SETFL, O_NONBLOCK);
   printer.fd = ends[1];
   printer.reader = pid;
-  return 0;
-}
-
-// Writes all bytes as they are; a failed write is tried once more.
-int write_all(PrinterStream& printer, std::string_view bytes) {
-  bool failed_once = false;
-  while (!bytes.empty()) {
-    ssize_t n = write(printer.fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    int err = n < 0 ? errno : EIO;
-    if (err == EINTR) continue;
-    if (failed_once) return err;
-    failed_once = true;
-  }
+  printer.unread = ends[0];
   return 0;
 }
 
@@ -61,13 +52,65 @@ int try_open(PrinterStream& printer) {
   return open_path(printer, binding);
 }
 
-// Waits for the printer command; 0 when it ended well.
-int wait_reader(pid_t pid) {
+// True once the printer command has ended; its status is kept for close_printer.
+bool reader_ended(PrinterStream& printer) {
+  if (printer.reader <= 0 || printer.reader_ended) return printer.reader_ended;
   int status;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return errno;
+  pid_t got = waitpid(printer.reader, &status, WNOHANG);
+  if (got == 0 || (got < 0 && errno == EINTR)) return false;
+  printer.reader_ended = true;
+  printer.reader_status = got > 0 ? status : -1;
+  return true;
+}
+
+// Waits until the command has ended; 0 when it ended well.
+int wait_reader(PrinterStream& printer) {
+  while (!printer.reader_ended) {
+    int status;
+    pid_t got = waitpid(printer.reader, &status, 0);
+    if (got < 0 && errno == EINTR) continue;
+    printer.reader_ended = true;
+    printer.reader_status = got > 0 ? status : -1;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kPrinterCommandFailed;
+  int status = printer.reader_status;
+  return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kPrinterCommandFailed;
+}
+
+// Waits for room in the pipe to a running command; EPIPE once the command has ended.
+int wait_for_room(PrinterStream& printer) {
+  for (;;) {
+    pollfd room = {printer.fd, POLLOUT, 0};
+    int ready = poll(&room, 1, kRoomWaitMs);
+    if (ready < 0 && errno != EINTR) return errno;
+    if (reader_ended(printer)) return EPIPE;
+    if (ready > 0) return 0;
+  }
+}
+
+// Writes what the stream takes now from the front of `bytes`; 0, or the errno value of a failure.
+int write_some(PrinterStream& printer, std::string_view& bytes) {
+  if (reader_ended(printer)) return EPIPE;
+  ssize_t n = write(printer.fd, bytes.data(), bytes.size());
+  if (n > 0) {
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    return 0;
+  }
+  int err = n < 0 ? errno : EIO;
+  if (err == EINTR) return 0;
+  if (err == EAGAIN && printer.reader > 0) return wait_for_room(printer);
+  return err;
+}
+
+// Writes all bytes as they are; a failed write is tried once more.
+int write_all(PrinterStream& printer, std::string_view bytes) {
+  bool failed_once = false;
+  while (!bytes.empty()) {
+    int err = write_some(printer, bytes);
+    if (err == 0) continue;
+    if (failed_once) return err;
+    failed_once = true;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -96,9 +139,13 @@ int close_printer(PrinterStream& printer) {
   if (printer.fd >= 0 && close(printer.fd) < 0 && errno != EINTR && err == 0) err = errno;
   printer.fd = -1;
   if (printer.reader > 0) {
-    int waited = wait_reader(printer.reader);
+    int waited = wait_reader(printer);
+    int left = 0;
+    if (ioctl(printer.unread, FIONREAD, &left) < 0) left = 0;
     if (err == 0) err = waited;
-    printer.reader = -1;
+    if (err == 0 && left > 0) err = EPIPE;  // what the command never read did not print
+    close(printer.unread);
+    printer = {};
   }
   return err;
 }

@@ -17,12 +17,16 @@ namespace platform {
 // would land on the console between the report and the end pause.
 inline constexpr const char* kDefaultPrinter = "|lp -s";
 
-// An open printer stream; `reader` is the command's process for a "|command" binding.
+// An open printer stream. For a "|command" binding: the command's process, and the pipe's read end
+// kept open here too, so that the bytes the command left unread can be counted when it has ended.
 struct PrinterStream {
   int fd = -1;
   pid_t reader = -1;
   Encoding encoding = Encoding::sjis;  // what the printer receives; the writes are Shift JIS
   ShiftJisToUtf8 converter;            // holds a character split between two writes
+  int unread = -1;
+  bool reader_ended = false;
+  int reader_status = 0;  // the command's wait status, once it has ended
 };
 
 // Returned instead of an errno value when the printer command ended in failure.
@@ -33,13 +37,14 @@ inline constexpr int kPrinterCommandFailed = -1;
 int open_printer(PrinterStream& printer);
 
 // Writes all bytes (Shift JIS, converted for a UTF-8 printer); a failed write is tried once more.
-// Returns 0 or the errno value of the second failure. The stream's state is left unchanged, so
-// nothing is dropped without a report.
+// Returns 0 or the errno value of the second failure. A write to a command that has ended fails
+// with EPIPE: no one can read it any more. The stream's state is left unchanged, so nothing is
+// dropped without a report.
 int write_printer(PrinterStream& printer, std::string_view bytes);
 
 // Writes out a character still held back, closes the stream and, for a command, waits for it.
-// Returns 0, an errno value, or kPrinterCommandFailed when the command ended with a non-zero status
-// or by a signal.
+// Returns 0, an errno value (EPIPE when the command ended without reading every byte), or
+// kPrinterCommandFailed when the command ended with a non-zero status or by a signal.
 int close_printer(PrinterStream& printer);
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -82,24 +84,70 @@ Outcome run(const Run& r) {
   envp.push_back(nullptr);
   std::string argv0 = r.program;
   char* argv[] = {argv0.data(), nullptr};
+  Stdin in_kind = r.stdin_as_file ? Stdin::file : r.stdin_kind;
 
   int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (pipe2(in_pipe, O_CLOEXEC) || pipe2(out_pipe, O_CLOEXEC) || pipe2(err_pipe, O_CLOEXEC))
+  if (pipe2(out_pipe, O_CLOEXEC) || pipe2(err_pipe, O_CLOEXEC))
     throw std::runtime_error("pipe failed");
+  if (in_kind == Stdin::reset) {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in_pipe))
+      throw std::runtime_error("socketpair failed");
+    // A byte sent from the program's end that the test's end never reads: closing an end with
+    // unread bytes resets the connection, so the program's reads fail once the typed bytes are
+    // used up.
+    if (write(in_pipe[0], "x", 1) != 1) throw std::runtime_error("socket write failed");
+  } else if (pipe2(in_pipe, O_CLOEXEC)) {
+    throw std::runtime_error("pipe failed");
+  }
   std::string input_file;
-  if (r.stdin_as_file) {
+  if (in_kind == Stdin::file || in_kind == Stdin::write_only) {
     input_file = temp_dir() + "/input";
     std::ofstream(input_file, std::ios::binary) << r.input;
   }
+  std::string empty_dir = in_kind == Stdin::directory ? temp_dir() : "";
   pid_t pid = fork();
   if (pid == 0) {
-    if (r.stdin_as_file) {
-      int fd = open(input_file.c_str(), O_RDONLY);
-      dup2(fd, 0);
-    } else {
-      dup2(in_pipe[0], 0);
+    switch (in_kind) {
+      case Stdin::pipe:
+      case Stdin::reset:
+        dup2(in_pipe[0], 0);
+        break;
+      case Stdin::pipe_not_blocking:
+        dup2(in_pipe[0], 0);
+        fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+        break;
+      case Stdin::file:
+        dup2(open(input_file.c_str(), O_RDONLY), 0);
+        break;
+      case Stdin::write_only:
+        dup2(open(input_file.c_str(), O_WRONLY), 0);
+        break;
+      case Stdin::directory:
+        dup2(open(empty_dir.c_str(), O_RDONLY | O_DIRECTORY), 0);
+        break;
+      case Stdin::closed:
+        close(0);
+        break;
     }
-    dup2(out_pipe[1], 1);
+    switch (r.stdout_kind) {
+      case Stdout::pipe:
+        dup2(out_pipe[1], 1);
+        break;
+      case Stdout::closed:
+        close(1);
+        break;
+      case Stdout::no_reader: {
+        int gone[2];
+        if (pipe(gone) != 0) _exit(125);
+        dup2(gone[1], 1);
+        close(gone[0]);
+        close(gone[1]);
+        break;
+      }
+      case Stdout::full:
+        dup2(open("/dev/full", O_WRONLY), 1);
+        break;
+    }
     dup2(err_pipe[1], 2);
     if (chdir(dir.c_str()) != 0) _exit(126);
     execve(r.program.c_str(), argv, envp.data());
@@ -108,27 +156,37 @@ Outcome run(const Run& r) {
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
-  if (r.stdin_as_file) close(in_pipe[1]), in_pipe[1] = -1;
+  int in_fd = in_pipe[1];
+  bool typed_through =
+      in_kind == Stdin::pipe || in_kind == Stdin::pipe_not_blocking || in_kind == Stdin::reset;
+  if (!typed_through) close(in_fd), in_fd = -1;
 
   Outcome o;
-  std::string_view pending = r.input;
-  if (in_pipe[1] >= 0 && pending.empty()) close(in_pipe[1]), in_pipe[1] = -1;
+  std::string to_type = r.input;
+  std::size_t typed = 0;
+  std::size_t next_later = 0;
   int out_fd = out_pipe[0], err_fd = err_pipe[0];
   signal(SIGPIPE, SIG_IGN);
-  double deadline = now() + 20;
+  double deadline = now() + r.timeout_seconds;
   while (out_fd >= 0 || err_fd >= 0) {
+    while (next_later < r.later.size() && out_fd >= 0 &&
+           o.out.ends_with(r.later[next_later].shown)) {
+      if (r.later[next_later].reader_leaves) close(out_fd), out_fd = -1;
+      to_type += r.later[next_later++].typed;
+    }
+    if (in_fd >= 0 && typed == to_type.size() && next_later == r.later.size())
+      close(in_fd), in_fd = -1;
     pollfd fds[3];
-    int n = 0;
-    fds[n++] = {out_fd, POLLIN, 0};
-    fds[n++] = {err_fd, POLLIN, 0};
-    fds[n++] = {in_pipe[1], POLLOUT, 0};
+    fds[0] = {out_fd, POLLIN, 0};
+    fds[1] = {err_fd, POLLIN, 0};
+    fds[2] = {typed < to_type.size() ? in_fd : -1, POLLOUT, 0};
     int left = static_cast<int>((deadline - now()) * 1000);
     if (left <= 0) {
       o.timed_out = true;
       kill(pid, SIGKILL);
       break;
     }
-    if (poll(fds, n, left) < 0 && errno != EINTR) break;
+    if (poll(fds, 3, left) < 0 && errno != EINTR) break;
     char buf[4096];
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -141,16 +199,17 @@ Outcome run(const Run& r) {
       }
     }
     if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      ssize_t put = write(in_pipe[1], pending.data(), pending.size());
-      if (put > 0) pending.remove_prefix(put);
-      if (put < 0 || pending.empty()) close(in_pipe[1]), in_pipe[1] = -1;
+      ssize_t put = write(in_fd, to_type.data() + typed, to_type.size() - typed);
+      if (put > 0) typed += put;
+      if (put < 0) close(in_fd), in_fd = -1;
     }
   }
-  if (in_pipe[1] >= 0) close(in_pipe[1]);
+  if (in_fd >= 0) close(in_fd);
   if (out_fd >= 0) close(out_fd);
   if (err_fd >= 0) close(err_fd);
   int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  rusage usage = {};
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
     if (now() > deadline) {
       o.timed_out = true;
       kill(pid, SIGKILL);
@@ -159,6 +218,8 @@ Outcome run(const Run& r) {
   }
   if (WIFEXITED(status)) o.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+  o.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                  (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   o.printer = read_file(printer_path);
   return o;
 }

@@ -8,6 +8,33 @@
 
 namespace roof_test {
 
+// What standard input is.
+enum class Stdin {
+  pipe,               // a pipe that delivers `input`, then ends
+  pipe_not_blocking,  // the same pipe, its read end set not to block: a read finds no byte yet
+  file,               // a regular file holding `input`
+  closed,             // descriptor 0 is not open
+  directory,          // descriptor 0 is a folder: every read fails
+  write_only,         // descriptor 0 is open for writing only: every read fails
+  reset,              // a socket that delivers `input`, then fails with a reset connection
+};
+
+// What standard output is.
+enum class Stdout {
+  pipe,       // a pipe, collected in Outcome::out
+  closed,     // descriptor 1 is not open
+  no_reader,  // a pipe whose reader has gone before the program starts
+  full,       // the full device: every write fails
+};
+
+// Bytes typed once the program has shown something: the output collected so far ends with `shown`.
+struct TypedLater {
+  std::string shown;
+  std::string typed;
+  bool reader_leaves = false;  // the reader closes its end of standard output first, and collects
+                               // nothing more, so no later step can follow
+};
+
 struct Run {
   std::string program;  // file name in `dir`, also argument 0
   std::string input;    // bytes on standard input (a pipe, closed after the last byte)
@@ -15,6 +42,10 @@ struct Run {
   std::vector<std::pair<std::string, std::string>> env;  // added to, or replacing, the defaults
   std::vector<std::string> unset;  // defaults left out of the environment (before `env` is added)
   bool stdin_as_file = false;      // standard input from a regular file instead of a pipe
+  Stdin stdin_kind = Stdin::pipe;  // stdin_as_file selects Stdin::file as well
+  Stdout stdout_kind = Stdout::pipe;
+  std::vector<TypedLater> later;  // typed after `input`, each step in its turn
+  int timeout_seconds = 20;
 };
 
 struct Outcome {
@@ -22,13 +53,14 @@ struct Outcome {
   int exit_status = -1;  // exit status, or -1 when ended by a signal
   int signal = 0;        // the signal that ended it, or 0
   bool timed_out = false;
+  double cpu_seconds = 0;  // processor time of the program and the children it waited for
 };
 
 // The folder that holds the built programs.
 std::string bin_dir();
 
 // Runs it with ROOF_ENCODING=sjis, LANG=C and ROOF_PRINTER bound to a fresh temporary file (unless
-// `env` or `unset` says otherwise), kills it after 20 seconds.
+// `env` or `unset` says otherwise), kills it after `timeout_seconds`.
 Outcome run(const Run& run);
 
 // A fresh temporary folder, removed at process exit.
