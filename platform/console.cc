@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/encoding.h"
 
 namespace platform {
@@ -66,7 +68,8 @@ int read_byte(char& c) {
 }
 
 // A regular file can be read in blocks and the offset put back just after the line end.
-LineRead read_line_seekable(std::string& raw, bool& got_any) {
+// Keeps at most `keep` + 1 bytes of the line (the extra one may be the CR of CR LF).
+LineRead read_line_seekable(std::string& raw, bool& got_any, std::size_t keep) {
   char block[512];
   for (;;) {
     ssize_t n = read(STDIN_FILENO, block, sizeof block);
@@ -76,11 +79,9 @@ LineRead read_line_seekable(std::string& raw, bool& got_any) {
     got_any = true;
     std::string_view got(block, static_cast<std::size_t>(n));
     std::size_t end = got.find('\n');
-    if (end == std::string_view::npos) {
-      raw.append(got);
-      continue;
-    }
-    raw.append(got.substr(0, end));
+    std::string_view line_part = got.substr(0, end);
+    raw.append(line_part.substr(0, keep + 1 - std::min(raw.size(), keep + 1)));
+    if (end == std::string_view::npos) continue;
     off_t unread = static_cast<off_t>(got.size() - end - 1);
     if (unread > 0 && lseek(STDIN_FILENO, -unread, SEEK_CUR) < 0) return LineRead::failed;
     return LineRead::line;
@@ -145,7 +146,7 @@ LineRead console_read_line(std::string& line, std::size_t capacity, std::string*
   bool got_any = false;
   LineRead result;
   if (stdin_is_regular_file()) {
-    result = read_line_seekable(raw, got_any);
+    result = read_line_seekable(raw, got_any, keep);
   } else {
     // A pipe or terminal: one byte at a time, so nothing of the next line is taken in.
     for (;;) {
