@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset (clang++) and runs each fuzz target for SECONDS seconds, starting from its
+# kept corpus in checks/fuzz/corpus/. New inputs collect in build-fuzz/runs/, not in the kept corpus.
+# An input that makes a target fail is copied into the kept corpus as finding-*, so it replays in
+# every later test run once committed.
+#
+#   checks/run_fuzzers.sh [SECONDS] [WORKERS]     (default 15 seconds, 1 worker)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-15}
+workers=${2:-1}
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$(nproc)" >/dev/null
+
+failed=0
+for target in input_field record_format; do
+  kept=checks/fuzz/corpus/$target
+  run=build-fuzz/runs/$target
+  mkdir -p "$run/new"
+  rm -f "$run"/crash-* "$run"/leak-* "$run"/timeout-* "$run"/oom-*
+  args=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$run/")
+  if [ "$workers" -gt 1 ]; then args+=(-fork="$workers"); fi
+  echo "== ${target}_fuzz: $seconds s, $workers worker(s)"
+  status=0
+  "build-fuzz/fuzz/${target}_fuzz" "${args[@]}" "$run/new" "$kept" >"$run.log" 2>&1 || status=$?
+  # The closing figures: executions, speed, corpus.
+  grep -E '^(Done [0-9]+ runs|stat::number_of_executed_units|stat::average_exec_per_sec)' \
+    "$run.log" || true
+  grep -E '^#[0-9]+: cov' "$run.log" | tail -1 || true
+  if [ "$status" -ne 0 ]; then
+    failed=1
+    echo "${target}_fuzz FAILED (status $status); its report is in $run.log:"
+    grep -E '^(==[0-9]+==|SUMMARY|.*differ|.*field of the line)' "$run.log" | head -20 || true
+    for finding in "$run"/crash-* "$run"/leak-* "$run"/timeout-* "$run"/oom-*; do
+      [ -e "$finding" ] || continue
+      cp "$finding" "$kept/finding-$(basename "$finding" | cut -d- -f2)"
+      echo "kept as a regression input: $kept/finding-$(basename "$finding" | cut -d- -f2)"
+    done
+  fi
+done
+exit $failed
