@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tests/worked_examples.h"
@@ -282,8 +281,18 @@ TEST_P(PrinterFaults, CommandThatLosesTheReport) {
       {"cat > " + dir + "/kept; kill -KILL $$", report},        // reads everything, then is killed
       {"kill -KILL $$", ""},                                    // killed at once
   };
-  const std::regex report_form(
-      "\r\n" + example.name + "\\((31[1-9]|402)\\) : run-time error F6422: WRITE\\(PRN\\)\r\n\r\n");
+  // The failing write is found while the report is written (311-319) or when the program ends
+  // and waits for the command (402), whichever the command's timing gives.
+  const std::string head = "\r\n" + example.name + "(";
+  const std::string tail = ") : run-time error F6422: WRITE(PRN)\r\n\r\n";
+  auto statement_of = [&](const std::string& err) -> std::string {
+    if (err.size() != head.size() + 3 + tail.size() || err.compare(0, head.size(), head) != 0 ||
+        err.compare(head.size() + 3, tail.size(), tail) != 0)
+      return "";
+    std::string number = err.substr(head.size(), 3);
+    bool in_report = number >= "311" && number <= "319";
+    return in_report || number == "402" ? number : "";
+  };
   std::string up_to_report = screen_before(example, example.line_of(302)) + "\r\n\x1b[2J" + kCrLf;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -292,12 +301,11 @@ TEST_P(PrinterFaults, CommandThatLosesTheReport) {
     setup.env = {{"ROOF_PRINTER", "|" + c.command}};
     Outcome o = run_example(example, typed_lines(example), setup);
     EXPECT_TRUE(ended_promptly(o));
-    std::smatch m;
-    bool reported = std::regex_match(o.err, m, report_form);
-    EXPECT_TRUE(reported) << testing::PrintToString(o.err);
+    std::string statement = statement_of(o.err);
+    EXPECT_FALSE(statement.empty()) << testing::PrintToString(o.err);
     EXPECT_EQ(o.exit_status, 1);
-    if (!reported) continue;
-    EXPECT_EQ(o.out, m[1] == "402" ? baseline(example).out : up_to_report);
+    if (statement.empty()) continue;
+    EXPECT_EQ(o.out, statement == "402" ? baseline(example).out : up_to_report);
     if (!c.kept.empty()) {
       EXPECT_EQ(read_file(dir + "/kept"), c.kept);
     }
