@@ -8,23 +8,23 @@
 #
 #   bench/run.sh
 #
-# Settings: BUILD_DIR (build), BENCH_ROUNDS (20), BENCH_RUNS (30 a command a round), BENCH_WARMUP
-# (5 a command a round), BENCH_PROGRAMS (all eight; the menu session always runs).
+# Settings: BUILD_DIR (build), BENCH_ROUNDS (60), BENCH_RUNS (10 a command a round), BENCH_WARMUP
+# (3 a command a round), BENCH_PROGRAMS (all eight; the menu session always runs).
 #
 # The typed lines come from a regular file opened as standard input, as "PROGRAM < typed.txt" in a
 # shell: bench/feed.c opens it and replaces itself with the program, and the same for the baseline.
 #
-# The times of this kind of machine jump between two levels for a fraction of a second at a time,
-# so a program and its baseline are timed in rounds: each round is one hyperfine run of all the
-# commands of a program (in turn forwards and backwards), and the median is taken over the runs of
-# every round.
+# The times of a shared machine jump with the load of others, for a fraction of a second or for
+# several seconds, so a program and its baseline are timed in many short rounds: each round is one
+# hyperfine run of all the commands of a program (in turn forwards and backwards), and the median
+# is taken over the runs of every round. A burst of load then falls on both sides alike.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-rounds=${BENCH_ROUNDS:-20}
-runs=${BENCH_RUNS:-30}
-warmup=${BENCH_WARMUP:-5}
+rounds=${BENCH_ROUNDS:-60}
+runs=${BENCH_RUNS:-10}
+warmup=${BENCH_WARMUP:-3}
 time_target_sjis=1.3
 time_target_utf8=1.5
 memory_target=1.5
@@ -247,7 +247,8 @@ done
 rm -f "$out"/once.* "$out"/probe.* "$out"/printer* "$out/rss.txt"
 
 echo
-echo "$(nproc) cores, Linux $(uname -r), $(hyperfine --version), $((rounds * runs)) runs a command"
+echo "$(nproc) cores, Linux $(uname -r), $(hyperfine --version), $((rounds * runs)) runs a command," \
+  "load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo "median times in ms, peak resident memory in KiB; targets: time $time_target_sjis (sjis)" \
   "and $time_target_utf8 (utf-8), memory $memory_target"
 echo "$utf8_note"
