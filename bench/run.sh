@@ -16,8 +16,9 @@
 #
 # The times of a shared machine jump with the load of others, for a fraction of a second or for
 # several seconds, so a program and its baseline are timed in many short rounds: each round is one
-# hyperfine run of all the commands of a program (in turn forwards and backwards), and the median
-# is taken over the runs of every round. A burst of load then falls on both sides alike.
+# hyperfine run of all the commands of a program (in turn forwards and backwards). A round in which
+# a command's median is over 1.5 times its best round's was slowed by others and is left out; the
+# median is taken over the runs of the quiet rounds.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -144,13 +145,17 @@ peak_rss() {
 }
 
 # timed_rounds ENCODING NAME [-n CASE COMMAND]...: the rounds of hyperfine runs of the commands;
-# every run's time (s) lands in $out/NAME.ENCODING.times as "CASE TIME".
+# every run's time (s) lands in $out/NAME.ENCODING.times as "ROUND CASE TIME", the quiet rounds in
+# $out/NAME.ENCODING.quiet. Rounds are added while fewer than half of them are quiet, up to three
+# times their number.
 timed_rounds() {
-  local enc=$1 name=$2 r i
+  local enc=$1 name=$2 r=0 quiet=0 i
   shift 2
   local -a args=("$@") order
-  echo "timing $name ($enc): $rounds rounds of $runs runs a command"
-  for ((r = 1; r <= rounds; r++)); do
+  local times=$out/$name.$enc.times
+  echo "timing $name ($enc): rounds of $runs runs a command"
+  while ((r < rounds || (2 * quiet < rounds && r < 3 * rounds))); do
+    r=$((r + 1))
     order=()
     if ((r % 2)); then
       order=("${args[@]}")
@@ -162,26 +167,58 @@ timed_rounds() {
       tail -n 20 "$out/hyperfine.log" >&2
       exit 1
     fi
-    awk '/"command":/ { sub(/^[^:]*: "/, ""); sub(/",?$/, ""); c = $0 }
+    awk -v r="$r" '/"command":/ { sub(/^[^:]*: "/, ""); sub(/",?$/, ""); c = $0 }
          /"times":/ { t = 1; next }
          t && /\]/ { t = 0 }
-         t { gsub(/[ ,]/, ""); print c, $0 }' "$out/round.json" >>"$out/$name.$enc.times"
+         t { gsub(/[ ,]/, ""); print r, c, $0 }' "$out/round.json" >>"$times"
+    if ((r >= rounds)); then
+      quiet_rounds "$times" >"$out/$name.$enc.quiet"
+      quiet=$(wc -l <"$out/$name.$enc.quiet")
+    fi
   done
+  echo "  $quiet of $r rounds quiet"
+  rounds_kept="$quiet/$r"
   rm -f "$out/round.json" "$out/printer"
 }
 
-# median_ms TIMES CASE: the median of the case's times, in ms.
+# quiet_rounds TIMES: the rounds in which the median of every case is within quiet_factor of that
+# case's lowest round median: the others were slowed by the load of other processes.
+quiet_factor=1.5
+quiet_rounds() {
+  sort -k1,1n -k2,2 -k3,3g "$1" | awk -v f="$quiet_factor" '
+    function close_group() {
+      if (n == 0) return
+      m = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+      med[gr, gc] = m
+      if (!(gc in best) || m < best[gc]) best[gc] = m
+      seen[gr] = 1
+      cases[gc] = 1
+    }
+    $1 != gr || $2 != gc { close_group(); gr = $1; gc = $2; n = 0 }
+    { v[++n] = $3 }
+    END {
+      close_group()
+      for (r in seen) {
+        ok = 1
+        for (c in cases) if (!((r, c) in med) || med[r, c] > f * best[c]) ok = 0
+        if (ok) print r
+      }
+    }'
+}
+
+# median_ms TIMES QUIET CASE: the median of the case's times in the quiet rounds, in ms.
 median_ms() {
-  awk -v c="$2" '$1 == c { print $2 }' "$1" | sort -g |
+  awk -v c="$3" 'NR == FNR { q[$1] = 1; next } ($1 in q) && $2 == c { print $3 }' "$2" "$1" |
+    sort -g |
     awk '{ t[NR] = $1 } END { printf "%.3f", (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) * 1000 }'
 }
 
-results=()  # a line a case: program case encoding base_ms prog_ms time_target base_kb prog_kb
+results=()  # a line a case: program case encoding base_ms prog_ms time_target base_kb prog_kb rounds
 
 # measure PROGRAM CASE ENCODING PROGRAM_COMMAND BASELINE_COMMAND: records a case from the times of
 # its rounds and the peak memory of both commands.
 measure() {
-  local times=$out/$1.$3.times target base_kb prog_kb base_ms prog_ms
+  local times=$out/$1.$3.times quiet=$out/$1.$3.quiet target base_kb prog_kb base_ms prog_ms
   local -a prog_cmd base_cmd
   read -r -a prog_cmd <<<"$4"
   read -r -a base_cmd <<<"$5"
@@ -189,9 +226,9 @@ measure() {
   if [ "$3" = utf-8 ]; then target=$time_target_utf8; fi
   base_kb=$(peak_rss "$3" "${base_cmd[@]}")
   prog_kb=$(peak_rss "$3" "${prog_cmd[@]}")
-  base_ms=$(median_ms "$times" "baseline/$2")
-  prog_ms=$(median_ms "$times" "$1/$2")
-  results+=("$1 $2 $3 $base_ms $prog_ms $target $base_kb $prog_kb")
+  base_ms=$(median_ms "$times" "$quiet" "baseline/$2")
+  prog_ms=$(median_ms "$times" "$quiet" "$1/$2")
+  results+=("$1 $2 $3 $base_ms $prog_ms $target $base_kb $prog_kb $rounds_kept")
 }
 
 # bench_program ENCODING PROGRAM: the console and the printer case, side by side in each round.
@@ -247,16 +284,16 @@ done
 rm -f "$out"/once.* "$out"/probe.* "$out"/printer* "$out/rss.txt"
 
 echo
-echo "$(nproc) cores, Linux $(uname -r), $(hyperfine --version), $((rounds * runs)) runs a command," \
+echo "$(nproc) cores, Linux $(uname -r), $(hyperfine --version), $runs runs a command a round," \
   "load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
-echo "median times in ms, peak resident memory in KiB; targets: time $time_target_sjis (sjis)" \
-  "and $time_target_utf8 (utf-8), memory $memory_target"
+echo "median times in ms over the quiet rounds (rounds: quiet of all), peak resident memory in KiB"
+echo "targets: time $time_target_sjis (sjis) and $time_target_utf8 (utf-8), memory $memory_target"
 echo "$utf8_note"
 echo
 printf '%s\n' "${results[@]}" | awk -v mt="$memory_target" '
   BEGIN {
-    printf "%-9s %-8s %-5s %9s %9s %6s %9s %9s %6s\n", "program", "case", "mode", "baseline",
-      "program", "ratio", "base KiB", "prog KiB", "ratio"
+    printf "%-9s %-8s %-5s %9s %9s %6s %9s %9s %6s %7s\n", "program", "case", "mode", "baseline",
+      "program", "ratio", "base KiB", "prog KiB", "ratio", "rounds"
   }
   {
     t = $5 / $4
@@ -265,8 +302,8 @@ printf '%s\n' "${results[@]}" | awk -v mt="$memory_target" '
     if (t > $6) bad = bad "  time over " $6
     if (m > mt) bad = bad "  memory over " mt
     if (bad != "") over++
-    printf "%-9s %-8s %-5s %9.3f %9.3f %6.2f %9d %9d %6.2f%s\n", $1, $2, $3, $4, $5, t, $7, $8, m,
-      bad
+    printf "%-9s %-8s %-5s %9.3f %9.3f %6.2f %9d %9d %6.2f %7s%s\n", $1, $2, $3, $4, $5, t, $7, $8,
+      m, $9, bad
   }
   END { print over + 0 >"/dev/stderr" }' 2>"$out/over.txt"
 count_over=$(cat "$out/over.txt")
