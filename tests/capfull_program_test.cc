@@ -1,8 +1,7 @@
 // CAPFULL run as a whole program: typed lines in, exact console, error and printer bytes out.
 #include <gtest/gtest.h>
 
-#include "tests/program_run.h"
-#include "tests/report_records.h"
+#include "tests/dialog_screens.h"
 
 namespace roof_test {
 namespace {
@@ -11,10 +10,7 @@ const std::string kTitle = "｢ドーム屋根の面積計算｣(Version 1.00)";
 const std::string kNotice = kMakerNotice;
 
 Outcome run_capfull(const std::string& typed) {
-  Run r;
-  r.program = "CAPFULL.EXE";
-  r.input = typed;
-  return run(r);
+  return run_typed("CAPFULL.EXE", typed);
 }
 
 // The screen up to and with the four prompts, each answered (the typed values are not echoed
@@ -24,9 +20,7 @@ const std::string kDialog = "\x1b[2J\r\n\r\n " + kTitle + "\r\n " + kNotice +
                             "\r\n 最小勾配を入力：" + "\r\n 円周方向角度(度)を入力：";
 const std::string kQuestion =
     "\r\n 「計算条件」の印字をしますか？\r\n  (1..印字する   2..印字しない): ";
-const std::string kReadyPause = "\r\n 準備が出来たらキーをどれか押して下さい\r\n";
-const std::string kEnd =
-    "\r\n どれかのキーを押すと、メニューに戻ります。\r\n\r\nStop - Program terminated.\r\n\r\n";
+const std::string kEnd = end_screen(" どれかのキーを押すと、メニューに戻ります。");
 
 TEST(CapFullProgram, ReportOnTheConsole) {
   Outcome o = run_capfull("5000\n1000\n0.05\n90\n2\n\n\n");
@@ -133,11 +127,7 @@ TEST(CapFullProgram, PrintedResults) {
        report("  5000.000", "    10.000", "      .050", " 90.000", "**********", "  5000.000",
               "      .000", "  7853.982", "    .000", "  19.635")},
   };
-  for (const PrintedCase& c : cases) {
-    Outcome o = run_capfull(std::string(c.typed) + "1\n\n\n");
-    EXPECT_EQ(o.printer, printer_bytes(c.records)) << c.typed;
-    EXPECT_EQ(o.exit_status, 0) << c.typed;
-  }
+  for (const PrintedCase& c : cases) expect_printed("CAPFULL.EXE", c.typed, c.records);
 }
 
 TEST(CapFullProgram, RefusedValuesAskTheSamePromptAgain) {

@@ -1,8 +1,7 @@
 // CAPZONE run as a whole program: typed lines in, exact console, error and printer bytes out.
 #include <gtest/gtest.h>
 
-#include "tests/program_run.h"
-#include "tests/report_records.h"
+#include "tests/dialog_screens.h"
 
 namespace roof_test {
 namespace {
@@ -11,10 +10,7 @@ const std::string kTitle = "｢ドーム屋根の面積計算｣ (Version 1.00)"
 const std::string kNotice = kMakerNotice;
 
 Outcome run_capzone(const std::string& typed) {
-  Run r;
-  r.program = "CAPZONE.EXE";
-  r.input = typed;
-  return run(r);
+  return run_typed("CAPZONE.EXE", typed);
 }
 
 // The screen up to and with the four prompts, each answered (the typed values are not echoed
@@ -24,9 +20,7 @@ const std::string kDialog =
     "\r\n 上側・半弦長 R2(mm)を入力:" + "\r\n 高さ H(mm)を入力：" + "\r\n 円周方向角度(度)を入力：";
 const std::string kQuestion =
     "\r\n 「計算条件」を印字しますか？\r\n  (1..印字する   2..印字しない): ";
-const std::string kReadyPause = "\r\n 準備が出来たらキーをどれか押して下さい\r\n";
-const std::string kEnd =
-    "\r\n どれかのキーを押すと、メニューに戻ります。\r\n\r\nStop - Program terminated.\r\n\r\n";
+const std::string kEnd = end_screen(" どれかのキーを押すと、メニューに戻ります。");
 
 TEST(CapZoneProgram, ReportOnTheConsole) {
   Outcome o = run_capzone("3000\n1000\n500\n90\n2\n\n\n");
@@ -121,11 +115,7 @@ TEST(CapZoneProgram, PrintedResults) {
       {"1000\n1000\n500\n90\n", report("  1000.000", "  1000.000", "   500.000", " 90.000",
                                        "  1030.776", "   505.036", "  1570.796", "    .810")},
   };
-  for (const PrintedCase& c : cases) {
-    Outcome o = run_capzone(std::string(c.typed) + "1\n\n\n");
-    EXPECT_EQ(o.printer, printer_bytes(c.records)) << c.typed;
-    EXPECT_EQ(o.exit_status, 0) << c.typed;
-  }
+  for (const PrintedCase& c : cases) expect_printed("CAPZONE.EXE", c.typed, c.records);
 }
 
 TEST(CapZoneProgram, RefusedValuesAskTheSamePromptAgain) {

@@ -1,8 +1,7 @@
 // CONECUT run as a whole program: typed lines in, exact console, error and printer bytes out.
 #include <gtest/gtest.h>
 
-#include "tests/program_run.h"
-#include "tests/report_records.h"
+#include "tests/dialog_screens.h"
 
 namespace roof_test {
 namespace {
@@ -11,10 +10,7 @@ const std::string kTitle = "｢円錐屋根の面積計算｣（円錐台形）(
 const std::string kNotice = kMakerNotice;
 
 Outcome run_conecut(const std::string& typed) {
-  Run r;
-  r.program = "CONECUT.EXE";
-  r.input = typed;
-  return run(r);
+  return run_typed("CONECUT.EXE", typed);
 }
 
 // The screen lines of the dialog (the typed values are not echoed through a pipe).
@@ -26,9 +22,7 @@ const std::string kAngle = "\r\n 円周方向角度(度)を入力：";
 const std::string kDialog = kStart + kBaseRadius + kTopRadius + kHeight + kAngle;
 const std::string kQuestion =
     "\r\n 「計算条件」を印字しますか？\r\n  (1..印字する 2..印字しない): ";
-const std::string kReadyPause = "\r\n 準備が出来たらキーをどれか押して下さい\r\n";
-const std::string kEnd =
-    "\r\n どれかのキーを押すとメニューに戻ります。\r\n\r\nStop - Program terminated.\r\n\r\n";
+const std::string kEnd = end_screen(" どれかのキーを押すとメニューに戻ります。");
 
 TEST(ConeCutProgram, ReportOnTheConsole) {
   Outcome o = run_conecut("2500\n500\n1000\n90\n2\n\n\n");
@@ -120,11 +114,7 @@ TEST(ConeCutProgram, PrintedResults) {
        report("900000.000", "300000.000", "800000.000", "360.000", "  1.333", "53.1301",
               "**********", "**********", "********")},
   };
-  for (const PrintedCase& c : cases) {
-    Outcome o = run_conecut(std::string(c.typed) + "1\n\n\n");
-    EXPECT_EQ(o.printer, printer_bytes(c.records)) << c.typed;
-    EXPECT_EQ(o.exit_status, 0) << c.typed;
-  }
+  for (const PrintedCase& c : cases) expect_printed("CONECUT.EXE", c.typed, c.records);
 }
 
 TEST(ConeCutProgram, RefusedValuesAskTheSamePromptAgain) {

@@ -4,8 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/program_run.h"
-#include "tests/report_records.h"
+#include "tests/dialog_screens.h"
 
 namespace roof_test {
 namespace {
@@ -15,11 +14,7 @@ const std::string kNotice = kMakerNotice;
 
 Outcome run_conefull(const std::string& typed,
                      std::vector<std::pair<std::string, std::string>> env = {}) {
-  Run r;
-  r.program = "CONEFULL.EXE";
-  r.input = typed;
-  r.env = std::move(env);
-  return run(r);
+  return run_typed("CONEFULL.EXE", typed, std::move(env));
 }
 
 // The screen up to and with the three prompts, each answered (the typed values are not echoed
@@ -29,9 +24,7 @@ const std::string kDialog = "\x1b[2J\r\n\r\n " + kTitle + "\r\n " + kNotice +
                             "\r\n 円周方向角度(度)を入力：";
 const std::string kQuestion =
     "\r\n 「計算条件」を印字しますか？\r\n  (1..印字する   2..印字しない): ";
-const std::string kReadyPause = "\r\n 準備が出来たらキーをどれか押して下さい\r\n";
-const std::string kEnd =
-    "\r\n どれかのキーを押すとメニューに戻ります。\r\n\r\nStop - Program terminated.\r\n\r\n";
+const std::string kEnd = end_screen(" どれかのキーを押すとメニューに戻ります。");
 
 TEST(ConeFullProgram, ReportOnTheConsole) {
   Outcome o = run_conefull("3000\n1200\n90\n2\n\n\n");
@@ -108,11 +101,7 @@ TEST(ConeFullProgram, PrintedResults) {
       {"1000000\n200000\n360\n", report("**********", "200000.000", "360.000", "   .200", "11.3099",
                                         "**********", "**********", "********")},
   };
-  for (const PrintedCase& c : cases) {
-    Outcome o = run_conefull(std::string(c.typed) + "1\n\n\n");
-    EXPECT_EQ(o.printer, printer_bytes(c.records)) << c.typed;
-    EXPECT_EQ(o.exit_status, 0) << c.typed;
-  }
+  for (const PrintedCase& c : cases) expect_printed("CONEFULL.EXE", c.typed, c.records);
 }
 
 TEST(ConeFullProgram, RefusedValuesAskTheSamePromptAgain) {

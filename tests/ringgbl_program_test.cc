@@ -1,8 +1,7 @@
 // RINGGBL run as a whole program: typed lines in, exact console, error and printer bytes out.
 #include <gtest/gtest.h>
 
-#include "tests/program_run.h"
-#include "tests/report_records.h"
+#include "tests/dialog_screens.h"
 
 namespace roof_test {
 namespace {
@@ -11,10 +10,7 @@ const std::string kTitle = "｢ドーナツ屋根の面積計算｣（山形断�
 const std::string kNotice = kMakerNotice;
 
 Outcome run_ringgbl(const std::string& typed) {
-  Run r;
-  r.program = "RINGGBL.EXE";
-  r.input = typed;
-  return run(r);
+  return run_typed("RINGGBL.EXE", typed);
 }
 
 // The prompts as the screen shows them, each on its own line after an empty one.
@@ -32,9 +28,7 @@ const std::string kDialog = kBanner + kRout + kRcnt + kRint + kH1 + kH2 + kAngle
 const std::string kQuestion =
     "\r\n 「計算条件」を印字しますか？\r\n  (1..印字する 2..印字しない): ";
 const std::string kPaper = "\r\n 用紙をセットして下さい";
-const std::string kReadyPause = "\r\n 準備が出来たらキーをどれか押して下さい\r\n";
-const std::string kEnd =
-    "\r\n どれかのキーを押すとメニューに戻ります。\r\n\r\nStop - Program terminated.\r\n\r\n";
+const std::string kEnd = end_screen(" どれかのキーを押すとメニューに戻ります。");
 
 TEST(RingGblProgram, ReportOnTheConsole) {
   Outcome o = run_ringgbl("9000\n6000\n3000\n1500\n1000\n45\n2\n\n\n");
@@ -129,11 +123,8 @@ TEST(RingGblProgram, PrintedResults) {
        {"600000.000", "100000.000", "300000.000", "  1000.000", "1000.000", "360.000"},
        "**********"},
   };
-  for (const PrintedCase& c : cases) {
-    Outcome o = run_ringgbl(std::string(c.typed) + "1\n\n\n");
-    EXPECT_EQ(o.printer, printer_bytes(report(c.inputs, c.AREA))) << c.typed;
-    EXPECT_EQ(o.exit_status, 0) << c.typed;
-  }
+  for (const PrintedCase& c : cases)
+    expect_printed("RINGGBL.EXE", c.typed, report(c.inputs, c.AREA));
 }
 
 TEST(RingGblProgram, RadiiThatDoNotNestAskTheSamePromptAgain) {

@@ -1,8 +1,7 @@
 // RINGVLT run as a whole program: typed lines in, exact console, error and printer bytes out.
 #include <gtest/gtest.h>
 
-#include "tests/program_run.h"
-#include "tests/report_records.h"
+#include "tests/dialog_screens.h"
 
 namespace roof_test {
 namespace {
@@ -11,10 +10,7 @@ const std::string kTitle = "｢ドーナツ屋根の面積計算｣（ｱｰﾁ�
 const std::string kNotice = kMakerNotice;
 
 Outcome run_ringvlt(const std::string& typed) {
-  Run r;
-  r.program = "RINGVLT.EXE";
-  r.input = typed;
-  return run(r);
+  return run_typed("RINGVLT.EXE", typed);
 }
 
 // The prompts as the screen shows them, each on its own line after an empty one.
@@ -31,9 +27,7 @@ const std::string kBanner = "\x1b[2J\r\n\r\n " + kTitle + "\r\n " + kNotice + "\
 const std::string kDialog = kBanner + kRout + kRcnt + kRint + kH + kSlope + kAngle;
 const std::string kQuestion =
     "\r\n 「計算条件」を印字しますか？\r\n  (1..印字する  2..印字しない): ";
-const std::string kReadyPause = "\r\n 準備が出来たらキーをどれか押して下さい\r\n";
-const std::string kEnd =
-    "\r\n どれかのキーを押すとメニューに戻ります。\r\n\r\nStop - Program terminated.\r\n\r\n";
+const std::string kEnd = end_screen(" どれかのキーを押すとメニューに戻ります。");
 
 TEST(RingVltProgram, ReportOnTheConsole) {
   Outcome o = run_ringvlt("9000\n6000\n3000\n1500\n0.05\n60\n2\n\n\n");
@@ -156,11 +150,7 @@ TEST(RingVltProgram, PrintedResults) {
         "********", "  1000.000", "  1000.000", "      .010", "**********", "   3.492",
         "********"}},
   };
-  for (const PrintedCase& c : cases) {
-    Outcome o = run_ringvlt(std::string(c.typed) + "1\n\n\n");
-    EXPECT_EQ(o.printer, printer_bytes(report(c.printed))) << c.typed;
-    EXPECT_EQ(o.exit_status, 0) << c.typed;
-  }
+  for (const PrintedCase& c : cases) expect_printed("RINGVLT.EXE", c.typed, report(c.printed));
 }
 
 TEST(RingVltProgram, RefusedValuesAskTheSamePromptAgain) {

@@ -1,8 +1,7 @@
 // VLTFULL run as a whole program: typed lines in, exact console, error and printer bytes out.
 #include <gtest/gtest.h>
 
-#include "tests/program_run.h"
-#include "tests/report_records.h"
+#include "tests/dialog_screens.h"
 
 namespace roof_test {
 namespace {
@@ -11,10 +10,7 @@ const std::string kTitle = "｢アーチ屋根の面積計算｣（完全アー�
 const std::string kNotice = kMakerNotice;
 
 Outcome run_vltfull(const std::string& typed) {
-  Run r;
-  r.program = "VLTFULL.EXE";
-  r.input = typed;
-  return run(r);
+  return run_typed("VLTFULL.EXE", typed);
 }
 
 // The screen up to and with the five prompts, each answered (the typed values are not echoed
@@ -28,9 +24,7 @@ const std::string kDialog = "\x1b[2J\r\n\r\n " + kTitle + "\r\n " + kNotice +
                             "\r\n 最小勾配を入力: ";
 const std::string kQuestion =
     "\r\n 「計算条件」を印字しますか？\r\n  (1..印字する 2..印字しない): ";
-const std::string kReadyPause = "\r\n 準備が出来たらキーをどれか押して下さい\r\n";
-const std::string kEnd =
-    "\r\n どれかのキーを押すとメニューに戻ります。\r\n\r\nStop - Program terminated.\r\n\r\n";
+const std::string kEnd = end_screen(" どれかのキーを押すとメニューに戻ります。");
 
 TEST(VltFullProgram, ReportOnTheConsole) {
   Outcome o = run_vltfull("5000\n1000\n10000\n3000\n0.05\n2\n\n\n");
@@ -125,11 +119,7 @@ TEST(VltFullProgram, PrintedResults) {
        report("**********", "**********", " 10000.000", "  3000.000", "********", "**********",
               "999950.000", "  9999.752", "**********", " 199.995", "********")},
   };
-  for (const PrintedCase& c : cases) {
-    Outcome o = run_vltfull(std::string(c.typed) + "1\n\n\n");
-    EXPECT_EQ(o.printer, printer_bytes(c.records)) << c.typed;
-    EXPECT_EQ(o.exit_status, 0) << c.typed;
-  }
+  for (const PrintedCase& c : cases) expect_printed("VLTFULL.EXE", c.typed, c.records);
 }
 
 TEST(VltFullProgram, RefusedValuesAskTheSamePromptAgain) {

@@ -1,8 +1,7 @@
 // VLTZONE run as a whole program: typed lines in, exact console, error and printer bytes out.
 #include <gtest/gtest.h>
 
-#include "tests/program_run.h"
-#include "tests/report_records.h"
+#include "tests/dialog_screens.h"
 
 namespace roof_test {
 namespace {
@@ -11,10 +10,7 @@ const std::string kTitle = "｢アーチ屋根の面積計算｣（頂部欠け�
 const std::string kNotice = kMakerNotice;
 
 Outcome run_vltzone(const std::string& typed) {
-  Run r;
-  r.program = "VLTZONE.EXE";
-  r.input = typed;
-  return run(r);
+  return run_typed("VLTZONE.EXE", typed);
 }
 
 // The screen up to and with the five prompts, each answered (the typed values are not echoed
@@ -28,9 +24,7 @@ const std::string kDialog = "\x1b[2J\r\n\r\n " + kTitle + "\r\n " + kNotice +
                             "\r\n 板長さ L(mm)を入力: ";
 const std::string kQuestion =
     "\r\n 「計算条件」の印字をしますか？\r\n  (1..印字する   2..印字しない): ";
-const std::string kReadyPause = "\r\n 準備が出来たらキーをどれか押して下さい\r\n";
-const std::string kEnd =
-    "\r\n どれかのキーを押すとメニューに戻ります。\r\n\r\nStop - Program terminated.\r\n\r\n";
+const std::string kEnd = end_screen(" どれかのキーを押すとメニューに戻ります。");
 
 TEST(VltZoneProgram, ReportOnTheConsole) {
   Outcome o = run_vltzone("5000\n2000\n1000\n10000\n3000\n2\n\n\n");
@@ -121,11 +115,7 @@ TEST(VltZoneProgram, PrintedResults) {
        report("**********", "500000.000", "100000.000", "100000.000", "  3000.000", "**********",
               "510278.800", "********", "********")},
   };
-  for (const PrintedCase& c : cases) {
-    Outcome o = run_vltzone(std::string(c.typed) + "1\n\n\n");
-    EXPECT_EQ(o.printer, printer_bytes(c.records)) << c.typed;
-    EXPECT_EQ(o.exit_status, 0) << c.typed;
-  }
+  for (const PrintedCase& c : cases) expect_printed("VLTZONE.EXE", c.typed, c.records);
 }
 
 TEST(VltZoneProgram, RefusedValuesAskTheSamePromptAgain) {
