@@ -30,6 +30,11 @@ constexpr std::uint64_t kPow10[] = {1,
 
 constexpr int kMaxSignificant = 7;
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 int digit_count(std::uint64_t n) {
   int count = 1;
   while (count < 19 && n >= kPow10[count]) ++count;
@@ -83,14 +88,24 @@ void append_fixed(std::string& out, float x, int w, int d) {
     out.append(static_cast<std::size_t>(w), '*');
     return;
   }
-  // The field from its last byte back: the decimals, the point, the integer digits, the sign.
+  // The field from its last byte back: the decimals, the point, the integer digits, the sign;
+  // the digits two at a time.
   char field[32];
   int start = sizeof field;
   std::uint64_t rest = scaled;
-  for (int i = 0; i < d; ++i) field[--start] = static_cast<char>('0' + rest % 10), rest /= 10;
+  int decimals = d;
+  for (; decimals >= 2; decimals -= 2, rest /= 100) {
+    start -= 2;
+    std::memcpy(field + start, kDigitPairs + 2 * (rest % 100), 2);
+  }
+  if (decimals == 1) field[--start] = static_cast<char>('0' + rest % 10), rest /= 10;
   field[--start] = '.';
   if (rest == 0 && d == 0) field[--start] = '0';
-  for (; rest > 0; rest /= 10) field[--start] = static_cast<char>('0' + rest % 10);
+  for (; rest >= 10; rest /= 100) {
+    start -= 2;
+    std::memcpy(field + start, kDigitPairs + 2 * (rest % 100), 2);
+  }
+  if (rest > 0) field[--start] = static_cast<char>('0' + rest);
   if (std::signbit(x) && scaled != 0) field[--start] = '-';
   int len = static_cast<int>(sizeof field) - start;
   if (len > w) {
