@@ -10,6 +10,13 @@ void report_vltfull(const Real& L1, const Real& Lc, const Real& R, const Real& H
   Destination destination =
       ask_destination(" 「計算条件」を印字しますか？", "   (1..印字する 2..印字しない): ");
   Channel& out = prepare_destination(destination, " 用紙をセットして下さい");
+  write_vltfull_report(out, L1, Lc, R, H, L0, W, L, m, F, C, S1, S2);
+}
+
+void write_vltfull_report(Channel& out, const Real& L1, const Real& Lc, const Real& R,
+                          const Real& H, const Real& L0, const Real& W, const Real& L,
+                          const Real& m, const Real& F, const Real& C, const Real& S1,
+                          const Real& S2) {
   // The flow length F hides the edit item F here, hence roof::F. One record a line.
   // clang-format off
   write_report(out, kVltFullTitle, [&] {

@@ -9,6 +9,12 @@ void report_vltzone(const Real& L1, const Real& L2, const Real& R, const Real& H
   Destination destination =
       ask_destination(" 「計算条件」の印字をしますか？", "   (1..印字する   2..印字しない): ");
   Channel& out = prepare_destination(destination, " 用紙をセットして下さい");
+  write_vltzone_report(out, L1, L2, R, H, L0, W, L, F, S1, S2);
+}
+
+void write_vltzone_report(Channel& out, const Real& L1, const Real& L2, const Real& R,
+                          const Real& H, const Real& L0, const Real& W, const Real& L,
+                          const Real& F, const Real& S1, const Real& S2) {
   // The flow length F hides the edit item F here, hence roof::F. One record a line.
   // clang-format off
   write_report(out, kVltZoneTitle, [&] {

@@ -11,6 +11,12 @@ void report_conecut(const int& choice, const int& unit, const Real& R1, const Re
       prepare_destination(static_cast<Destination>(choice), " 用紙をセットして下さい．");
   // The choice opens the destination; the records go to the channel of the unit.
   Channel& out = unit == unit_of(Destination::printer) ? opened : console_channel();
+  write_conecut_report(out, R1, R2, H, W, S, D, L, C, AREA, A);
+}
+
+void write_conecut_report(Channel& out, const Real& R1, const Real& R2, const Real& H,
+                          const Real& W, const Real& S, const Real& D, const Real& L, const Real& C,
+                          const Real& AREA, const Real& A) {
   // One record a line.
   // clang-format off
   write_report(out, kConeCutTitle, [&] {

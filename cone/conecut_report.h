@@ -2,6 +2,7 @@
 #pragma once
 
 #include "frame/real.h"
+#include "frame/record_format.h"
 
 namespace roof {
 
@@ -12,5 +13,10 @@ inline constexpr const char* kConeCutTitle = "｢円錐屋根の面積計算｣�
 void report_conecut(const int& choice, const int& unit, const Real& R1, const Real& R2,
                     const Real& H, const Real& W, const Real& S, const Real& D, const Real& L,
                     const Real& C, const Real& AREA, const Real& A);
+
+// Writes the report of one truncated cone on `out`: banner, input data, results, page eject.
+void write_conecut_report(Channel& out, const Real& R1, const Real& R2, const Real& H,
+                          const Real& W, const Real& S, const Real& D, const Real& L, const Real& C,
+                          const Real& AREA, const Real& A);
 
 }  // namespace roof

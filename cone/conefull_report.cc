@@ -9,6 +9,12 @@ void report_conefull(const Real& R, const Real& H, const Real& W, const Real& S,
   Destination destination =
       ask_destination(" 「計算条件」を印字しますか？", "   (1..印字する   2..印字しない): ");
   Channel& out = prepare_destination(destination, " 用紙をセットして下さい");
+  write_conefull_report(out, R, H, W, S, D, L, C, AREA, A);
+}
+
+void write_conefull_report(Channel& out, const Real& R, const Real& H, const Real& W, const Real& S,
+                           const Real& D, const Real& L, const Real& C, const Real& AREA,
+                           const Real& A) {
   // One record a line.
   // clang-format off
   write_report(out, kConeFullTitle, [&] {

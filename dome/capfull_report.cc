@@ -10,6 +10,12 @@ void report_capfull(const Real& R1, const Real& Lc, const Real& R, const Real& H
   Destination destination =
       ask_destination(" 「計算条件」の印字をしますか？", "   (1..印字する   2..印字しない): ");
   Channel& out = prepare_destination(destination, " 用紙をセットして下さい");
+  write_capfull_report(out, R1, Lc, R, H, W, FLOW, C, AREA1, AREA2, m, A);
+}
+
+void write_capfull_report(Channel& out, const Real& R1, const Real& Lc, const Real& R,
+                          const Real& H, const Real& W, const Real& FLOW, const Real& C,
+                          const Real& AREA1, const Real& AREA2, const Real& m, const Real& A) {
   write_report(out, kCapFullTitle, [&] {
     // One record a line, as the report shows them.
     // clang-format off

@@ -6,6 +6,12 @@ void report_capzone(const Destination& choice, [[maybe_unused]] const int& unit,
                     const Real& R2, const Real& R, const Real& H, const Real& W, const Real& FLOW,
                     const Real& C, const Real& AREA, const Real& A) {
   Channel& out = prepare_destination(choice, " 用紙をセットして下さい");
+  write_capzone_report(out, R1, R2, R, H, W, FLOW, C, AREA, A);
+}
+
+void write_capzone_report(Channel& out, const Real& R1, const Real& R2, const Real& R,
+                          const Real& H, const Real& W, const Real& FLOW, const Real& C,
+                          const Real& AREA, const Real& A) {
   write_report(out, kCapZoneTitle, [&] {
     // One record a line, as the report shows them.
     // clang-format off

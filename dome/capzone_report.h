@@ -15,4 +15,9 @@ void report_capzone(const Destination& choice, const int& unit, const Real& R1, 
                     const Real& R, const Real& H, const Real& W, const Real& FLOW, const Real& C,
                     const Real& AREA, const Real& A);
 
+// Writes the report of one zone on `out`: banner, input data, results, page eject.
+void write_capzone_report(Channel& out, const Real& R1, const Real& R2, const Real& R,
+                          const Real& H, const Real& W, const Real& FLOW, const Real& C,
+                          const Real& AREA, const Real& A);
+
 }  // namespace roof

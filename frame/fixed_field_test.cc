@@ -4,6 +4,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 
 namespace roof {
 namespace {
@@ -78,6 +81,82 @@ TEST(FixedField, RoundsHalfUpOnTheExactValue) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fixed(c.x, c.w, c.d), c.field) << c.x << " in F" << c.w << "." << c.d;
+  }
+}
+
+// The field worked out digit by digit from the exact decimal expansion of x: the digits, the
+// decimal exponent e, the rounding to min(e + d, 7) digits on the digit after them, a carry out of
+// the first digit, the sign, the integer digits, the point and the decimals, the fill.
+std::string field_from_exact_digits(float x, int w, int d) {
+  if (!std::isfinite(x)) return std::string(static_cast<std::size_t>(w), '*');
+  char expansion[400];  // every float is exact in 160 decimals
+  std::snprintf(expansion, sizeof expansion, "%.160Lf", std::fabs(static_cast<long double>(x)));
+  std::string text = expansion;
+  std::size_t point = text.find('.');
+  std::string all = text;
+  all.erase(point, 1);
+  std::size_t first = all.find_first_not_of('0');
+  std::string digits;
+  int e = 0;
+  if (first != std::string::npos) {
+    digits = all.substr(first);
+    e = static_cast<int>(point) - static_cast<int>(first);
+  }
+  std::string field;
+  if (digits.empty() || e < -d) {
+    field.assign(static_cast<std::size_t>(d), '0');
+    field.insert(0, d == 0 ? "0." : ".");
+  } else {
+    int n = std::min(e + d, 7);
+    bool up = digits[static_cast<std::size_t>(n)] >= '5';
+    digits.resize(static_cast<std::size_t>(n));
+    for (int i = n - 1; up && i >= 0; --i) {
+      up = digits[static_cast<std::size_t>(i)] == '9';
+      digits[static_cast<std::size_t>(i)] = up ? '0' : static_cast<char>(digits[i] + 1);
+    }
+    if (up) {
+      digits.assign(digits.size() + 1, '0');
+      digits[0] = '1';
+      ++e;
+    }
+    bool zero = digits.find_first_not_of('0') == std::string::npos;
+    if (std::signbit(x) && !zero) field.push_back('-');
+    auto digit = [&](int i) { return i < static_cast<int>(digits.size()) ? digits[i] : '0'; };
+    for (int i = 0; i < e; ++i) field += digit(i);
+    if (e <= 0 && d == 0) field += '0';
+    field += '.';
+    for (int i = 0; i < d; ++i) field += i < -e ? '0' : digit(e + i);
+  }
+  if (static_cast<int>(field.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  field.insert(0, static_cast<std::size_t>(w) - field.size(), ' ');
+  return field;
+}
+
+// Many values in every field the reports use and a few more: any bit pattern, values of the
+// sizes the roofs have, and the 32-bit values next to each half unit of the last decimal.
+TEST(FixedField, AgreesWithTheExactDigitsOfManyValues) {
+  struct Format {
+    int w, d;
+  };
+  const Format formats[] = {{7, 3},  {7, 4}, {8, 3},  {8, 5},  {9, 3},
+                            {10, 3}, {5, 0}, {12, 1}, {19, 0}, {19, 9}};
+  std::mt19937 random(8);
+  std::uniform_int_distribution<std::uint32_t> any_bits;
+  std::uniform_real_distribution<double> exponent(-7, 9);
+  for (const Format& f : formats) {
+    for (int i = 0; i < 4000; ++i) {
+      std::uint32_t bits = any_bits(random);
+      float values[4];
+      std::memcpy(&values[0], &bits, sizeof bits);
+      values[1] = static_cast<float>(std::pow(10.0, exponent(random))) * (i % 2 ? 1 : -1);
+      double unit = std::pow(10.0, -f.d), half = (std::floor(values[1] / unit) + 0.5) * unit;
+      values[2] = static_cast<float>(half);
+      values[3] = std::nextafter(values[2], 0.0f);
+      for (float x : values) {
+        ASSERT_EQ(fixed(x, f.w, f.d), field_from_exact_digits(x, f.w, f.d))
+            << x << " in F" << f.w << "." << f.d;
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -54,7 +55,8 @@ RealField convert_real(std::string_view s) {
       break;
     }
   }
-  if (i < s.size()) {
+  bool exponent = i < s.size();
+  if (exponent) {
     char c = s[i];
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
       ++i;
@@ -73,6 +75,14 @@ RealField convert_real(std::string_view s) {
     number.append(s.substr(exponent_start, i - exponent_start));
   }
   if (!digits) return {0, nullptr};
+  if (!exponent) {
+    // Without an exponent the digits of a field are far from the ends of the 32-bit range; the
+    // nearest 32-bit real straight from the digits, as the C library would give it.
+    const char* first = number.data() + (number[0] == '+');
+    float value;
+    std::from_chars_result r = std::from_chars(first, number.data() + number.size(), value);
+    if (r.ec == std::errc{} && r.ptr == number.data() + number.size()) return {value, nullptr};
+  }
   // Above the largest 32-bit real is an error even where rounding would come back to it.
   if (std::abs(std::strtod(number.c_str(), nullptr)) > FLT_MAX) return {0, "F6104"};
   return {std::strtof(number.c_str(), nullptr), nullptr};

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 
 namespace roof {
@@ -111,6 +114,27 @@ TEST(IntegerField, ReadsTheTypedForms) {
     } else {
       EXPECT_STREQ(f.failure, c.failure) << '"' << c.line << '"';
     }
+  }
+}
+
+// Plain decimals of any length the field allows and longer: the nearest 32-bit real, as the C
+// library's conversion gives it.
+TEST(RealField, PlainDecimalsAreTheNearest32BitReal) {
+  std::mt19937 random(10);
+  const char kDigits[] = "0123456789";
+  for (int i = 0; i < 100000; ++i) {
+    std::string number;
+    if (i % 3 == 0) number += i % 2 ? '-' : '+';
+    int length = 1 + static_cast<int>(random() % (i % 10 == 0 ? 32 : 10));
+    int point = static_cast<int>(random() % (length + 1));
+    for (int j = 0; j <= length; ++j) {
+      if (j == point) number += '.';
+      if (j < length) number += kDigits[random() % 10];
+    }
+    RealField f = convert_real(number);
+    ASSERT_EQ(f.failure, nullptr) << number;
+    float expected = std::strtof(number.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&f.value, &expected, sizeof expected), 0) << number;
   }
 }
 

@@ -32,8 +32,11 @@ bool accept(const char* name, bool in_domain, FunctionError kind = FunctionError
 
 Real store(int statement, Ext result) {
   volatile float rounded = static_cast<float>(result);
-  if (pending.name != nullptr) report_function_error(statement, pending.name, pending.kind);
+  PendingFunctionError error = pending;
   int raised = std::fetestexcept(kFaults);
+  // A report leaves the next step clean, for a failure hook that goes on with other work.
+  if (error.name != nullptr || raised != 0) pending = {}, clear_faults();
+  if (error.name != nullptr) report_function_error(statement, error.name, error.kind);
   if (raised & FE_INVALID) report_arithmetic_fault(statement, ArithmeticFault::invalid);
   if (raised & FE_DIVBYZERO) report_arithmetic_fault(statement, ArithmeticFault::divide_by_zero);
   if (raised & FE_OVERFLOW) report_arithmetic_fault(statement, ArithmeticFault::overflow);

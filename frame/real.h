@@ -31,7 +31,8 @@ struct Real {
 };
 
 // Rounds the result of a step to a stored 32-bit real. Ends the program with the failure report
-// at `statement` when the step raised a fault or an elementary function met a domain error.
+// at `statement` when the step raised a fault or an elementary function met a domain error; the
+// fault flags and the function error are cleared before the report (see set_failure_hook).
 Real store(int statement, Ext result);
 
 // Clears the fault flags: for use once the program has worked with values of its own (reading a

@@ -22,8 +22,13 @@ Channel printer{true};
 platform::PrinterStream printer_stream;
 bool printer_created = false;
 const char* program_name = "";
+FailureHook failure_hook = nullptr;
 
 void emit(Channel& channel, int statement, std::string_view bytes) {
+  if (channel.collected != nullptr) {
+    channel.collected->append(bytes);
+    return;
+  }
   if (!channel.is_printer) {
     platform::console_write(bytes);
     return;
@@ -122,7 +127,8 @@ std::string report(int statement, std::initializer_list<std::string_view> pieces
   return text;
 }
 
-[[noreturn]] void fail(const std::string& report, int status) {
+[[noreturn]] void fail(int statement, const std::string& report, int status) {
+  if (failure_hook != nullptr) failure_hook({statement, status, report});
   platform::error_write(report);
   close_channels();
   platform::console_flush();
@@ -229,13 +235,20 @@ void set_program_name(const char* name) {
   program_name = name;
 }
 
+FailureHook set_failure_hook(FailureHook hook) {
+  FailureHook previous = failure_hook;
+  failure_hook = hook;
+  return previous;
+}
+
 void report_read_failure(int statement, const char* code) {
-  fail(report(statement, {code, ": READ(CON)\r\n\r\n"}), 1);
+  fail(statement, report(statement, {code, ": READ(CON)\r\n\r\n"}), 1);
 }
 
 void report_write_failure(int statement, const char* device, int error) {
   bool denied = error == EACCES || error == EPERM || error == ENOLCK || error == EROFS;
-  fail(report(statement, {denied ? "F6421" : "F6422", ": WRITE(", device, ")\r\n\r\n"}), 1);
+  fail(statement, report(statement, {denied ? "F6421" : "F6422", ": WRITE(", device, ")\r\n\r\n"}),
+       1);
 }
 
 void report_function_error(int statement, const char* function, FunctionError kind) {
@@ -243,7 +256,7 @@ void report_function_error(int statement, const char* function, FunctionError ki
                                       "", ": TLOSS error"};
   int t = static_cast<int>(kind);
   std::string code = "M620" + std::to_string(t);
-  fail(report(statement, {code, ": MATH\r\n- ", function, kText[t], "\r\n"}), 1);
+  fail(statement, report(statement, {code, ": MATH\r\n- ", function, kText[t], "\r\n"}), 1);
 }
 
 void report_arithmetic_fault(int statement, ArithmeticFault fault) {
@@ -253,7 +266,7 @@ void report_arithmetic_fault(int statement, ArithmeticFault fault) {
   const char* text = fault == ArithmeticFault::invalid          ? "invalid"
                      : fault == ArithmeticFault::divide_by_zero ? "divide by 0"
                                                                 : "overflow";
-  fail(report(statement, {code, ": MATH\r\n- floating-point error: ", text, "\r\n"}),
+  fail(statement, report(statement, {code, ": MATH\r\n- floating-point error: ", text, "\r\n"}),
        128 + static_cast<int>(fault));
 }
 

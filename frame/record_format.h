@@ -9,6 +9,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "frame/real.h"
@@ -16,11 +17,15 @@
 namespace roof {
 
 // An output channel and its line state. The console channel exists for the whole run, the printer
-// channel once the printer is chosen.
+// channel once the printer is chosen. A channel of the caller's own with `collected` set keeps the
+// bytes of its records in that string, exactly as the printer would receive them, and never fails;
+// close_channels does not know it (a caller that wants the closing line end adds CR LF itself
+// while line_open is set).
 struct Channel {
   bool is_printer = false;
   bool line_open = false;   // a record has been written and its line not yet ended by a read
   bool no_advance = false;  // the last record ended with '\': the next one starts on its line
+  std::string* collected = nullptr;  // set: the bytes go here instead of to a stream
 };
 
 Channel& console_channel();
@@ -77,8 +82,26 @@ void set_program_name(const char* name);
 enum class FunctionError { domain = 1, singularity = 2, overflow = 3, total_loss = 5 };
 enum class ArithmeticFault { invalid = 1, divide_by_zero = 3, overflow = 4 };
 
+// A failure report on its way to ending the program.
+struct FailureReport {
+  int statement;          // the failing statement
+  int exit_status;        // the status the program ends with
+  std::string_view text;  // the report as it goes to the standard error stream; gone once the
+                          // hook has thrown, so an exception keeps a copy
+};
+
+// A caller's own handling of failures, for a program that goes on after one (one computation of
+// many). The hook receives every failure report in place of the standard error stream and the
+// program end, and must not return: it throws, and the caller catches the exception where the
+// failed work began. Should it return all the same, the program ends as without a hook.
+using FailureHook = void (*)(const FailureReport& report);
+
+// Installs `hook` (nullptr: none, the program ends at a failure) and returns the one it replaces.
+FailureHook set_failure_hook(FailureHook hook);
+
 // The failure reports: each writes its report to the standard error stream and ends the program
-// through close_channels with the report's exit status.
+// through close_channels with the report's exit status; with a failure hook installed, each hands
+// its report to the hook instead.
 [[noreturn]] void report_read_failure(int statement, const char* code);
 [[noreturn]] void report_write_failure(int statement, const char* device, int error);
 [[noreturn]] void report_function_error(int statement, const char* function, FunctionError kind);

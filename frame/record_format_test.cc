@@ -223,5 +223,87 @@ TEST_F(ConsoleTest, PrinterGetsTheLastLineEndAtClose) {
   EXPECT_EQ(slurp(path), "\r\n title\r\n\f\b \r\r\n");
 }
 
+TEST_F(ConsoleTest, CollectingChannelKeepsThePrinterBytes) {
+  std::string bytes;
+  Channel report;
+  report.collected = &bytes;
+  std::string long_text(200, 'z');
+  write_records(report, 312, {"0", " title", kRecordBreak, " ", long_text.c_str()});
+  write_records(report, 319, {"1"});
+  EXPECT_EQ(bytes, "\r\n title\r\n" + long_text + "\r\n\f\b \r");
+  EXPECT_TRUE(report.line_open);
+  // Nothing reaches the console, and the console's line state is its own.
+  EXPECT_EQ(output(), "");
+  EXPECT_FALSE(console_channel().line_open);
+  EXPECT_EQ(close_channels(), 0);
+  EXPECT_EQ(output(), "");
+}
+
+// What a failure hook received, thrown back to the test.
+struct Caught {
+  int statement, exit_status;
+  std::string text;
+};
+
+void throw_caught(const FailureReport& r) {
+  throw Caught{r.statement, r.exit_status, std::string(r.text)};
+}
+
+// Runs `work` with the throwing hook installed and returns what it caught.
+template <typename Work>
+Caught catch_failure(Work work) {
+  FailureHook previous = set_failure_hook(throw_caught);
+  Caught caught{0, 0, "(no failure)"};
+  try {
+    work();
+  } catch (const Caught& c) {
+    caught = c;
+  }
+  set_failure_hook(previous);
+  return caught;
+}
+
+TEST_F(ConsoleTest, FailureHookReceivesTheReportAndTheProgramGoesOn) {
+  Real big{1e30f}, zero{0.0f}, minus{-1.0f}, two{2.0f};
+  struct Case {
+    Caught got;
+    int statement, exit_status;
+    const char* text;
+  };
+  type("abc\n");
+  const Case cases[] = {
+      {catch_failure([&] { store(203, big * big); }), 203, 132,
+       "\r\nTESTPROG(203) : run-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+      {catch_failure([&] { store(204, two / zero); }), 204, 131,
+       "\r\nTESTPROG(204) : run-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n"},
+      {catch_failure([&] { store(205, sqrt(minus)); }), 205, 1,
+       "\r\nTESTPROG(205) : run-time error M6201: MATH\r\n- sqrt: DOMAIN error\r\n"},
+      {catch_failure([&] { read_real_field(102); }), 102, 1,
+       "\r\nTESTPROG(102) : run-time error F6103: READ(CON)\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.got.statement, c.statement);
+    EXPECT_EQ(c.got.exit_status, c.exit_status);
+    EXPECT_EQ(c.got.text, c.text);
+  }
+  // Neither a raised flag nor a function error is left over for the next step.
+  EXPECT_EQ(store(206, two * two).value, 4.0f);
+  EXPECT_EQ(output(), "");
+}
+
+using FailureHookDeathTest = ConsoleTest;
+
+void return_quietly(const FailureReport&) {}
+
+TEST_F(FailureHookDeathTest, HookThatReturnsStillEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        set_failure_hook(return_quietly);
+        Real big{1e30f};
+        store(203, big * big);
+      },
+      ::testing::ExitedWithCode(132), "TESTPROG\\(203\\) : run-time error M6104");
+}
+
 }  // namespace
 }  // namespace roof

@@ -5,12 +5,18 @@
 
 namespace roof {
 
-// The parameter F (the share of the full circle) hides the edit item, spelled roof::F here.
 void report_ringgbl(const Real& Rout, const Real& Rcnt, const Real& Rint, const Real& H1,
                     const Real& H2, const Real& W, const Real& A, const Real& F) {
   Destination destination =
       ask_destination(" 「計算条件」を印字しますか？", "   (1..印字する 2..印字しない): ");
   Channel& out = prepare_destination(destination, " 用紙をセットして下さい");
+  write_ringgbl_report(out, Rout, Rcnt, Rint, H1, H2, W, A, F);
+}
+
+// The parameter F (the share of the full circle) hides the edit item, spelled roof::F here.
+void write_ringgbl_report(Channel& out, const Real& Rout, const Real& Rcnt, const Real& Rint,
+                          const Real& H1, const Real& H2, const Real& W, const Real& A,
+                          const Real& F) {
   write_report(out, kRingGblTitle, [&] {
     // One record a line.
     // clang-format off

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frame/real.h"
+#include "frame/record_format.h"
 
 namespace roof {
 
@@ -10,5 +11,11 @@ inline constexpr const char* kRingGblTitle = "｢ドーナツ屋根の面積計�
 
 void report_ringgbl(const Real& Rout, const Real& Rcnt, const Real& Rint, const Real& H1,
                     const Real& H2, const Real& W, const Real& A, const Real& F);
+
+// Writes the report of one ring on `out`: banner, input data, the results heading, then works out
+// the area and writes its record and the page eject.
+void write_ringgbl_report(Channel& out, const Real& Rout, const Real& Rcnt, const Real& Rint,
+                          const Real& H1, const Real& H2, const Real& W, const Real& A,
+                          const Real& F);
 
 }  // namespace roof

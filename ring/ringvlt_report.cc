@@ -10,6 +10,13 @@ void report_ringvlt(const Real& Rout, const Real& Rcnt, const Real& Rint, const 
   Destination destination =
       ask_destination(" 「計算条件」を印字しますか？", "   (1..印字する  2..印字しない): ");
   Channel& out = prepare_destination(destination, " 用紙をセットして下さい");
+  write_ringvlt_report(out, Rout, Rcnt, Rint, D, Lc, Rarc, H, W, L, C, S1, S2, m, A);
+}
+
+void write_ringvlt_report(Channel& out, const Real& Rout, const Real& Rcnt, const Real& Rint,
+                          const Real& D, const Real& Lc, const Real& Rarc, const Real& H,
+                          const Real& W, const Real& L, const Real& C, const Real& S1,
+                          const Real& S2, const Real& m, const Real& A) {
   write_report(out, kRingVltTitle, [&] {
     // One record a line.
     // clang-format off

@@ -1,0 +1,87 @@
+// The arch roofs VLTFULL and VLTZONE as ROOFCALC computes them.
+#include <algorithm>
+#include <iterator>
+
+#include "arch/vltfull.h"
+#include "arch/vltfull_report.h"
+#include "arch/vltzone.h"
+#include "arch/vltzone_report.h"
+#include "calc/shape_table.h"
+
+namespace roof {
+namespace {
+
+using Kind = Column::Kind;
+
+const Real kWorkWidth{182.0f};  // as both main routines set it
+
+// clang-format off
+constexpr Column kVltFullColumns[] = {
+    {Kind::input, "L1", 10, 3, "mm", "half-chord: half the width of the arch at the eaves"},
+    {Kind::input, "H", 10, 3, "mm", "rise of the arch above the eaves"},
+    {Kind::input, "L0", 10, 3, "mm", "ridge length"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 182.0"},
+    {Kind::input, "L", 10, 3, "mm", "panel length, printed only"},
+    {Kind::input, "m", 8, 5, "", "minimum slope, rise over run"},
+    {Kind::result, "R", 10, 3, "mm", "radius of the arch circle"},
+    {Kind::result, "Lc", 10, 3, "mm", "crown half-chord: half the strip flatter than m"},
+    {Kind::result, "F", 10, 3, "mm", "flow length of one side, crown strip to eave"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length, 2 pi L1"},
+    {Kind::result, "S1", 8, 3, "m2", "roof area without the crown strip, both sides"},
+    {Kind::result, "S2", 8, 3, "m2", "roof area with the crown strip, both sides"},
+};
+
+constexpr Column kVltZoneColumns[] = {
+    {Kind::input, "L1", 10, 3, "mm", "lower half-chord: half the width at the eaves"},
+    {Kind::input, "L2", 10, 3, "mm", "upper half-chord: half the width of the cut"},
+    {Kind::input, "H", 10, 3, "mm", "height from the eaves to the cut"},
+    {Kind::input, "L0", 10, 3, "mm", "ridge length"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 182.0"},
+    {Kind::input, "L", 10, 3, "mm", "panel length, printed only"},
+    {Kind::result, "R", 10, 3, "mm", "radius of the arch circle"},
+    {Kind::result, "F", 10, 3, "mm", "flow length of one side, cut to eave"},
+    {Kind::result, "S1", 8, 3, "m2", "roof area without the crown strip, both sides"},
+    {Kind::result, "S2", 8, 3, "m2", "roof area with the crown strip up to the top, both sides"},
+};
+// clang-format on
+
+const char* no_refusal(int, const Real*) {
+  return nullptr;
+}
+
+void vltfull_compute(const Real* in, Real* out) {
+  VltFull c = compute_vltfull(in[0], in[1], in[2], in[4]);
+  const Real values[] = {in[0], in[1], in[2], kWorkWidth, in[3], in[4],
+                         c.R,   c.Lc,  c.F,   c.C,        c.S1,  c.S2};
+  std::copy(std::begin(values), std::end(values), out);
+}
+
+void vltfull_write_report(Channel& out, const Real* in) {
+  const Real &L1 = in[0], &H = in[1], &L0 = in[2], &L = in[3], &m = in[4];
+  VltFull c = compute_vltfull(L1, H, L0, m);
+  write_vltfull_report(out, L1, c.Lc, c.R, H, L0, kWorkWidth, L, m, c.F, c.C, c.S1, c.S2);
+}
+
+void vltzone_compute(const Real* in, Real* out) {
+  VltZone c = compute_vltzone(in[0], in[1], in[2], in[3]);
+  const Real values[] = {in[0], in[1], in[2], in[3], kWorkWidth, in[4], c.R, c.F, c.S1, c.S2};
+  std::copy(std::begin(values), std::end(values), out);
+}
+
+void vltzone_write_report(Channel& out, const Real* in) {
+  const Real &L1 = in[0], &L2 = in[1], &H = in[2], &L0 = in[3], &L = in[4];
+  VltZone c = compute_vltzone(L1, L2, H, L0);
+  write_vltzone_report(out, L1, L2, c.R, H, L0, kWorkWidth, L, c.F, c.S1, c.S2);
+}
+
+}  // namespace
+
+const Shape kVltFullShape = {"VLTFULL",       "complete barrel-arch roof",
+                             kVltFullColumns, no_refusal,
+                             vltfull_compute, vltfull_write_report};
+
+const Shape kVltZoneShape = {"VLTZONE",       "barrel-arch roof with its crown cut off",
+                             kVltZoneColumns, no_refusal,
+                             vltzone_compute, vltzone_write_report};
+
+}  // namespace roof

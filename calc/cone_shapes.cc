@@ -1,0 +1,87 @@
+// The cone roofs CONEFULL and CONECUT as ROOFCALC computes them.
+#include <algorithm>
+#include <iterator>
+
+#include "calc/shape_table.h"
+#include "cone/conecut.h"
+#include "cone/conecut_report.h"
+#include "cone/conefull.h"
+#include "cone/conefull_report.h"
+
+namespace roof {
+namespace {
+
+using Kind = Column::Kind;
+
+const Real kWorkWidth{180.5f};  // as both main routines set it
+
+// clang-format off
+constexpr Column kConeFullColumns[] = {
+    {Kind::input, "R", 10, 3, "mm", "cone radius: the eaves circle"},
+    {Kind::input, "H", 10, 3, "mm", "cone height, apex above the eaves; must exceed 0.1 R"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5"},
+    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)"},
+    {Kind::result, "S", 7, 3, "", "slope, H / R"},
+    {Kind::result, "D", 7, 4, "deg", "slope angle"},
+    {Kind::result, "L", 10, 3, "mm", "slant length, apex to eaves"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc"},
+    {Kind::result, "AREA", 8, 3, "m2", "roof area"},
+};
+
+constexpr Column kConeCutColumns[] = {
+    {Kind::input, "R1", 10, 3, "mm", "base radius: the eaves circle"},
+    {Kind::input, "R2", 10, 3, "mm", "top radius; must be below R1"},
+    {Kind::input, "H", 10, 3, "mm", "height between the two circles"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5"},
+    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)"},
+    {Kind::result, "S", 7, 3, "", "slope, H / (R1 - R2)"},
+    {Kind::result, "D", 7, 4, "deg", "slope angle"},
+    {Kind::result, "L", 10, 3, "mm", "slant length, top circle to eaves"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc"},
+    {Kind::result, "AREA", 8, 3, "m2", "roof area"},
+};
+// clang-format on
+
+const char* conefull_refusal(int index, const Real* in) {
+  return index == 1 && !conefull_height_accepted(in[0], in[1]) ? "must exceed 0.1 R" : nullptr;
+}
+
+void conefull_compute(const Real* in, Real* out) {
+  ConeFull c = compute_conefull(in[0], in[1], in[2]);
+  const Real values[] = {in[0], in[1], kWorkWidth, in[2], c.S, c.D, c.L, c.C, c.AREA};
+  std::copy(std::begin(values), std::end(values), out);
+}
+
+void conefull_write_report(Channel& out, const Real* in) {
+  const Real &R = in[0], &H = in[1], &A = in[2];
+  ConeFull c = compute_conefull(R, H, A);
+  write_conefull_report(out, R, H, kWorkWidth, c.S, c.D, c.L, c.C, c.AREA, A);
+}
+
+const char* conecut_refusal(int index, const Real* in) {
+  return index == 1 && !conecut_top_radius_accepted(in[0], in[1]) ? "must be below R1" : nullptr;
+}
+
+void conecut_compute(const Real* in, Real* out) {
+  ConeCut c = compute_conecut(in[0], in[1], in[2], in[3]);
+  const Real values[] = {in[0], in[1], in[2], kWorkWidth, in[3], c.S, c.D, c.L, c.C, c.AREA};
+  std::copy(std::begin(values), std::end(values), out);
+}
+
+void conecut_write_report(Channel& out, const Real* in) {
+  const Real &R1 = in[0], &R2 = in[1], &H = in[2], &A = in[3];
+  ConeCut c = compute_conecut(R1, R2, H, A);
+  write_conecut_report(out, R1, R2, H, kWorkWidth, c.S, c.D, c.L, c.C, c.AREA, A);
+}
+
+}  // namespace
+
+const Shape kConeFullShape = {"CONEFULL",       "complete cone roof, or a sector of one",
+                              kConeFullColumns, conefull_refusal,
+                              conefull_compute, conefull_write_report};
+
+const Shape kConeCutShape = {"CONECUT",       "truncated cone roof, or a sector of one",
+                             kConeCutColumns, conecut_refusal,
+                             conecut_compute, conecut_write_report};
+
+}  // namespace roof

@@ -1,0 +1,73 @@
+#include "calc/csv_row.h"
+
+#include <charconv>
+
+#include "calc/value_text.h"
+
+namespace roof {
+namespace {
+
+void append_number(std::string& out, long n) {
+  char text[24];
+  out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
+}
+
+void append_place(std::string& out, RowPlace place) {
+  append_number(out, place.file);
+  out.push_back(',');
+  append_number(out, place.line);
+}
+
+// A field in double quotes when it holds a comma, a quote or a line end.
+void append_text_field(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  out.push_back('"');
+  for (char c : text) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+}  // namespace
+
+void append_csv_header(std::string& out, const Shape& shape) {
+  out.append("file,line");
+  for (const Column& c : shape.columns) {
+    out.append(",").append(c.symbol);
+    out.append(",").append(c.symbol).append("_value");
+  }
+  out.append(",error_column,error\r\n");
+}
+
+void append_csv_values(std::string& out, const Shape& shape, RowPlace place, const Real* columns,
+                       ValueText* texts) {
+  append_place(out, place);
+  for (std::size_t i = 0; i < shape.columns.size(); ++i) {
+    ValueText& t = texts[i];
+    if (!holds_text_of(t, columns[i])) {
+      const Column& c = shape.columns[i];
+      t.text.push_back(',');
+      append_printed(t.text, columns[i], c.width, c.decimals);
+      t.text.push_back(',');
+      append_shortest(t.text, columns[i]);
+    }
+    out.append(t.text);
+  }
+  out.append(",,\r\n");
+}
+
+void append_csv_error(std::string& out, const Shape& shape, RowPlace place, const RowError& error) {
+  append_place(out, place);
+  out.append(2 * shape.columns.size(), ',');
+  out.push_back(',');
+  append_number(out, error.column);
+  out.push_back(',');
+  append_text_field(out, error.reason);
+  out.append("\r\n");
+}
+
+}  // namespace roof

@@ -1,0 +1,24 @@
+// The csv lines of ROOFCALC: a header, then a line per row with every printed value as the report
+// prints it and its full 32-bit value beside it, or the row's error. Lines end with CR LF.
+#pragma once
+
+#include <string>
+
+#include "calc/row.h"
+#include "calc/shape.h"
+#include "calc/value_text.h"
+
+namespace roof {
+
+// file,line, then NAME,NAME_value for each column, then error_column,error.
+void append_csv_header(std::string& out, const Shape& shape);
+
+// The line of a computed row; its error fields stay empty. `texts` keeps the last text of each
+// column.
+void append_csv_values(std::string& out, const Shape& shape, RowPlace place, const Real* columns,
+                       ValueText* texts);
+
+// The line of a failed row: its place and its error, the value fields empty.
+void append_csv_error(std::string& out, const Shape& shape, RowPlace place, const RowError& error);
+
+}  // namespace roof

@@ -1,0 +1,85 @@
+// The dome roofs CAPFULL and CAPZONE as ROOFCALC computes them.
+#include <algorithm>
+#include <iterator>
+
+#include "calc/shape_table.h"
+#include "dome/capfull.h"
+#include "dome/capfull_report.h"
+#include "dome/capzone.h"
+#include "dome/capzone_report.h"
+
+namespace roof {
+namespace {
+
+using Kind = Column::Kind;
+
+const Real kWorkWidth{180.5f};  // as both main routines set it
+
+// clang-format off
+constexpr Column kCapFullColumns[] = {
+    {Kind::input, "R1", 10, 3, "mm", "eaves half-chord: the radius of the eaves circle"},
+    {Kind::input, "H", 10, 3, "mm", "rise of the dome above the eaves"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5"},
+    {Kind::input, "m", 10, 3, "", "minimum slope, rise over run"},
+    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)"},
+    {Kind::result, "R", 10, 3, "mm", "sphere radius"},
+    {Kind::result, "Lc", 10, 3, "mm", "crown half-chord: the crown is flatter than m"},
+    {Kind::result, "FLOW", 10, 3, "mm", "flow length, edge of the crown to the eaves"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc"},
+    {Kind::result, "AREA1", 8, 3, "m2", "roof area without the crown"},
+    {Kind::result, "AREA2", 8, 3, "m2", "roof area with the crown"},
+};
+
+constexpr Column kCapZoneColumns[] = {
+    {Kind::input, "R1", 10, 3, "mm", "lower half-chord: the radius of the eaves circle"},
+    {Kind::input, "R2", 10, 3, "mm", "upper half-chord: the radius of the upper circle"},
+    {Kind::input, "H", 10, 3, "mm", "height between the two circles"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5"},
+    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)"},
+    {Kind::result, "R", 10, 3, "mm", "sphere radius"},
+    {Kind::result, "FLOW", 10, 3, "mm", "flow length, upper circle to the eaves"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc"},
+    {Kind::result, "AREA", 8, 3, "m2", "roof area"},
+};
+// clang-format on
+
+const char* no_refusal(int, const Real*) {
+  return nullptr;
+}
+
+void capfull_compute(const Real* in, Real* out) {
+  CapFull c = compute_capfull(in[0], in[1], in[2], in[3]);
+  const Real values[] = {in[0], in[1],  kWorkWidth, in[2],   in[3],  c.R,
+                         c.Lc,  c.FLOW, c.C,        c.AREA1, c.AREA2};
+  std::copy(std::begin(values), std::end(values), out);
+}
+
+void capfull_write_report(Channel& out, const Real* in) {
+  const Real &R1 = in[0], &H = in[1], &m = in[2], &A = in[3];
+  CapFull c = compute_capfull(R1, H, m, A);
+  write_capfull_report(out, R1, c.Lc, c.R, H, kWorkWidth, c.FLOW, c.C, c.AREA1, c.AREA2, m, A);
+}
+
+void capzone_compute(const Real* in, Real* out) {
+  CapZone z = compute_capzone(in[0], in[1], in[2], in[3]);
+  const Real values[] = {in[0], in[1], in[2], kWorkWidth, in[3], z.R, z.FLOW, z.C, z.AREA};
+  std::copy(std::begin(values), std::end(values), out);
+}
+
+void capzone_write_report(Channel& out, const Real* in) {
+  const Real &R1 = in[0], &R2 = in[1], &H = in[2], &A = in[3];
+  CapZone z = compute_capzone(R1, R2, H, A);
+  write_capzone_report(out, R1, R2, z.R, H, kWorkWidth, z.FLOW, z.C, z.AREA, A);
+}
+
+}  // namespace
+
+const Shape kCapFullShape = {"CAPFULL",       "dome roof as a spherical cap, or a sector of one",
+                             kCapFullColumns, no_refusal,
+                             capfull_compute, capfull_write_report};
+
+const Shape kCapZoneShape = {"CAPZONE",       "dome roof as a spherical zone, or a sector of one",
+                             kCapZoneColumns, no_refusal,
+                             capzone_compute, capzone_write_report};
+
+}  // namespace roof

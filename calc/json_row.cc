@@ -1,0 +1,70 @@
+#include "calc/json_row.h"
+
+#include <charconv>
+
+#include "calc/value_text.h"
+
+namespace roof {
+namespace {
+
+void append_number(std::string& out, long n) {
+  char text[24];
+  out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
+}
+
+void append_place(std::string& out, RowPlace place) {
+  out.append("{\"file\":");
+  append_number(out, place.file);
+  out.append(",\"line\":");
+  append_number(out, place.line);
+}
+
+// A JSON string. The texts are ASCII (names and reasons); control bytes are escaped.
+void append_string(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (u < 0x20) {
+      out.append("\\u00");
+      out.push_back(kHex[u >> 4]);
+      out.push_back(kHex[u & 15]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('"');
+}
+
+}  // namespace
+
+void append_json_values(std::string& out, const Shape& shape, RowPlace place, const Real* columns,
+                        ValueText* texts) {
+  append_place(out, place);
+  for (std::size_t i = 0; i < shape.columns.size(); ++i) {
+    ValueText& t = texts[i];
+    if (!holds_text_of(t, columns[i])) {
+      const Column& c = shape.columns[i];
+      t.text.append(",\"").append(c.symbol).append("\":\"");
+      append_printed(t.text, columns[i], c.width, c.decimals);  // digits, '.', '-' or '*'
+      t.text.append("\",\"").append(c.symbol).append("_value\":");
+      append_shortest(t.text, columns[i]);
+    }
+    out.append(t.text);
+  }
+  out.append("}\n");
+}
+
+void append_json_error(std::string& out, RowPlace place, const RowError& error) {
+  append_place(out, place);
+  out.append(",\"error_column\":");
+  append_number(out, error.column);
+  out.append(",\"error\":");
+  append_string(out, error.reason);
+  out.append("}\n");
+}
+
+}  // namespace roof

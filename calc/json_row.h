@@ -1,0 +1,21 @@
+// The json objects of ROOFCALC, one a line (JSON Lines): the content of the csv lines, each value
+// as the report prints it (a string) and its full 32-bit value (a number), or the row's error.
+#pragma once
+
+#include <string>
+
+#include "calc/row.h"
+#include "calc/shape.h"
+#include "calc/value_text.h"
+
+namespace roof {
+
+// {"file":1,"line":3,"R":"3000.000","R_value":3000,...}; `texts` keeps the last text of each
+// column.
+void append_json_values(std::string& out, const Shape& shape, RowPlace place, const Real* columns,
+                        ValueText* texts);
+
+// {"file":1,"line":7,"error_column":2,"error":"H must exceed 0.1 R"}
+void append_json_error(std::string& out, RowPlace place, const RowError& error);
+
+}  // namespace roof

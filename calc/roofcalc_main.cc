@@ -1,0 +1,72 @@
+// ROOFCALC: the eight roof calculations without the dialog, a row of values each, for scripts and
+// spreadsheets.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "calc/help_text.h"
+#include "calc/options.h"
+#include "calc/row_fault.h"
+#include "calc/run_rows.h"
+#include "platform/console.h"
+
+namespace {
+
+using namespace roof;
+
+constexpr int kUsageOrInputError = 2;
+
+void write_error(const std::string& text) {
+  platform::error_write("ROOFCALC: " + text + "\n");
+}
+
+// Runs the rows of one input; false when it cannot be opened or read to its end.
+bool run_input(const std::string& name, int file, RowOutput& out, long& failed) {
+  bool standard_input = name == "-";
+  std::FILE* f = standard_input ? stdin : std::fopen(name.c_str(), "rb");
+  if (f == nullptr) {
+    write_error("cannot open " + name + ": " + std::strerror(errno));
+    return false;
+  }
+  LineReader reader{f};
+  failed += run_rows(reader, file, out);
+  bool read = !reader.failed;
+  if (!read) write_error("cannot read " + (standard_input ? "the standard input" : name));
+  if (!standard_input) std::fclose(f);
+  return read;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = parse_options(argc, argv);
+  std::string text;
+  if (options.help) {
+    append_help(text);
+    platform::console_write(text);
+    return platform::console_flush() ? 0 : kUsageOrInputError;
+  }
+  if (!options.error.empty()) {
+    text = "ROOFCALC: " + options.error + "\n" + kUsage;
+    append_shape_names(text);
+    text.append("ROOFCALC --help tells more.\n");
+    platform::error_write(text);
+    return kUsageOrInputError;
+  }
+  set_program_name("ROOFCALC");
+  catch_failures_per_row();
+  if (options.files.empty()) options.files.emplace_back("-");
+  RowOutput out(*options.shape, options.format);
+  write_start(out);
+  long failed = 0;
+  bool inputs_read = true;
+  for (std::size_t i = 0; i < options.files.size(); ++i)
+    inputs_read &= run_input(options.files[i], static_cast<int>(i + 1), out, failed);
+  if (!platform::console_flush()) {
+    write_error("cannot write the standard output");
+    return kUsageOrInputError;
+  }
+  if (!inputs_read) return kUsageOrInputError;
+  return failed > 0 ? 1 : 0;
+}

@@ -1,0 +1,35 @@
+#include "calc/row_fault.h"
+
+#include "frame/record_format.h"
+
+namespace roof {
+namespace {
+
+void throw_row_fault(const FailureReport& report) {
+  throw RowFault{report.statement, std::string(report.text)};
+}
+
+}  // namespace
+
+void catch_failures_per_row() {
+  set_failure_hook(throw_row_fault);
+}
+
+std::string fault_reason(const RowFault& fault) {
+  std::string_view text = fault.text;
+  constexpr std::string_view kAfter = "run-time error ";
+  std::size_t at = text.find(kAfter);
+  if (at != std::string_view::npos) text.remove_prefix(at + kAfter.size());
+  std::string reason;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      if (!reason.empty() && reason.back() != ' ') reason.push_back(' ');
+    } else {
+      reason.push_back(c);
+    }
+  }
+  if (!reason.empty() && reason.back() == ' ') reason.pop_back();
+  return reason + " (statement " + std::to_string(fault.statement) + ")";
+}
+
+}  // namespace roof

@@ -1,0 +1,43 @@
+#include "calc/row_inputs.h"
+
+#include "calc/field_value.h"
+
+namespace roof {
+namespace {
+
+bool fail(RowError& error, int column, const char* symbol, const char* why) {
+  error.column = column;
+  error.reason.assign(symbol);
+  error.reason.append(" ");
+  error.reason.append(why);
+  return false;
+}
+
+}  // namespace
+
+bool read_inputs(const Shape& shape, const std::string_view* fields, int count, Real* inputs,
+                 RowError& error) {
+  int index = 0;
+  for (const Column& column : shape.columns) {
+    if (column.kind != Column::Kind::input) continue;
+    int number = index + 1;
+    if (index >= count) return fail(error, number, column.symbol, "is missing");
+    FieldValue field = read_field_value(fields[index]);
+    if (field.failure != nullptr) return fail(error, number, column.symbol, field.failure);
+    inputs[index] = field.value;
+    if (!(field.value.value > 0))
+      return fail(error, number, column.symbol, "must be greater than 0");
+    const char* refused = shape.refusal(index, inputs);
+    if (refused != nullptr) return fail(error, number, column.symbol, refused);
+    ++index;
+  }
+  if (count > index) {
+    error.column = index + 1;
+    error.reason =
+        "more values than the " + std::to_string(index) + " of " + std::string(shape.name);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace roof

@@ -1,0 +1,37 @@
+// The output of ROOFCALC: each row's report, csv line or json object, or its error.
+#pragma once
+
+#include <string>
+
+#include "calc/row.h"
+#include "calc/shape.h"
+#include "calc/value_text.h"
+
+namespace roof {
+
+enum class Format { report, csv, json };
+
+// The output in one format. Results and the errors of csv and json go to the standard output,
+// the errors of the report to the standard error stream.
+struct RowOutput {
+  RowOutput(const Shape& s, Format f) : shape(s), format(f) {}
+
+  const Shape& shape;
+  Format format;
+  std::string text;              // the bytes of the row at hand
+  std::string report;            // a report's bytes as its channel collects them
+  RowError fault;                // a fault of the computation
+  ValueText texts[kMaxColumns];  // the last text of each column
+};
+
+// Starts the output: the header line of csv, nothing for the other formats.
+void write_start(RowOutput& out);
+
+// Computes the row of accepted `inputs` and writes its results; a fault of the computation is
+// written as the row's error instead. False when the row failed.
+bool write_computed_row(RowOutput& out, RowPlace place, const Real* inputs);
+
+// Writes the error of a row in place of its results.
+void write_row_error(RowOutput& out, RowPlace place, const RowError& error);
+
+}  // namespace roof

@@ -1,0 +1,466 @@
+// ROOFCALC run as a whole program: the worked examples of the eight programs against the dialog
+// programs' own printer bytes, their csv and json content, error rows, inputs and the help.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/fixed_field.h"
+#include "tests/program_run.h"
+#include "tests/roofcalc_cases.h"
+
+namespace roof_test {
+namespace {
+
+std::string write_temp(const std::string& bytes) {
+  static int count = 0;
+  std::string path = temp_dir() + "/rows" + std::to_string(++count);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// Runs ROOFCALC with `args` (words for the shell) and `input` on its standard input. The harness
+// starts a program without arguments, so a shell starts it.
+Outcome run_roofcalc(const std::string& args, const std::string& input = "") {
+  Run r;
+  r.program = "/bin/sh";
+  r.input = "exec ./ROOFCALC " + args + " < " + write_temp(input) + "\n";
+  return run(r);
+}
+
+// The printer bytes of the dialog program for the case, as a whole run leaves them.
+std::string dialog_printer_bytes(const RoofCase& c) {
+  Run r;
+  r.program = c.shape + ".EXE";
+  r.input = dialog_input(c);
+  Outcome o = run(r);
+  EXPECT_EQ(o.exit_status, 0) << c.shape << " " << row_of(c);
+  return o.printer;
+}
+
+std::vector<RoofCase> cases_of(const std::string& shape) {
+  std::vector<RoofCase> cases;
+  for (const RoofCase& c : roof_cases())
+    if (c.shape == shape) cases.push_back(c);
+  return cases;
+}
+
+std::string rows_of(const std::vector<RoofCase>& cases, const std::string& separator = ", ") {
+  std::string rows;
+  for (const RoofCase& c : cases) rows += row_of(c, separator) + "\n";
+  return rows;
+}
+
+std::vector<std::string> split(const std::string& text, const std::string& by) {
+  std::vector<std::string> parts;
+  std::size_t start = 0, at;
+  while ((at = text.find(by, start)) != std::string::npos) {
+    parts.push_back(text.substr(start, at - start));
+    start = at + by.size();
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// Every report as the dialog program prints it, one after the other as on a printer that the
+// program has been run for again and again.
+TEST(RoofCalcProgram, ReportsAreTheDialogProgramsPrinterBytes) {
+  for (const ShapeColumns& s : shape_columns()) {
+    std::vector<RoofCase> cases = cases_of(s.shape);
+    std::string expected;
+    for (const RoofCase& c : cases) expected += dialog_printer_bytes(c);
+    Outcome o = run_roofcalc(s.shape + " " + write_temp(rows_of(cases)));
+    EXPECT_EQ(o.out, expected) << s.shape;
+    EXPECT_EQ(o.err, "") << s.shape;
+    EXPECT_EQ(o.exit_status, 0) << s.shape;
+  }
+}
+
+std::string csv_header(const ShapeColumns& s) {
+  std::string header = "file,line";
+  for (const std::string& name : s.columns) header += "," + name + "," + name + "_value";
+  return header + ",error_column,error";
+}
+
+std::string printed(float x, std::pair<int, int> field) {
+  std::string text;
+  roof::append_fixed(text, x, field.first, field.second);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+// The number of significant digits of a decimal text such as 0.4, 3000, 21.801409 or 1e+06.
+int significant_digits(const std::string& text) {
+  std::string digits;
+  for (char c : text.substr(0, text.find('e')))
+    if (c >= '0' && c <= '9') digits += c;
+  std::size_t first = digits.find_first_not_of('0'), last = digits.find_last_not_of('0');
+  return first == std::string::npos ? 1 : static_cast<int>(last - first + 1);
+}
+
+// The full value: a decimal that reads back to a 32-bit value, which the report prints as the
+// printed text, and with fewer digits no decimal reads back to that value; except for a whole
+// number beyond 2^24 written without an exponent, which is then as short as with one and exact.
+void expect_full_value(const std::string& text, const std::string& shown,
+                       std::pair<int, int> field) {
+  float x = std::strtof(text.c_str(), nullptr);
+  EXPECT_EQ(printed(x, field), shown) << text;
+  int digits = significant_digits(text);
+  char exact[400];
+  std::snprintf(exact, sizeof exact, "%.0f", x);
+  if (std::fabs(x) >= 16777216 && text.find_first_of(".e") == std::string::npos) {
+    EXPECT_EQ(text, exact);
+  } else if (digits > 1) {
+    char shorter[400];
+    std::snprintf(shorter, sizeof shorter, "%.*g", digits - 1, x);
+    EXPECT_NE(std::strtof(shorter, nullptr), x) << text << " could be " << shorter;
+  }
+}
+
+// csv lines without their CR LF; the last line is empty after the final line end.
+std::vector<std::string> csv_lines(const std::string& out) {
+  std::vector<std::string> lines = split(out, "\r\n");
+  EXPECT_EQ(lines.back(), "");
+  lines.pop_back();
+  return lines;
+}
+
+TEST(RoofCalcProgram, CsvCarriesEveryValueAsPrintedAndInFull) {
+  for (const ShapeColumns& s : shape_columns()) {
+    std::vector<RoofCase> cases = cases_of(s.shape);
+    Outcome o = run_roofcalc(s.shape + " --format csv", rows_of(cases, " "));
+    EXPECT_EQ(o.exit_status, 0) << s.shape;
+    std::vector<std::string> lines = csv_lines(o.out);
+    ASSERT_EQ(lines.size(), cases.size() + 1) << s.shape;
+    EXPECT_EQ(lines[0], csv_header(s));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const RoofCase& c = cases[i];
+      SCOPED_TRACE(s.shape + " " + row_of(c));
+      std::vector<std::string> fields = split(lines[i + 1], ",");
+      ASSERT_EQ(fields.size(), 2 + 2 * s.columns.size() + 2);
+      EXPECT_EQ(fields[0], "1");
+      EXPECT_EQ(fields[1], std::to_string(i + 1));
+      for (std::size_t k = 0; k < s.columns.size(); ++k) {
+        const std::string &shown = fields[2 + 2 * k], &full = fields[3 + 2 * k];
+        EXPECT_EQ(shown, c.printed[k]) << s.columns[k];
+        expect_full_value(full, shown, s.fields[k]);
+      }
+      for (int k = 0, typed = 0; k < static_cast<int>(s.columns.size()) && typed < s.inputs; ++k) {
+        if (s.columns[k] == "W") continue;
+        EXPECT_EQ(std::strtof(fields[3 + 2 * k].c_str(), nullptr),
+                  std::strtof(c.typed[typed++].c_str(), nullptr))
+            << s.columns[k];
+      }
+      EXPECT_EQ(fields[fields.size() - 2], "");
+      EXPECT_EQ(fields.back(), "");
+    }
+  }
+}
+
+// A few full values worked out by hand: the work widths, a slope of 1200 / 3000, a radius of a
+// million, and the areas of the ring of the worked example over the full circle, stored as
+// 248.061157 and 262.186554, whose neighbours lie 3.05E-5 apart.
+TEST(RoofCalcProgram, FullValuesAreTheShortestDecimals) {
+  struct Case {
+    std::string shape, row, column, full;
+  };
+  const Case cases[] = {
+      {"CONEFULL", "3000 1200 90", "W", "180.5"},
+      {"CONEFULL", "3000 1200 90", "S", "0.4"},
+      {"CONEFULL", "3000 1200 90", "R", "3000"},
+      {"CONEFULL", "1000000 200000 360", "R", "1e+06"},
+      {"VLTZONE", "5000 2000 1000 10000 1", "W", "182"},
+      {"RINGVLT", "9000 6000 3000 1500 .05 360", "S1", "248.06116"},
+      {"RINGVLT", "9000 6000 3000 1500 .05 360", "S2", "262.18655"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run_roofcalc(c.shape + " --format csv", c.row + "\n");
+    std::vector<std::string> lines = csv_lines(o.out);
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::string> names = split(lines[0], ","), values = split(lines[1], ",");
+    std::size_t i = 0;
+    while (i < names.size() && names[i] != c.column + "_value") ++i;
+    ASSERT_LT(i, values.size()) << c.column;
+    EXPECT_EQ(values[i], c.full) << c.shape << " " << c.row;
+  }
+}
+
+// A flat JSON object of strings and numbers, read strictly: its members in order, each value
+// as it stands (a string without its quotes); a syntax error fails the test.
+struct Member {
+  std::string key, value;
+  bool is_string;
+};
+
+std::vector<Member> parse_object(const std::string& text) {
+  std::vector<Member> members;
+  std::size_t i = 0;
+  auto fail = [&](const char* what) {
+    ADD_FAILURE() << what << " at " << i << " in " << text;
+    return std::vector<Member>{};
+  };
+  auto string_at = [&](std::string& out) {
+    if (text[i] != '"') return false;
+    for (++i; i < text.size() && text[i] != '"'; ++i) {
+      if (static_cast<unsigned char>(text[i]) < 0x20) return false;
+      if (text[i] == '\\') ++i;
+      out += text[i];
+    }
+    return i++ < text.size();
+  };
+  if (text.empty() || text[i++] != '{') return fail("no object");
+  while (true) {
+    Member m;
+    if (!string_at(m.key)) return fail("no key");
+    if (text[i++] != ':') return fail("no colon");
+    m.is_string = text[i] == '"';
+    if (m.is_string) {
+      if (!string_at(m.value)) return fail("bad string");
+    } else {
+      std::size_t end = text.find_first_of(",}", i);
+      m.value = text.substr(i, end - i);
+      i = end;
+      bool number = !m.value.empty();
+      std::size_t k = m.value[0] == '-';
+      if (k >= m.value.size() || m.value[k] < '0' || m.value[k] > '9') number = false;
+      if (number && m.value[k] == '0' && k + 1 < m.value.size() && m.value[k + 1] >= '0' &&
+          m.value[k + 1] <= '9')
+        number = false;  // a leading zero
+      for (char c : m.value)
+        if (!std::strchr("0123456789-+.eE", c)) number = false;
+      if (!number) return fail("bad number");
+    }
+    members.push_back(m);
+    if (text[i] == '}') break;
+    if (text[i++] != ',') return fail("no comma");
+  }
+  if (i + 1 != text.size()) return fail("text after the object");
+  return members;
+}
+
+TEST(RoofCalcProgram, JsonCarriesTheContentOfCsv) {
+  for (const ShapeColumns& s : shape_columns()) {
+    std::string rows = rows_of(cases_of(s.shape));
+    std::vector<std::string> csv = csv_lines(run_roofcalc(s.shape + " --format csv", rows).out);
+    Outcome o = run_roofcalc(s.shape + " --format json", rows);
+    EXPECT_EQ(o.exit_status, 0);
+    std::vector<std::string> objects = split(o.out, "\n");
+    EXPECT_EQ(objects.back(), "");
+    objects.pop_back();
+    ASSERT_EQ(objects.size() + 1, csv.size()) << s.shape;
+    std::vector<std::string> names = split(csv[0], ",");
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      std::vector<Member> members = parse_object(objects[i]);
+      std::vector<std::string> values = split(csv[i + 1], ",");
+      ASSERT_EQ(members.size() + 2, names.size()) << objects[i];  // no error members
+      for (std::size_t k = 0; k < members.size(); ++k) {
+        EXPECT_EQ(members[k].key, names[k]);
+        EXPECT_EQ(members[k].value, values[k]) << names[k];
+        bool printed_text = k >= 2 && k % 2 == 0;  // NAME as printed, NAME_value a number
+        EXPECT_EQ(members[k].is_string, printed_text) << names[k];
+      }
+    }
+  }
+}
+
+// A file with every kind of line: comments, a header, blank lines, good rows and one row for each
+// kind of error, with CR LF line ends on some lines.
+const std::string kMixedRows =
+    "# roofs of the north site\n"  // 1
+    "R, H, A\n"                    // 2: column names
+    "3000, 1200, 90\n"             // 3
+    "\n"                           // 4
+    "1000, 100, 360\n"             // 5: a height the dialog asks again for
+    "1000 100.0001 360\r\n"        // 6
+    "0, 1200, 90\n"                // 7
+    "3000, abc, 90\n"              // 8
+    "3000, 1200\n"                 // 9
+    "3000, 1200, 90, 5\n"          // 10
+    "00000000017, 1200, 90\n"      // 11: eleven columns, never cut to ten
+    "1E-30, 1E10, 90\n"            // 12: the slope overflows
+    "1E39, 1, 1\n"                 // 13
+    "..5, 1, 1\n"                  // 14
+    "   # an indented comment\n"   // 15
+    "1500,600,360\r\n";            // 16
+
+struct ErrorRow {
+  int line, column;
+  const char* reason;
+};
+
+const ErrorRow kMixedErrors[] = {
+    {5, 2, "H must exceed 0.1 R"},
+    {7, 1, "R must be greater than 0"},
+    {8, 2, "H is not a number (F6103)"},
+    {9, 3, "A is missing"},
+    {10, 4, "more values than the 3 of CONEFULL"},
+    {11, 1, "R is longer than 10 columns"},
+    {12, 0, "M6104: MATH - floating-point error: overflow (statement 203)"},
+    {13, 1, "R is beyond the largest 32-bit real (F6104)"},
+    {14, 1, "R is not a number: two points before a digit (F6102)"},
+};
+
+const RoofCase kMixedGood[] = {
+    {"CONEFULL", {"3000", "1200", "90"}, {}},
+    {"CONEFULL", {"1000", "100.0001", "360"}, {}},
+    {"CONEFULL", {"1500", "600", "360"}, {}},
+};
+const int kMixedGoodLines[] = {3, 6, 16};
+
+TEST(RoofCalcProgram, ErrorRowsInCsv) {
+  Outcome o = run_roofcalc("CONEFULL --format csv " + write_temp(kMixedRows));
+  EXPECT_EQ(o.exit_status, 1);
+  EXPECT_EQ(o.err, "");
+  std::vector<std::string> lines = csv_lines(o.out);
+  ASSERT_EQ(lines.size(), 1 + 3 + std::size(kMixedErrors));
+  std::map<int, std::string> by_line;
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    by_line[std::stoi(split(lines[i], ",")[1])] = lines[i];
+  for (const ErrorRow& e : kMixedErrors) {
+    EXPECT_EQ(by_line[e.line], "1," + std::to_string(e.line) + std::string(18, ',') + "," +
+                                   std::to_string(e.column) + "," + e.reason);
+  }
+  for (int line : kMixedGoodLines) EXPECT_TRUE(by_line[line].ends_with(",,")) << line;
+  // The rows keep the order of their lines.
+  EXPECT_EQ(split(lines[1], ",")[1], "3");
+  EXPECT_EQ(split(lines.back(), ",")[1], "16");
+}
+
+TEST(RoofCalcProgram, ErrorRowsInJson) {
+  Outcome o = run_roofcalc("CONEFULL --format json", kMixedRows);
+  EXPECT_EQ(o.exit_status, 1);
+  std::vector<std::string> objects = split(o.out, "\n");
+  objects.pop_back();
+  ASSERT_EQ(objects.size(), 3 + std::size(kMixedErrors));
+  std::size_t e = 0;
+  for (const std::string& object : objects) {
+    std::vector<Member> members = parse_object(object);
+    ASSERT_GE(members.size(), 2u);
+    int line = std::stoi(members[1].value);
+    if (members.size() != 4) continue;  // a computed row
+    ASSERT_LT(e, std::size(kMixedErrors));
+    EXPECT_EQ(object, "{\"file\":1,\"line\":" + std::to_string(kMixedErrors[e].line) +
+                          ",\"error_column\":" + std::to_string(kMixedErrors[e].column) +
+                          ",\"error\":\"" + kMixedErrors[e].reason + "\"}");
+    EXPECT_EQ(line, kMixedErrors[e++].line);
+  }
+  EXPECT_EQ(e, std::size(kMixedErrors));
+}
+
+TEST(RoofCalcProgram, ErrorRowsOfTheReportGoToTheErrorStream) {
+  Outcome o = run_roofcalc("CONEFULL " + write_temp(kMixedRows));
+  EXPECT_EQ(o.exit_status, 1);
+  std::string expected;
+  for (const RoofCase& c : kMixedGood) expected += dialog_printer_bytes(c);
+  EXPECT_EQ(o.out, expected);
+  std::string errors;
+  for (const ErrorRow& e : kMixedErrors) {
+    errors += "ROOFCALC: file 1, line " + std::to_string(e.line);
+    if (e.column > 0) errors += ", column " + std::to_string(e.column);
+    errors += std::string(": ") + e.reason + "\n";
+  }
+  EXPECT_EQ(o.err, errors);
+}
+
+// The checks that the dialog programs add to the positive-value prompt, and a fault inside a
+// report: nothing of that report is written.
+TEST(RoofCalcProgram, EachShapesRefusalsAndFaults) {
+  struct Case {
+    std::string shape, row;
+    int column;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"CONECUT", "1000 1000 500 90", 2, "R2 must be below R1"},
+      {"RINGVLT", "6000 6000 3000 1500 .05 45", 2, "Rcnt must be below Rout"},
+      {"RINGGBL", "5000 6000 3000 1500 1000 45", 2, "Rcnt must be below Rout"},
+      {"RINGGBL", "9000 6000 7000 1500 1000 45", 3, "Rint must be below Rcnt"},
+      {"VLTFULL", "1E19 0.1 10000 3000 0.05", 0,
+       "M6104: MATH - floating-point error: overflow (statement 201)"},
+      {"RINGGBL", "1.0000001 1 0.5 1E38 1 45", 0,
+       "M6104: MATH - floating-point error: overflow (statement 202)"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run_roofcalc(c.shape + " --format json", c.row + "\n");
+    EXPECT_EQ(o.out, "{\"file\":1,\"line\":1,\"error_column\":" + std::to_string(c.column) +
+                         ",\"error\":\"" + c.reason + "\"}\n");
+    EXPECT_EQ(o.exit_status, 1);
+    o = run_roofcalc(c.shape, c.row + "\n");
+    EXPECT_EQ(o.out, "") << c.shape << " " << c.row;
+    EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
+  }
+}
+
+TEST(RoofCalcProgram, InputsInTurnNumberedFromOne) {
+  std::string first = write_temp("3000,1200,90\n1500,600,360\n");
+  std::string second = write_temp("R,H,A\n1000,100,360\n");  // a header in each input
+  Outcome o = run_roofcalc("CONEFULL --format json " + first + " - " + second, "1,1000,1000");
+  EXPECT_EQ(o.exit_status, 1);
+  std::vector<std::string> objects = split(o.out, "\n");
+  objects.pop_back();
+  ASSERT_EQ(objects.size(), 4u);
+  const char* places[] = {"{\"file\":1,\"line\":1,", "{\"file\":1,\"line\":2,",
+                          "{\"file\":2,\"line\":1,", "{\"file\":3,\"line\":2,"};
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(objects[i].starts_with(places[i])) << objects[i];
+  // An input that cannot be opened is reported; the others go on.
+  o = run_roofcalc("CONEFULL --format csv " + first + " /nonexistent/rows.csv");
+  EXPECT_EQ(o.exit_status, 2);
+  EXPECT_EQ(csv_lines(o.out).size(), 3u);
+  EXPECT_EQ(o.err, "ROOFCALC: cannot open /nonexistent/rows.csv: No such file or directory\n");
+  // An empty input gives the header alone.
+  o = run_roofcalc("CONEFULL --format csv");
+  EXPECT_EQ(o.out, csv_header(columns_of("CONEFULL")) + "\r\n");
+  EXPECT_EQ(o.exit_status, 0);
+}
+
+TEST(RoofCalcProgram, HelpListsTheShapesWithTheirValues) {
+  Outcome o = run_roofcalc("--help");
+  EXPECT_EQ(o.exit_status, 0);
+  EXPECT_TRUE(o.out.starts_with("Usage: ROOFCALC SHAPE [--format report|csv|json] [FILE...]\n"));
+  for (const ShapeColumns& s : shape_columns()) {
+    std::size_t at = o.out.find("\n" + s.shape + " ");
+    ASSERT_NE(at, std::string::npos) << s.shape;
+    std::size_t end = o.out.find("\n\n", at + 1);
+    std::string block = o.out.substr(at, end - at);
+    std::size_t from = 0;
+    int number = 0;
+    for (const std::string& name : s.columns) {
+      std::string entry = name == "W"         ? "  fixed:      W     mm   work width, 18"
+                          : number < s.inputs ? " " + std::to_string(++number) + "  " + name + " "
+                                              : "   " + name + " ";
+      std::size_t found = block.find(entry, name == "W" ? 0 : from);
+      ASSERT_NE(found, std::string::npos) << s.shape << " " << entry;
+      if (name != "W") from = found;
+    }
+    EXPECT_NE(block.find(" mm "), std::string::npos);
+  }
+}
+
+TEST(RoofCalcProgram, UsageErrors) {
+  struct Case {
+    std::string args, first_line;
+  };
+  const Case cases[] = {
+      {"", "ROOFCALC: no shape named"},
+      {"CONE 1.csv", "ROOFCALC: unknown shape \"CONE\""},
+      {"CONEFULL --format xml", "ROOFCALC: unknown format \"xml\": report, csv or json"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run_roofcalc(c.args, "3000,1200,90\n");
+    EXPECT_EQ(o.exit_status, 2) << c.args;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n')), c.first_line);
+    EXPECT_NE(o.err.find("\nUsage: ROOFCALC SHAPE"), std::string::npos);
+    EXPECT_NE(o.err.find("Shapes: CAPFULL CAPZONE CONEFULL CONECUT VLTFULL VLTZONE RINGGBL "
+                         "RINGVLT\n"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace roof_test
