@@ -462,5 +462,19 @@ TEST(RoofCalcProgram, UsageErrors) {
   }
 }
 
+// The reports follow the console's encoding like every screen of the suite; csv stays ASCII.
+TEST(RoofCalc, ReportsFollowTheConsoleEncoding) {
+  roof_test::Run r;
+  r.program = "/bin/sh";
+  r.input = "exec ./ROOFCALC CONEFULL < " + write_temp("3000,1200,90\n") + "\n";
+  r.env = {{"ROOF_ENCODING", "utf-8"}};
+  Outcome utf8 = run(r);
+  EXPECT_EQ(utf8.exit_status, 0) << utf8.err;
+  const char8_t* title = u8" ｢円錐屋根の面積計算｣（完全円錐形）(Version 1.00)";
+  EXPECT_NE(utf8.out.find(reinterpret_cast<const char*>(title)), std::string::npos);
+  r.env = {{"ROOF_ENCODING", "bogus"}};
+  EXPECT_EQ(run(r).exit_status, 2);
+}
+
 }  // namespace
 }  // namespace roof_test
