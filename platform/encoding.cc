@@ -1,25 +1,26 @@
 #include "platform/encoding.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <stdlib.h>
 #include <strings.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "platform/cp932_table.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kCodePage = "CP932";
+using cp932::kNone;
+
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
-const iconv_t kNotOpen = reinterpret_cast<iconv_t>(-1);
+constexpr char32_t kNotScalar = 0xFFFFFFFF;
 
 Encoding console = Encoding::sjis;
 Encoding printer = Encoding::sjis;
-iconv_t to_utf8 = kNotOpen;    // Shift JIS to UTF-8: console and printer output
-iconv_t from_utf8 = kNotOpen;  // UTF-8 to Shift JIS: typed lines
 
 // A setting's value; unset and empty both leave `fallback`. False for any other value.
 bool read_setting(const char* name, Encoding fallback, Encoding& encoding) {
@@ -63,12 +64,6 @@ std::string bad_setting(const char* name) {
          "\" is not an accepted value: use sjis or utf-8";
 }
 
-// Opens a conversion once; false when the C library has no code page 932.
-bool open_conversion(iconv_t& cd, const char* to, const char* from) {
-  if (cd == kNotOpen) cd = iconv_open(to, from);
-  return cd != kNotOpen;
-}
-
 // The length of the UTF-8 sequence that starts `bytes`, or 0 when its bytes cannot form one.
 std::size_t sequence_length(std::string_view bytes) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -86,18 +81,88 @@ std::size_t sequence_length(std::string_view bytes) {
   return n;
 }
 
-// The Shift JIS form of one UTF-8 character; kUnconvertible when Shift JIS has none.
-std::string sjis_of(std::string_view character) {
-  char in[4], out[8];
-  std::memcpy(in, character.data(), character.size());
-  char* inp = in;
-  char* outp = out;
-  std::size_t in_left = character.size(), out_left = sizeof out;
-  if (iconv(from_utf8, &inp, &in_left, &outp, &out_left) == static_cast<std::size_t>(-1)) {
-    iconv(from_utf8, nullptr, nullptr, nullptr, nullptr);
-    return std::string(1, kUnconvertible);
+// The value of a sequence whose length sequence_length gave; kNotScalar for an overlong form, a
+// surrogate or a value beyond U+10FFFF, which are no characters.
+char32_t scalar_of(std::string_view sequence) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
+  std::size_t n = sequence.size();
+  if (n == 1) return byte(0);
+  char32_t value = byte(0) & (0x7Fu >> n);
+  for (std::size_t i = 1; i < n; ++i) value = value << 6 | (byte(i) & 0x3Fu);
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[n] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+    return kNotScalar;
+  return value;
+}
+
+// The code of `c` among the sorted `keys`; false when code page 932 does not take it.
+template <typename Key>
+bool find_code(const Key* keys, const std::uint16_t* codes, std::size_t count, Key c,
+               std::uint16_t& code) {
+  const Key* found = std::lower_bound(keys, keys + count, c);
+  if (found == keys + count || *found != c) return false;
+  code = codes[found - keys];
+  return true;
+}
+
+// Appends the Shift JIS form of one character; kUnconvertible when Shift JIS has none (and for
+// kNotScalar).
+void append_sjis(char32_t c, std::string& sjis) {
+  std::uint16_t code = 0;
+  bool found = c <= 0xFFFF ? find_code(cp932::kBmpUnicode, cp932::kBmpShiftJis,
+                                       cp932::kBmpCharacters, static_cast<char16_t>(c), code)
+                           : find_code(cp932::kSupplementaryUnicode, cp932::kSupplementaryShiftJis,
+                                       cp932::kSupplementaryCharacters, c, code);
+  if (!found) {
+    sjis.push_back(kUnconvertible);
+  } else if (code == cp932::kNoBytes) {
+    // Taken and written as nothing, as the C library does with the tag characters.
+  } else if (code < 0x100) {
+    sjis.push_back(static_cast<char>(code));
+  } else {
+    sjis.push_back(static_cast<char>(code >> 8));
+    sjis.push_back(static_cast<char>(code & 0xFF));
   }
-  return std::string(out, static_cast<std::size_t>(outp - out));
+}
+
+// Appends the UTF-8 form of a character below U+10000.
+void append_utf8(char16_t c, std::string& utf8) {
+  auto put = [&](unsigned value) { utf8.push_back(static_cast<char>(value)); };
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0 | c >> 6);
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xE0 | c >> 12);
+    put(0x80 | (c >> 6 & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+}
+
+// Converts the character that starts `sjis` (at least one byte) and returns the bytes it took; 0
+// when `sjis` is the lead byte of a double-byte character alone.
+std::size_t convert_character(std::string_view sjis, std::string& utf8) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sjis[i]); };
+  if (char16_t c = cp932::kSingleByte[byte(0)]; c != kNone) {
+    append_utf8(c, utf8);
+    return 1;
+  }
+  if (unsigned row = cp932::kLeadRow[byte(0)]; row != 0) {
+    if (sjis.size() == 1) return 0;
+    unsigned trail = byte(1);
+    char16_t c = trail >= cp932::kFirstTrail && trail <= cp932::kLastTrail
+                     ? cp932::kDoubleByte[row - 1][trail - cp932::kFirstTrail]
+                     : kNone;
+    if (c != kNone) {
+      append_utf8(c, utf8);
+      return 2;
+    }
+  }
+  // Not Shift JIS: the byte is replaced and the next one read afresh, so a control byte after a
+  // stray lead byte still passes.
+  utf8.append(kReplacement);
+  return 1;
 }
 
 }  // namespace
@@ -109,14 +174,6 @@ std::string select_encodings() {
   if (!read_setting("ROOF_ENCODING", from_locale, console)) return bad_setting("ROOF_ENCODING");
   if (!read_setting("ROOF_PRINTER_ENCODING", console, printer))
     return bad_setting("ROOF_PRINTER_ENCODING");
-  bool opened = true;
-  if (console == Encoding::utf8 || printer == Encoding::utf8)
-    opened = open_conversion(to_utf8, "UTF-8", kCodePage);
-  if (console == Encoding::utf8) opened = opened && open_conversion(from_utf8, kCodePage, "UTF-8");
-  if (!opened) {
-    return std::string("utf-8 needs the C library's conversion between ") + kCodePage +
-           " and UTF-8: " + strerror(errno);
-  }
   return "";
 }
 
@@ -129,29 +186,23 @@ Encoding printer_encoding() {
 }
 
 void ShiftJisToUtf8::convert(std::string_view sjis, std::string& utf8) {
-  std::string in = held_;
-  in.append(sjis);
-  held_.clear();
-  char* inp = in.data();
-  std::size_t in_left = in.size();
-  while (in_left > 0) {
-    char out[1024];
-    char* outp = out;
-    std::size_t out_left = sizeof out;
-    std::size_t done = iconv(to_utf8, &inp, &in_left, &outp, &out_left);
-    utf8.append(out, static_cast<std::size_t>(outp - out));
-    if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    if (errno == EINVAL) {
+  std::size_t at = 0;
+  if (!held_.empty()) {
+    if (sjis.empty()) return;
+    // The held lead byte and the first byte of this piece; a pair that is not Shift JIS takes
+    // only the lead byte.
+    const char pair[2] = {held_[0], sjis[0]};
+    held_.clear();
+    at = convert_character(std::string_view(pair, 2), utf8) - 1;
+  }
+  while (at < sjis.size()) {
+    std::size_t n = convert_character(sjis.substr(at), utf8);
+    if (n == 0) {
       // The lead byte of a double-byte character ends the piece: its second byte comes next.
-      held_.assign(inp, in_left);
+      held_.assign(sjis.substr(at));
       return;
     }
-    // Not Shift JIS: the byte is replaced and the next one read afresh, so a control byte after a
-    // stray lead byte still passes.
-    iconv(to_utf8, nullptr, nullptr, nullptr, nullptr);
-    utf8.append(kReplacement);
-    ++inp;
-    --in_left;
+    at += n;
   }
 }
 
@@ -169,7 +220,7 @@ ConvertedLine typed_to_sjis(std::string_view typed, std::size_t capacity) {
       line.sjis.push_back(kUnconvertible);  // one for each byte of an invalid sequence
       n = 1;
     } else {
-      line.sjis.append(sjis_of(typed.substr(at, n)));
+      append_sjis(scalar_of(typed.substr(at, n)), line.sjis);
     }
     at += n;
     if (line.sjis.size() <= capacity) line.typed_kept = at;

@@ -17,17 +17,17 @@ namespace platform {
 enum class Encoding { sjis, utf8 };
 
 // Decides the encodings of this run from the settings and the locale. Returns "" or, for a setting
-// that is neither value (or a conversion the C library cannot open), the one-line message that
-// ends the program at start.
+// that is neither value, the one-line message that ends the program at start.
 std::string select_encodings();
 
 // The encodings chosen by select_encodings; sjis before it has run.
 Encoding console_encoding();
 Encoding printer_encoding();
 
-// Converts a Shift JIS byte stream to UTF-8 piece by piece. A double-byte character whose lead
-// byte ends one piece is held back and converted with the next piece; a byte that is not Shift JIS
-// becomes U+FFFD. Control bytes (ESC, CR, LF, FF, BS) pass unchanged.
+// Converts a Shift JIS byte stream to UTF-8 piece by piece, by code page 932 as the C library maps
+// it (platform/cp932_table.h). A double-byte character whose lead byte ends one piece is held back
+// and converted with the next piece; a byte that is not Shift JIS becomes U+FFFD. Control bytes
+// (ESC, CR, LF, FF, BS) pass unchanged.
 class ShiftJisToUtf8 {
  public:
   // Appends the UTF-8 form of `sjis` to `utf8`, holding back a trailing lead byte.
@@ -36,7 +36,7 @@ class ShiftJisToUtf8 {
   void finish(std::string& utf8);
 
  private:
-  std::string held_;
+  std::string held_;  // a lead byte whose second byte has not come yet
 };
 
 // Stands in a converted typed line for every character that Shift JIS cannot hold and for every
@@ -50,7 +50,8 @@ struct ConvertedLine {
   std::size_t typed_kept{};  // the typed bytes whose characters lie wholly within `sjis`
 };
 
-// Converts a line typed in UTF-8 to Shift JIS and cuts it to `capacity` bytes.
+// Converts a line typed in UTF-8 to Shift JIS, by code page 932 as the C library maps it, and cuts
+// it to `capacity` bytes.
 ConvertedLine typed_to_sjis(std::string_view typed, std::size_t capacity);
 
 }  // namespace platform
