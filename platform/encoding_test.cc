@@ -16,7 +16,7 @@ std::string utf8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
-// The conversions are opened by selecting utf-8 once.
+// The tests run with the console in utf-8 mode, selected once for the suite.
 class Conversion : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
