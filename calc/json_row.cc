@@ -7,11 +7,6 @@
 namespace roof {
 namespace {
 
-void append_number(std::string& out, long n) {
-  char text[24];
-  out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
-}
-
 void append_place(std::string& out, RowPlace place) {
   out.append("{\"file\":");
   append_number(out, place.file);

@@ -5,6 +5,7 @@
 #include "calc/csv_row.h"
 #include "calc/json_row.h"
 #include "calc/row_fault.h"
+#include "calc/value_text.h"
 #include "platform/console.h"
 
 namespace roof {
@@ -21,11 +22,6 @@ bool write_report_row(RowOutput& out, const Real* inputs) {
   if (channel.line_open) out.report.append("\r\n");
   platform::console_write(out.report);
   return true;
-}
-
-void append_number(std::string& out, long n) {
-  char text[24];
-  out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 
 namespace roof {
 
+void append_number(std::string& out, long n) {
+  char text[24];
+  out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
+}
+
 void append_printed(std::string& out, Real x, int width, int decimals) {
   std::size_t start = out.size();
   append_fixed(out, x.value, width, decimals);

@@ -8,6 +8,9 @@
 
 namespace roof {
 
+// Appends the decimal digits of a whole number (a file or line number, a column).
+void append_number(std::string& out, long n);
+
 // Appends x as the report prints it in its Fw.d field, without the field's leading blanks.
 void append_printed(std::string& out, Real x, int width, int decimals);
 
