@@ -140,6 +140,30 @@ void append_utf8(char16_t c, std::string& utf8) {
   }
 }
 
+// True when every byte below 0x80 is the same character in Shift JIS and in UTF-8, as in code
+// page 932; looked up once in the table rather than assumed.
+bool ascii_stands_for_itself() {
+  static const bool same = [] {
+    for (unsigned b = 0; b < 0x80; ++b) {
+      if (cp932::kSingleByte[b] != b) return false;
+    }
+    return true;
+  }();
+  return same;
+}
+
+// The length of the run of bytes below 0x80 at the start of `bytes`, eight at a time.
+std::size_t ascii_run(std::string_view bytes) {
+  std::size_t n = 0;
+  for (; n + 8 <= bytes.size(); n += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + n, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (n < bytes.size() && static_cast<unsigned char>(bytes[n]) < 0x80) ++n;
+  return n;
+}
+
 // Converts the character that starts `sjis` (at least one byte) and returns the bytes it took; 0
 // when `sjis` is the lead byte of a double-byte character alone.
 std::size_t convert_character(std::string_view sjis, std::string& utf8) {
@@ -195,7 +219,16 @@ void ShiftJisToUtf8::convert(std::string_view sjis, std::string& utf8) {
     held_.clear();
     at = convert_character(std::string_view(pair, 2), utf8) - 1;
   }
+  utf8.reserve(utf8.size() + sjis.size());
   while (at < sjis.size()) {
+    // A run of bytes that stand for themselves (the ASCII of csv rows, numbers, line ends) is
+    // copied whole.
+    if (ascii_stands_for_itself()) {
+      std::size_t run = ascii_run(sjis.substr(at));
+      utf8.append(sjis.substr(at, run));
+      at += run;
+      if (at == sjis.size()) break;
+    }
     std::size_t n = convert_character(sjis.substr(at), utf8);
     if (n == 0) {
       // The lead byte of a double-byte character ends the piece: its second byte comes next.
