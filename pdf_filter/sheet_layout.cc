@@ -7,6 +7,11 @@ namespace {
 
 constexpr int kTabStop = 8;
 
+// A blank, half-width or full-width, moves the head on and prints nothing.
+bool is_blank(const StreamCharacter& c) {
+  return c.utf8 == " " || c.utf8 == "\u3000";
+}
+
 // The cells of one line that a pass of the head has printed: a character's text in its first
 // cell, and each cell it covers marked as taken.
 struct Strike {
@@ -20,7 +25,7 @@ class PrintHead {
 
   void take(const StreamCharacter& c) {
     if (c.control != 0) return move(c.control);
-    if (c.utf8 == " ") return advance(1);
+    if (is_blank(c)) return advance(c.columns);
     print(c);
   }
 

@@ -37,6 +37,7 @@ struct Sheet {
 //   columns; every other control byte moves nothing and prints nothing.
 // - FF ejects the sheet. A sheet comes out only once something visible is printed on it, so a page
 //   eject at the end of a report, and the line ends and blanks after it, start no sheet.
+// - A blank, half-width or full-width (U+3000), moves on by its columns and prints nothing.
 // - A character printed over another one (after CR or BS) is overprinted, as on paper.
 // - A character that does not fit in the rest of the line goes on at the start of the next line;
 //   a line below the last one starts a new sheet.

@@ -49,6 +49,7 @@ const Case kCases[] = {
      utf8(u8"円\bx"),
      {{{{0, 0, utf8(u8"円")}, {0, 1, "x"}}}}},
     {"full_width_takes_two_columns", utf8(u8"円a b"), {{{{0, 0, utf8(u8"円a")}, {0, 4, "b"}}}}},
+    {"full_width_blank_moves_on", utf8(u8"a\u3000b"), {{{{0, 0, "a"}, {0, 3, "b"}}}}},
     {"tab_goes_to_the_next_stop", "a\tb", {{{{0, 0, "a"}, {0, 8, "b"}}}}},
     {"other_controls_print_nothing",
      "a\x07\x1b"
@@ -65,6 +66,10 @@ const Case kCases[] = {
      "a\nb\nc\n\n\n",
      {{{{0, 0, "a"}, {1, 0, "b"}, {2, 0, "c"}}}}},
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SheetLayout : public testing::TestWithParam<Case> {};
 

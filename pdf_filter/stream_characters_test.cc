@@ -57,6 +57,10 @@ const Case kCases[] = {
      {ch(u8"\uFFFD", 1), ch(u8"\uFFFD", 1), control('\n'), ch(u8"\uFFFD", 1)}},
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StreamCharacters : public testing::TestWithParam<Case> {};
 
 TEST_P(StreamCharacters, SplitsTheStream) {

@@ -78,21 +78,8 @@ TEST(Spooler, DefaultBindingPrintsThroughCups) {
                     << "\n"
                     << slurp(dir + "/log/error_log");
 
-  const std::vector<Record> report = {
-      {'0', " ｢円錐屋根の面積計算｣（完全円錐形）(Version 1.00)"},
-      {' ', std::string(" ") + kMakerNotice},
-      {'0', " *** 入力データ ***"},
-      {'0', "     半径:  1500.000   高さ:   600.000  働き:   180.500  (mm)"},
-      {' ', "     円周方向角度：360.000   (度)"},
-      {' ', ""},
-      {' ', " *** 計算結果 ***"},
-      {'0', "     勾  配:      .400   (syosu)  勾配角度:21.8014   (deg.)"},
-      {' ', "     斜  長:  1615.549   円周長さ:  9424.778   (mm)"},
-      {' ', "     屋根面積:   7.613   (m2)"},
-      {'1', ""},
-  };
   std::string printed = slurp(device);
-  EXPECT_EQ(printed, printer_bytes(report));
+  EXPECT_EQ(printed, printer_bytes(conefull_report()));
   EXPECT_NE(printed.find("\r\n\f\b \r\r\n"), std::string::npos);  // the page eject, then the end
 }
 
