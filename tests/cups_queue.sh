@@ -147,10 +147,12 @@ EOF
 EOF
 }
 
-# add_queue NAME DEVICE-FILE FORMAT...
+# add_queue NAME DEVICE-FILE FORMAT... adds the queue unless it is there: tests that share the
+# scheduler start it each, and a queue changed under a job in progress could lose it.
 add_queue() {
   queue=$1 device=$2
   shift 2
+  lpstat -p "$queue" >/dev/null 2>&1 && return 0
   describe "$queue" "$@" >"$dir/$queue.ppd"
   lpadmin -p "$queue" -E -v "file://$dir/$device" -P "$dir/$queue.ppd" >"$dir/log/lpadmin.out" 2>&1 ||
     fail "the queue $queue could not be added: $(tr '\n' ' ' <"$dir/log/lpadmin.out")"
