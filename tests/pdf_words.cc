@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <tuple>
 
 #include "pdf_filter/pdf_pages.h"
@@ -17,14 +16,6 @@ namespace roof_test {
 namespace {
 
 constexpr double kTolerance = 0.01;  // points; the PDF keeps positions to a thousandth
-
-std::string to_utf8(const std::string& sjis) {
-  platform::ShiftJisToUtf8 converter;
-  std::string utf8;
-  converter.convert(sjis, utf8);
-  converter.finish(utf8);
-  return utf8;
-}
 
 // pdftotext writes the five characters that HTML escapes as entities.
 std::string unescape(std::string text) {
@@ -50,6 +41,14 @@ bool near(double a, double b) {
 
 }  // namespace
 
+std::string sjis_to_utf8(const std::string& sjis) {
+  platform::ShiftJisToUtf8 converter;
+  std::string utf8;
+  converter.convert(sjis, utf8);
+  converter.finish(utf8);
+  return utf8;
+}
+
 std::vector<PdfPage> read_pdf_pages(const std::string& pdf, std::string& error) {
   std::string path = temp_dir() + "/read.pdf";
   std::ofstream(path, std::ios::binary) << pdf;
@@ -60,16 +59,23 @@ std::vector<PdfPage> read_pdf_pages(const std::string& pdf, std::string& error) 
     html.append(buf, n);
   int status = pipe != nullptr ? pclose(pipe) : -1;
   error = status == 0 ? "" : "pdftotext failed: " + html;
+  // Each page is a "<page ...>" element; each word a line "<word xMin=... >text</word>".
   std::vector<PdfPage> pages;
-  static const std::regex item(
-      "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
-      "([^<]*)</word>");
-  for (std::sregex_iterator m(html.begin(), html.end(), item), end; m != end; ++m) {
-    if ((*m)[0].str() == "<page ") {
+  for (std::size_t at = 0; at < html.size();) {
+    std::size_t end = std::min(html.find('\n', at), html.size());
+    std::string line = html.substr(at, end - at);
+    at = end + 1;
+    PdfWord word{};
+    int text_at = 0;
+    if (line.find("<page ") != std::string::npos) {
       pages.emplace_back();
-    } else if (!pages.empty()) {
-      pages.back().push_back({std::stod((*m)[1]), std::stod((*m)[2]), std::stod((*m)[3]),
-                              std::stod((*m)[4]), unescape((*m)[5])});
+    } else if (!pages.empty() &&
+               sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%n",
+                      &word.x_min, &word.y_min, &word.x_max, &word.y_max, &text_at) == 4 &&
+               text_at > 0) {
+      std::size_t text_end = line.rfind("</word>");
+      word.text = unescape(line.substr(text_at, text_end - text_at));
+      pages.back().push_back(word);
     }
   }
   return pages;
@@ -111,8 +117,8 @@ std::vector<std::string> report_lines(const std::string& printer_bytes) {
 
 ::testing::AssertionResult page_shows(const PdfPage& page, std::vector<GridWord> expected) {
   auto by_place = [](const GridWord& a, const GridWord& b) {
-    return std::make_tuple(a.line, a.column, to_utf8(a.sjis)) <
-           std::make_tuple(b.line, b.column, to_utf8(b.sjis));
+    return std::make_tuple(a.line, a.column, sjis_to_utf8(a.sjis)) <
+           std::make_tuple(b.line, b.column, sjis_to_utf8(b.sjis));
   };
   std::sort(expected.begin(), expected.end(), by_place);
   PdfPage got = page;
@@ -132,11 +138,11 @@ std::vector<std::string> report_lines(const std::string& printer_bytes) {
     double x_min = pdf_filter::kMargin + want.column * pdf_filter::kColumnPitch;
     double x_max = x_min + static_cast<double>(want.sjis.size()) * pdf_filter::kColumnPitch;
     double y_min = got[0].y_min + (want.line - expected[0].line) * pdf_filter::kLinePitch;
-    if (word.text != to_utf8(want.sjis) || !near(word.x_min, x_min) || !near(word.x_max, x_max) ||
-        !near(word.y_min, y_min))
+    if (word.text != sjis_to_utf8(want.sjis) || !near(word.x_min, x_min) ||
+        !near(word.x_max, x_max) || !near(word.y_min, y_min))
       return ::testing::AssertionFailure()
              << "word " << i << ": \"" << word.text << "\" at x " << word.x_min << "-" << word.x_max
-             << ", y " << word.y_min << "; expected \"" << to_utf8(want.sjis) << "\" (line "
+             << ", y " << word.y_min << "; expected \"" << sjis_to_utf8(want.sjis) << "\" (line "
              << want.line << ", column " << want.column << ") at x " << x_min << "-" << x_max
              << ", y " << y_min;
   }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoding.h"
 #include "tests/pdf_words.h"
 #include "tests/program_run.h"
 #include "tests/report_records.h"
@@ -26,14 +25,6 @@ Outcome run_filter(const std::string& input, Env env = {}) {
   r.input = input;
   r.env = std::move(env);
   return run(r);
-}
-
-std::string to_utf8(const std::string& sjis) {
-  platform::ShiftJisToUtf8 converter;
-  std::string utf8;
-  converter.convert(sjis, utf8);
-  converter.finish(utf8);
-  return utf8;
 }
 
 // The pages of the PDF that the filter makes of `input`; a failed run or read is a test failure.
@@ -71,7 +62,7 @@ TEST(Roofpdf, ConefullReportInBothEncodings) {
   std::vector<PdfPage> pages = pdf_pages(sjis, {{"ROOF_PRINTER_ENCODING", "sjis"}});
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_TRUE(page_shows(pages[0], expected));
-  pages = pdf_pages(to_utf8(sjis), {{"ROOF_ENCODING", "utf-8"}});
+  pages = pdf_pages(sjis_to_utf8(sjis), {{"ROOF_ENCODING", "utf-8"}});
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_TRUE(page_shows(pages[0], expected));
 
@@ -96,8 +87,9 @@ TEST(Roofpdf, FullAndHalfWidthKeepTheGrid) {
   for (const std::string& line : lines) stream += line + "\r\n";
   for (const char* encoding : {"sjis", "utf-8"}) {
     SCOPED_TRACE(encoding);
-    std::vector<PdfPage> pages = pdf_pages(
-        encoding == std::string("sjis") ? stream : to_utf8(stream), {{"ROOF_ENCODING", encoding}});
+    std::vector<PdfPage> pages =
+        pdf_pages(encoding == std::string("sjis") ? stream : sjis_to_utf8(stream),
+                  {{"ROOF_ENCODING", encoding}});
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(page_shows(pages[0], words_of_lines(lines)));
   }
