@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -21,7 +22,8 @@ int open_path(PrinterStream& printer, const char* path) {
   return 0;
 }
 
-int open_command(PrinterStream& printer, const char* command) {
+// Starts the file `program` with `argv`, reading the printer stream on its standard input.
+int open_reader(PrinterStream& printer, const char* program, const char* const argv[]) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) < 0) return errno;
   pid_t pid = fork();
@@ -33,7 +35,7 @@ int open_command(PrinterStream& printer, const char* command) {
   }
   if (pid == 0) {
     dup2(ends[0], STDIN_FILENO);
-    execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
+    execv(program, const_cast<char* const*>(argv));
     _exit(127);
   }
   // With the read end held open here, a write never fails for want of a reader, so the write end
@@ -45,9 +47,27 @@ int open_command(PrinterStream& printer, const char* command) {
   return 0;
 }
 
+int open_command(PrinterStream& printer, const char* command) {
+  const char* argv[] = {"sh", "-c", command, nullptr};
+  return open_reader(printer, "/bin/sh", argv);
+}
+
+// The report filter in the folder of this program's own file.
+int open_report_filter(PrinterStream& printer) {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self);
+  if (n < 0) return errno;
+  if (n == sizeof self) return ENAMETOOLONG;
+  std::string filter(self, static_cast<std::size_t>(n));
+  filter.replace(filter.rfind('/') + 1, std::string::npos, kReportFilter);
+  if (access(filter.c_str(), X_OK) != 0) return errno;
+  const char* argv[] = {kReportFilter, "--print", nullptr};
+  return open_reader(printer, filter.c_str(), argv);
+}
+
 int try_open(PrinterStream& printer) {
   const char* binding = getenv("ROOF_PRINTER");
-  if (binding == nullptr) binding = kDefaultPrinter;
+  if (binding == nullptr) return open_report_filter(printer);
   if (binding[0] == '|') return open_command(printer, binding + 1);
   return open_path(printer, binding);
 }

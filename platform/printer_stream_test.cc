@@ -84,5 +84,23 @@ TEST_F(CommandPrinter, StatusOfTheCommandCounts) {
   EXPECT_EQ(close_printer(printer), 0);
 }
 
+// The default binding runs the report filter from the folder of the program's own file, whatever
+// the current folder and PATH hold: this test program's folder has none, so the open fails.
+TEST_F(CommandPrinter, DefaultBindingTakesTheFilterBesideTheProgram) {
+  std::string stand_in = dir_ + "/" + kReportFilter;
+  std::ofstream(stand_in) << "#!/bin/sh\ncat > " << dir_ << "/got\n";
+  std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+  std::string path = getenv("PATH");
+  std::filesystem::path folder = std::filesystem::current_path();
+  setenv("PATH", (dir_ + ":" + path).c_str(), 1);
+  std::filesystem::current_path(dir_);
+  unsetenv("ROOF_PRINTER");
+  PrinterStream printer;
+  EXPECT_EQ(open_printer(printer), ENOENT);
+  std::filesystem::current_path(folder);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/got"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,9 +1,10 @@
 #!/bin/sh
-# A CUPS scheduler of the tests' own, with its configuration, spool and socket in DIR, and one queue
-# "roof" whose device is the file DIR/printed. The machine's own CUPS setup is neither used nor
+# A CUPS scheduler of the tests' own, with its configuration, spool and socket in DIR, and two
+# queues whose devices are files: "roof", a raw queue that writes the bytes it takes to
+# DIR/printed, and "roofpdf", a page printer that takes PDF only and writes it to DIR/printed.pdf. The machine's own CUPS setup is neither used nor
 # changed, and no network port is taken.
 #
-#   cups_queue.sh start DIR   starts the scheduler (unless it already runs there) and adds the queue
+#   cups_queue.sh start DIR   starts the scheduler (unless it already runs there) and adds the queues
 #   cups_queue.sh stop DIR    ends the scheduler started there
 #
 # When the scheduler or the queue cannot be set up, `start` says why on standard output and exits 1.
@@ -105,19 +106,23 @@ EOF
   done
 fi
 
-# A raw queue: the report's bytes go to the device file as they come, with no conversion.
-cat >"$dir/passthrough.ppd" <<EOF
+# A queue's printer description: its name and the document formats it takes, each passed to the
+# device unchanged.
+describe() {
+  name=$1
+  shift
+  cat <<EOF
 *PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
 *LanguageEncoding: ISOLatin1
-*PCFileName: "ROOFRAW.PPD"
+*PCFileName: "ROOF.PPD"
 *Manufacturer: "Roof"
-*Product: "(Raw file)"
-*ModelName: "Raw file"
-*ShortNickName: "Raw file"
-*NickName: "Raw file"
+*Product: "($name)"
+*ModelName: "$name"
+*ShortNickName: "$name"
+*NickName: "$name"
 *PSVersion: "(3010.000) 0"
 *LanguageLevel: "3"
 *ColorDevice: False
@@ -126,9 +131,11 @@ cat >"$dir/passthrough.ppd" <<EOF
 *Throughput: "1"
 *LandscapeOrientation: Plus90
 *TTRasterizer: Type42
-*cupsFilter: "text/plain 0 $passthrough"
-*cupsFilter: "application/octet-stream 0 $passthrough"
-*cupsFilter: "application/vnd.cups-raw 0 $passthrough"
+EOF
+  for format in "$@"; do
+    echo "*cupsFilter: \"$format 0 $passthrough\""
+  done
+  cat <<EOF
 *OpenUI *PageSize: PickOne
 *DefaultPageSize: A4
 *PageSize A4/A4: ""
@@ -138,6 +145,21 @@ cat >"$dir/passthrough.ppd" <<EOF
 *DefaultPaperDimension: A4
 *PaperDimension A4: "595 842"
 EOF
-lpadmin -p roof -E -v "file://$dir/printed" -P "$dir/passthrough.ppd" >"$dir/log/lpadmin.out" 2>&1 ||
-  fail "the queue could not be added: $(tr '\n' ' ' <"$dir/log/lpadmin.out")"
+}
+
+# add_queue NAME DEVICE-FILE FORMAT... adds the queue unless it is there: tests that share the
+# scheduler start it each, and a queue changed under a job in progress could lose it.
+add_queue() {
+  queue=$1 device=$2
+  shift 2
+  lpstat -p "$queue" >/dev/null 2>&1 && return 0
+  describe "$queue" "$@" >"$dir/$queue.ppd"
+  lpadmin -p "$queue" -E -v "file://$dir/$device" -P "$dir/$queue.ppd" >"$dir/log/lpadmin.out" 2>&1 ||
+    fail "the queue $queue could not be added: $(tr '\n' ' ' <"$dir/log/lpadmin.out")"
+}
+
+# The raw queue: the report's bytes go to the device file as they come, with no conversion.
+add_queue roof printed text/plain application/octet-stream application/vnd.cups-raw
+# The page printer: it takes a PDF and nothing else.
+add_queue roofpdf printed.pdf application/pdf
 exit 0

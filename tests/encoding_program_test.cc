@@ -94,19 +94,7 @@ const std::string kPrinterUtf8 =
       u8"\r\n     斜  長:  1615.549   円周長さ:  9424.778   (mm)"
       u8"\r\n     屋根面積:   7.613   (m2)"
       u8"\r\n\f\b \r\r\n");
-const std::string kPrinterSjis = printer_bytes({
-    {'0', " ｢円錐屋根の面積計算｣（完全円錐形）(Version 1.00)"},
-    {' ', std::string(" ") + kMakerNotice},
-    {'0', " *** 入力データ ***"},
-    {'0', "     半径:  1500.000   高さ:   600.000  働き:   180.500  (mm)"},
-    {' ', "     円周方向角度：360.000   (度)"},
-    {' ', ""},
-    {' ', " *** 計算結果 ***"},
-    {'0', "     勾  配:      .400   (syosu)  勾配角度:21.8014   (deg.)"},
-    {' ', "     斜  長:  1615.549   円周長さ:  9424.778   (mm)"},
-    {' ', "     屋根面積:   7.613   (m2)"},
-    {'1', ""},
-});
+const std::string kPrinterSjis = printer_bytes(conefull_report());
 
 struct PrinterCase {
   const char* console;

@@ -19,4 +19,20 @@ std::string printer_bytes(const std::vector<Record>& records) {
   return bytes + "\r\n";
 }
 
+std::vector<Record> conefull_report() {
+  return {
+      {'0', " ｢円錐屋根の面積計算｣（完全円錐形）(Version 1.00)"},
+      {' ', std::string(" ") + kMakerNotice},
+      {'0', " *** 入力データ ***"},
+      {'0', "     半径:  1500.000   高さ:   600.000  働き:   180.500  (mm)"},
+      {' ', "     円周方向角度：360.000   (度)"},
+      {' ', ""},
+      {' ', " *** 計算結果 ***"},
+      {'0', "     勾  配:      .400   (syosu)  勾配角度:21.8014   (deg.)"},
+      {' ', "     斜  長:  1615.549   円周長さ:  9424.778   (mm)"},
+      {' ', "     屋根面積:   7.613   (m2)"},
+      {'1', ""},
+  };
+}
+
 }  // namespace roof_test

@@ -19,6 +19,9 @@ std::vector<Record> banner_records(const std::string& title);
 // end that the program's end adds.
 std::string printer_bytes(const std::vector<Record>& records);
 
+// CONEFULL's report of its worked example (radius 1500, height 600, 360 degrees).
+std::vector<Record> conefull_report();
+
 // Shift JIS bytes as they stand in the sources (the tests are compiled to Shift JIS too).
 inline constexpr const char* kMakerNotice = "(C) 2026 屋根面積計算グループ";
 
