@@ -48,7 +48,8 @@ namespace {
 std::vector<Point> along(Point a, Point b) {
   int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 2));
   std::vector<Point> points;
-  for (int i = 0; i <= n; ++i) points.push_back({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
+  for (int i = 0; i <= n; ++i)
+    points.push_back({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
   return points;
 }
 

@@ -22,9 +22,9 @@ struct Label {
 };
 
 struct LabelLayout {
-  Box bounds;                      // where the labels must stay
-  std::vector<Box> taken;          // labels placed so far
-  std::vector<Point> lines;        // points along the roof and the lines drawn, in drawing units
+  Box bounds;                // where the labels must stay
+  std::vector<Box> taken;    // labels placed so far
+  std::vector<Point> lines;  // points along the roof and the lines drawn, in drawing units
   std::vector<Label> labels;
 
   // The box of `text` centred at (cx, cy) at the labels' size.

@@ -12,7 +12,8 @@ Point arc_centre(Point from, const Step& step) {
   double h = std::sqrt(std::max(step.radius * step.radius - d * d / 4, 0.0));
   // A small counterclockwise arc turns about a centre on the left of its chord.
   double side = step.counterclockwise != step.large ? 1 : -1;
-  return {(from.x + step.to.x) / 2 - dy / d * h * side, (from.y + step.to.y) / 2 + dx / d * h * side};
+  return {(from.x + step.to.x) / 2 - dy / d * h * side,
+          (from.y + step.to.y) / 2 + dx / d * h * side};
 }
 
 std::vector<Point> path_points(const Path& path, int per_step) {

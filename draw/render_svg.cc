@@ -12,9 +12,9 @@
 namespace roof::draw {
 namespace {
 
-constexpr double kWidth = 960, kMinHeight = 492;
-constexpr Box kSectionPanel{12, 40, 604, 476}, kPlanPanel{616, 40, 948, 476};
-constexpr double kInset = 72;       // room around the roof for its dimensions
+constexpr double kWidth = 1040, kMinHeight = 492;
+constexpr Box kSectionPanel{12, 40, 636, 476}, kPlanPanel{648, 40, 1028, 476};
+constexpr double kInset = 72;  // room around the roof for its dimensions
 constexpr double kTitleSize = 16, kViewTitleSize = 14;
 constexpr double kLegendTop = 500, kLegendRow = 20;
 
@@ -33,11 +33,16 @@ const char* kStyle =
 
 const char* class_of(Stroke s) {
   switch (s) {
-    case Stroke::roof: return "roof";
-    case Stroke::flow: return "flow";
-    case Stroke::top: return "top";
-    case Stroke::thin: return "thin";
-    case Stroke::axis: return "axis";
+    case Stroke::roof:
+      return "roof";
+    case Stroke::flow:
+      return "flow";
+    case Stroke::top:
+      return "top";
+    case Stroke::thin:
+      return "thin";
+    case Stroke::axis:
+      return "axis";
   }
   return "thin";
 }
@@ -96,45 +101,79 @@ struct Pen {
   std::vector<Point> around(Point anchor, const std::string& text, Point preferred) {
     Box b = LabelLayout::box_at(0, 0, text);
     double hw = (b.x1 - b.x0) / 2, hh = (b.y1 - b.y0) / 2;
-    std::vector<Point> dirs{preferred, {1, -1}, {-1, -1}, {1, 1}, {-1, 1},
-                            {1, 0},    {-1, 0}, {0, -1},  {0, 1}};
+    std::vector<Point> dirs{preferred};
+    for (int i = 0; i < 16; ++i) {
+      // Diagonals first, then the sides, then the directions between them.
+      static constexpr int kOrder[] = {2, 6, 10, 14, 0, 8, 4, 12, 1, 3, 5, 7, 9, 11, 13, 15};
+      double a = kOrder[i] * M_PI / 8;
+      dirs.push_back({std::cos(a), -std::sin(a)});
+    }
     std::vector<Point> centres;
-    for (double dist : {10.0, 24.0, 44.0, 70.0, 104.0, 150.0})
+    for (double dist : {10.0, 24.0, 40.0, 58.0, 80.0, 106.0, 136.0, 170.0, 210.0})
       for (Point d : dirs) {
         Point u = unit(d);
         if (u.x == 0 && u.y == 0) continue;
-        centres.push_back({anchor.x + u.x * dist + (u.x > 0.3 ? hw : u.x < -0.3 ? -hw : 0),
-                           anchor.y + u.y * dist + (u.y > 0.3 ? hh : u.y < -0.3 ? -hh : 0)});
+        // The box's near corner or side at `dist` from the anchor.
+        centres.push_back({anchor.x + u.x * dist +
+                               (u.x > 0.3    ? hw
+                                : u.x < -0.3 ? -hw
+                                             : 0),
+                           anchor.y + u.y * dist +
+                               (u.y > 0.3    ? hh
+                                : u.y < -0.3 ? -hh
+                                             : 0)});
       }
     return centres;
   }
 
+  // A label near `anchor`, with a leader to it that crosses no other label when it stands off.
   void note(Point anchor, const std::string& text, Point preferred = {0, 0}) {
-    std::optional<Label> l = label(text, around(anchor, text, preferred));
-    if (!l) return;
-    Point near{std::clamp(anchor.x, l->box.x0, l->box.x1), std::clamp(anchor.y, l->box.y0, l->box.y1)};
-    if (std::hypot(near.x - anchor.x, near.y - anchor.y) > 8) line("leader", anchor, near);
+    for (Point centre : around(anchor, text, preferred)) {
+      Label l = label_at(centre.x, centre.y, text, kLabelSize);
+      Point near{std::clamp(anchor.x, l.box.x0, l.box.x1),
+                 std::clamp(anchor.y, l.box.y0, l.box.y1)};
+      bool leader = std::hypot(near.x - anchor.x, near.y - anchor.y) > 8;
+      if (!layout.free(l.box) || (leader && !layout.clear_of_labels(anchor, near))) continue;
+      layout.place(text, {centre});
+      if (leader) line("leader", anchor, near);
+      return;
+    }
+    legend.push_back(text);
   }
 
+  // Beside the dimension line a to c (direction u, outward normal n), then beyond either end,
+  // then anywhere near its middle.
+  std::vector<Point> dimension_label_centres(Point a, Point c, Point u, Point n,
+                                             const std::string& text) {
+    Box b = LabelLayout::box_at(0, 0, text);
+    double w = b.x1 - b.x0, h = b.y1 - b.y0;
+    double beside = 4 + std::abs(n.x) * w / 2 + std::abs(n.y) * h / 2;
+    double beyond = 6 + std::abs(u.x) * w / 2 + std::abs(u.y) * h / 2;
+    std::vector<Point> centres;
+    for (double t : {0.5, 0.3, 0.7, 0.15, 0.85})
+      centres.push_back(
+          {a.x + (c.x - a.x) * t + n.x * beside, a.y + (c.y - a.y) * t + n.y * beside});
+    for (double inward : {0.0, 0.5, -0.5})
+      for (auto [end, sign] : {std::pair{c, 1.0}, std::pair{a, -1.0}})
+        centres.push_back({end.x + sign * u.x * beyond - n.x * inward * w,
+                           end.y + sign * u.y * beyond - n.y * inward * h});
+    std::vector<Point> near = around({(a.x + c.x) / 2, (a.y + c.y) / 2}, text, n);
+    centres.insert(centres.end(), near.begin(), near.end());
+    return centres;
+  }
   void dimension(const Dimension& dim) {
     Point p = at(dim.from), q = at(dim.to);
     Point u = unit({q.x - p.x, q.y - p.y});
     if (u.x == 0 && u.y == 0) return;
     Point n{u.y * dim.side, -u.x * dim.side};  // left of the line with y up, on the page
-    Box b = LabelLayout::box_at(0, 0, dim.text);
-    double reach = 4 + std::abs(n.x) * (b.x1 - b.x0) / 2 + std::abs(n.y) * (b.y1 - b.y0) / 2;
     std::optional<double> chosen;
     for (double offset : {24.0, 42.0, 60.0, 78.0}) {
       Point a{p.x + n.x * offset, p.y + n.y * offset}, c{q.x + n.x * offset, q.y + n.y * offset};
       if (!layout.clear_of_labels(a, c)) continue;
-      for (double t : {0.5, 0.3, 0.7, 0.15, 0.85}) {
-        Point mid{a.x + (c.x - a.x) * t + n.x * reach, a.y + (c.y - a.y) * t + n.y * reach};
-        if (layout.place(dim.text, {mid})) {
-          chosen = offset;
-          break;
-        }
+      if (layout.place(dim.text, dimension_label_centres(a, c, u, n, dim.text))) {
+        chosen = offset;
+        break;
       }
-      if (chosen) break;
     }
     if (!chosen) legend.push_back(dim.text);
     double offset = chosen.value_or(24);
@@ -153,8 +192,8 @@ struct Pen {
     while (sweep <= 0) sweep += 2 * M_PI;
     Point s{v.x + r * std::cos(a0), v.y - r * std::sin(a0)};
     Point e{v.x + r * std::cos(a1), v.y - r * std::sin(a1)};
-    svg += "<path class=\"dim\" d=\"M" + number(s.x) + " " + number(s.y) + " A" + number(r) +
-           " " + number(r) + " 0 " + (sweep > M_PI ? "1" : "0") + " 0 " + number(e.x) + " " +
+    svg += "<path class=\"dim\" d=\"M" + number(s.x) + " " + number(s.y) + " A" + number(r) + " " +
+           number(r) + " 0 " + (sweep > M_PI ? "1" : "0") + " 0 " + number(e.x) + " " +
            number(e.y) + "\"/>\n";
     double mid = a0 + sweep / 2;
     Point on{v.x + r * std::cos(mid), v.y - r * std::sin(mid)};
@@ -172,11 +211,13 @@ struct Pen {
       // As far towards the centre as the view reaches.
       Point u = unit({c.x - p.x, c.y - p.y});
       double reach = 0;
-      while (reach < 4000 && contains(inflated(panel, -6), p.x + u.x * (reach + 2), p.y + u.y * (reach + 2))) reach += 2;
+      while (reach < 4000 &&
+             contains(inflated(panel, -6), p.x + u.x * (reach + 2), p.y + u.y * (reach + 2)))
+        reach += 2;
       c = {p.x + u.x * reach, p.y + u.y * reach};
       text += "（中心は図外）";
     }
-    line("radius", c, p);
+    line("radius", c, p, " marker-end=\"url(#arrow-end)\"");
     note({c.x + (p.x - c.x) * 0.55, c.y + (p.y - c.y) * 0.55}, text);
   }
 
@@ -198,9 +239,9 @@ std::string view_caption(const View& view, const Mapping& m) {
 }
 
 void text_element(std::string& svg, const Label& l, const char* cls) {
-  svg += std::string("<text class=\"") + cls + "\" x=\"" + number(l.x) + "\" y=\"" +
-         number(l.y) + "\" font-size=\"" + number(l.font_size) + "\" text-anchor=\"middle\">" +
-         escaped(l.text) + "</text>\n";
+  svg += std::string("<text class=\"") + cls + "\" x=\"" + number(l.x) + "\" y=\"" + number(l.y) +
+         "\" font-size=\"" + number(l.font_size) + "\" text-anchor=\"middle\">" + escaped(l.text) +
+         "</text>\n";
 }
 
 // A title at the top left of `area`, its box kept free.
@@ -227,9 +268,9 @@ void draw_view(const View& view, const Box& panel, const char* id, LabelLayout& 
   if (m.centres_shown)
     for (Point c : view.centres) pen.centre(c);
   for (const Dimension& d : view.dimensions) pen.dimension(d);
-  for (const View::Radius& r : view.radii) pen.radius(r);
   for (const AngleMark& a : view.angles) pen.angle(a);
   for (const Note& n : view.notes) pen.note(pen.at(n.anchor), n.text);
+  for (const View::Radius& r : view.radii) pen.radius(r);
   svg += "</g>\n";
 }
 
@@ -254,7 +295,8 @@ std::string render_svg(const Figure& figure) {
   std::vector<std::string> legend;
   std::vector<Label> titles;
   std::string views;
-  titles.push_back(title_at({kSectionPanel.x0 - 8, 8, kWidth, 40}, figure.title, kTitleSize, layout));
+  titles.push_back(
+      title_at({kSectionPanel.x0 - 8, 8, kWidth, 40}, figure.title, kTitleSize, layout));
   draw_view(figure.section, kSectionPanel, "section", layout, views, legend, titles);
   draw_view(figure.plan, kPlanPanel, "plan", layout, views, legend, titles);
   std::vector<Label> below = legend_labels(legend);
@@ -266,13 +308,16 @@ std::string render_svg(const Figure& figure) {
          number(height) + "\" font-family=\"'Noto Sans CJK JP', 'Noto Sans JP', sans-serif\">\n";
   svg += "<title>" + escaped(figure.title) + "</title>\n";
   svg += std::string("<style type=\"text/css\">") + kStyle + "</style>\n";
-  svg += "<defs>"
-         "<marker id=\"arrow-end\" markerWidth=\"8\" markerHeight=\"6\" refX=\"8\" refY=\"3\" "
-         "orient=\"auto\" markerUnits=\"userSpaceOnUse\"><path class=\"arrow\" d=\"M0 0 L8 3 L0 6 Z\"/>"
-         "</marker>"
-         "<marker id=\"arrow-start\" markerWidth=\"8\" markerHeight=\"6\" refX=\"0\" refY=\"3\" "
-         "orient=\"auto\" markerUnits=\"userSpaceOnUse\"><path class=\"arrow\" d=\"M8 0 L0 3 L8 6 Z\"/>"
-         "</marker></defs>\n";
+  svg +=
+      "<defs>"
+      "<marker id=\"arrow-end\" markerWidth=\"8\" markerHeight=\"6\" refX=\"8\" refY=\"3\" "
+      "orient=\"auto\" markerUnits=\"userSpaceOnUse\"><path class=\"arrow\" d=\"M0 0 L8 3 L0 6 "
+      "Z\"/>"
+      "</marker>"
+      "<marker id=\"arrow-start\" markerWidth=\"8\" markerHeight=\"6\" refX=\"0\" refY=\"3\" "
+      "orient=\"auto\" markerUnits=\"userSpaceOnUse\"><path class=\"arrow\" d=\"M8 0 L0 3 L8 6 "
+      "Z\"/>"
+      "</marker></defs>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + number(kWidth) + "\" height=\"" + number(height) +
          "\" fill=\"#fff\" stroke=\"none\"/>\n";
   svg += views;

@@ -43,8 +43,8 @@ std::vector<Case> all_cases() {
   const Case extremes[] = {
       {"VLTFULL", {"6000", "10", "12000", "3000", "0.05"}},  // 10 mm rise over 12 m
       {"CAPFULL", {"6000", "10", "0.05", "360"}},
-      {"CAPZONE", {"6000", "5990", "10", "1"}},              // flat, a tiny angle
-      {"CONECUT", {"6000", "5999", "10000", "1"}},           // very steep, a tiny angle
+      {"CAPZONE", {"6000", "5990", "10", "1"}},     // flat, a tiny angle
+      {"CONECUT", {"6000", "5999", "10000", "1"}},  // very steep, a tiny angle
       {"CONEFULL", {"6000", "601", "0.5"}},
       {"RINGVLT", {"12000", "11999", "1", "0.001", "0.05", "360"}},
       {"RINGGBL", {"12000", "11990", "10", "5", "5", "1"}},
@@ -128,7 +128,8 @@ void expect_arc(const Drawn& d, Xy from, Xy to, double radius, Xy centre, double
   EXPECT_NEAR(arc->rx, radius, tol);
   EXPECT_NEAR(arc->ry, radius, tol);
   expect_near_xy(arc->centre, centre, centre_tolerance(tol, *arc), "the arc's centre");
-  for (Xy mark : v.centres) expect_near_xy(mark, centre, centre_tolerance(tol, *arc), "the centre mark");
+  for (Xy mark : v.centres)
+    expect_near_xy(mark, centre, centre_tolerance(tol, *arc), "the centre mark");
   std::vector<DrawnPath> flows = v.with_class("flow");
   if (flow <= 0) {
     EXPECT_TRUE(flows.empty()) << "a flow path of no length";
@@ -139,8 +140,9 @@ void expect_arc(const Drawn& d, Xy from, Xy to, double radius, Xy centre, double
   const Piece& f = flows[0].pieces[0];
   expect_near_xy(f.to, to, tolerance(v, to.x), "the flow path's end");
   EXPECT_NEAR(std::hypot(f.from.x - centre.x, f.from.y - centre.y), radius, tol);
-  EXPECT_NEAR(f.length(), flow,
-              tolerance(v, flow) + 5e-4 + flow_rounding(radius, f.from.x - centre.x, f.to.x - centre.x))
+  EXPECT_NEAR(
+      f.length(), flow,
+      tolerance(v, flow) + 5e-4 + flow_rounding(radius, f.from.x - centre.x, f.to.x - centre.x))
       << "the drawn flow length";
 }
 
@@ -166,7 +168,8 @@ void expect_cut_arch(const Drawn& d, const char* lower, const char* upper) {
   EXPECT_NEAR(arc->centre.x, 0, centre_tolerance(tolerance(v, R), *arc));
   // The centre on the axis as far from both edges: L1² + c² = L2² + (H - c)².
   Xy centre{0, (L2 * L2 + H * H - L1 * L1) / (2 * H)};
-  expect_arc(d, {L2, H}, {L1, 0}, R, centre, d[d.shape->name == std::string("VLTZONE") ? "F" : "FLOW"]);
+  expect_arc(d, {L2, H}, {L1, 0}, R, centre,
+             d[d.shape->name == std::string("VLTZONE") ? "F" : "FLOW"]);
 }
 
 void expect_cone(const Drawn& d, const char* base, double top) {
@@ -309,7 +312,8 @@ TEST(RoofDrawing, WellFormedXmlAndPngs) {
     std::string check = "xmllint --noout '" + svg.string() + "'";
     EXPECT_EQ(std::system(check.c_str()), 0) << name;
     if (png) {
-      std::string convert = "rsvg-convert -o '" + (dir / (name + ".png")).string() + "' '" + svg.string() + "'";
+      std::string convert =
+          "rsvg-convert -o '" + (dir / (name + ".png")).string() + "' '" + svg.string() + "'";
       EXPECT_EQ(std::system(convert.c_str()), 0) << name;
     }
   }

@@ -68,7 +68,8 @@ void add_crowned_arch(View& view, const RoofValues& v, const CrownedArch& arch) 
   }
   for (double side : {-1.0, 1.0})
     if (crown_edge_y > 0)
-      view.paths.push_back(line_path(Stroke::thin, {ax + side * Lc, crown_edge_y}, {ax + side * Lc, 0}));
+      view.paths.push_back(
+          line_path(Stroke::thin, {ax + side * Lc, crown_edge_y}, {ax + side * Lc, 0}));
   add_note(view, v, arch.minimum_slope, crown_edge);
   add_dimension(view, v, arch.half_chord, {ax, 0}, right, -1);
   const double outside = beyond_half ? ax - R : ax - hc;

@@ -67,7 +67,8 @@ DrawnPath read_path(const std::string& element, const DrawnView& v) {
       piece.ry = ry / v.sy;
       piece.large = large;
       piece.counterclockwise = !sweep;  // y runs down the page
-      piece.centre = circle_centre(piece.from, piece.to, piece.rx, piece.large, piece.counterclockwise);
+      piece.centre =
+          circle_centre(piece.from, piece.to, piece.rx, piece.large, piece.counterclockwise);
       piece.turn = signed_turn(piece.centre, piece.from, piece.to, piece.counterclockwise);
       double a0 = std::atan2(piece.from.y - piece.centre.y, piece.from.x - piece.centre.x);
       for (int i = 1; i <= 400; ++i) {
@@ -88,10 +89,12 @@ DrawnPath read_path(const std::string& element, const DrawnView& v) {
 DrawnView read_view(const std::string& svg, const std::string& id) {
   std::size_t start = svg.find("<g id=\"" + id + "\">");
   std::size_t end = svg.find("</g>", start);
-  if (start == std::string::npos || end == std::string::npos) throw std::runtime_error("no view " + id);
+  if (start == std::string::npos || end == std::string::npos)
+    throw std::runtime_error("no view " + id);
   std::string g = svg.substr(start, end - start);
   std::smatch m;
-  const std::regex mapping("<desc>x = ([-0-9.e]+) \\+ ([-0-9.e]+) X, y = ([-0-9.e]+) - ([-0-9.e]+) Y");
+  const std::regex mapping(
+      "<desc>x = ([-0-9.e]+) \\+ ([-0-9.e]+) X, y = ([-0-9.e]+) - ([-0-9.e]+) Y");
   if (!std::regex_search(g, m, mapping)) throw std::runtime_error("no mapping in view " + id);
   DrawnView v;
   v.ox = std::stod(m[1]), v.sx = std::stod(m[2]), v.oy = std::stod(m[3]), v.sy = std::stod(m[4]);
@@ -106,7 +109,8 @@ DrawnView read_view(const std::string& svg, const std::string& id) {
 
 std::string unescaped(std::string s) {
   for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-    for (std::size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, std::strlen(from), to);
+    for (std::size_t at; (at = s.find(from)) != std::string::npos;)
+      s.replace(at, std::strlen(from), to);
   return s;
 }
 
@@ -126,13 +130,15 @@ std::vector<DrawnPath> DrawnView::with_class(const std::string& cls) const {
 Drawing read_drawing(const std::string& svg) {
   Drawing d;
   std::smatch m;
-  if (!std::regex_search(svg, m, std::regex("<svg [^>]*>"))) throw std::runtime_error("no svg element");
+  if (!std::regex_search(svg, m, std::regex("<svg [^>]*>")))
+    throw std::runtime_error("no svg element");
   d.width = number_attribute(m.str(), "width");
   d.height = number_attribute(m.str(), "height");
   d.section = read_view(svg, "section");
   d.plan = read_view(svg, "plan");
   const std::regex text("<text ([^>]*)>([^<]*)</text>");
-  for (auto i = std::sregex_iterator(svg.begin(), svg.end(), text); i != std::sregex_iterator(); ++i) {
+  for (auto i = std::sregex_iterator(svg.begin(), svg.end(), text); i != std::sregex_iterator();
+       ++i) {
     std::string element(" ");
     element += (*i)[1].str();
     if (attribute(element, "text-anchor") != "middle") throw std::runtime_error("text not centred");

@@ -59,7 +59,8 @@ Mapping fit_view(const View& view, const Box& area) {
   }
   Extent with_centres = e;
   for (Point c : view.centres) with_centres.add(c);
-  m.centres_shown = with_centres.width() <= kCentreReach * w && with_centres.height() <= kCentreReach * h;
+  m.centres_shown =
+      with_centres.width() <= kCentreReach * w && with_centres.height() <= kCentreReach * h;
   if (m.centres_shown) e = with_centres;
   w = std::max(e.width(), 1e-9), h = std::max(e.height(), 1e-9);
   double s = std::min((area.x1 - area.x0) / (w * kx), (area.y1 - area.y0) / (h * ky));
