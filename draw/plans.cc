@@ -27,10 +27,15 @@ void add_sector_plan(View& view, const RoofValues& v, const std::vector<PlanCirc
   const double A = v[angle.symbol], outer = v[circles.front().radius.symbol];
   const double inner = inner_edge.value_or(0);
   const bool whole = A >= 360;
+  // The axis at the centre, where the radii start.
+  const double tick = outer * 0.03;
+  view.paths.push_back({Stroke::axis, {-tick, 0}, {Step{{tick, 0}}}});
+  view.paths.push_back({Stroke::axis, {0, -tick}, {Step{{0, tick}}}});
   for (const PlanCircle& c : circles)
     view.paths.push_back(circle_arc(c.stroke, v[c.radius.symbol], A));
   bool inner_drawn = false;
-  for (const PlanCircle& c : circles) inner_drawn |= v[c.radius.symbol] == inner;
+  for (const PlanCircle& c : circles)
+    inner_drawn |= c.stroke == Stroke::roof && v[c.radius.symbol] == inner;
   if (inner > 0 && !inner_drawn) view.paths.push_back(circle_arc(Stroke::roof, inner, A));
   if (!whole) {
     view.paths.push_back({Stroke::roof, polar(inner, 0), {Step{polar(outer, 0)}}});
@@ -40,13 +45,15 @@ void add_sector_plan(View& view, const RoofValues& v, const std::vector<PlanCirc
   } else if (v.printable(angle.symbol)) {
     view.notes.push_back({{0, 0}, v.label(angle)});
   }
-  // The radii spread over the sector, the outermost in its middle.
+  // The radii spread over the sector, the eaves' in its middle when it is alone.
   const double span = whole ? 360 : A;
-  for (std::size_t i = 0; i < circles.size(); ++i) {
-    const Named& r = circles[i].radius;
-    double at = span * (i + 1) / (circles.size() + 1);
-    if (circles.size() == 1) at = span / 2;
-    if (v.printable(r.symbol)) view.radii.push_back({{0, 0}, polar(v[r.symbol], at), v.label(r)});
+  std::vector<const PlanCircle*> dimensioned;
+  for (const PlanCircle& c : circles)
+    if (c.dimensioned && v.printable(c.radius.symbol)) dimensioned.push_back(&c);
+  for (std::size_t i = 0; i < dimensioned.size(); ++i) {
+    const Named& r = dimensioned[i]->radius;
+    double at = span * (i + 1) / (dimensioned.size() + 1);
+    view.radii.push_back({{0, 0}, polar(v[r.symbol], at), v.label(r)});
   }
   if (circumference && v.printable(circumference->symbol))
     view.notes.push_back({polar(outer, span * 0.8), v.label(*circumference)});

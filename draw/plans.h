@@ -10,10 +10,12 @@
 
 namespace roof::draw {
 
-// A circle drawn in the plan at a radius: the outline of the roof, or a line on it.
+// A circle drawn in the plan at a radius: the outline of the roof, or a line on it, with its
+// radius dimensioned unless the section has it.
 struct PlanCircle {
   Named radius;
   Stroke stroke;
+  bool dimensioned = true;
 };
 
 // The sector that the angle covers, bounded by the first circle (the eaves) and, where the roof

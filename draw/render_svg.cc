@@ -13,7 +13,7 @@ namespace roof::draw {
 namespace {
 
 constexpr double kWidth = 1040, kMinHeight = 492;
-constexpr Box kSectionPanel{12, 40, 636, 476}, kPlanPanel{648, 40, 1028, 476};
+constexpr Box kSectionPanel{12, 40, 608, 476}, kPlanPanel{620, 40, 1028, 476};
 constexpr double kInset = 72;  // room around the roof for its dimensions
 constexpr double kTitleSize = 16, kViewTitleSize = 14;
 constexpr double kLegendTop = 500, kLegendRow = 20;
@@ -84,6 +84,8 @@ struct Pen {
       d += number(m.x(s.to.x)) + " " + number(m.y(s.to.y));
     }
     svg += std::string("<path class=\"") + class_of(p.stroke) + "\" d=\"" + d + "\"/>\n";
+    // A label may cross a construction line or an axis, never the roof.
+    if (p.stroke == Stroke::thin || p.stroke == Stroke::axis) return;
     for (Point q : path_points(p, 400)) {
       Point pq = at(q);
       if (contains(panel, pq.x, pq.y)) layout.lines.push_back(pq);
@@ -126,8 +128,9 @@ struct Pen {
     return centres;
   }
 
-  // A label near `anchor`, with a leader to it that crosses no other label when it stands off.
-  void note(Point anchor, const std::string& text, Point preferred = {0, 0}) {
+  // A label near `anchor`, with a leader to it that crosses no other label when it stands off;
+  // false when there is no free place for it.
+  bool try_note(Point anchor, const std::string& text, Point preferred) {
     for (Point centre : around(anchor, text, preferred)) {
       Label l = label_at(centre.x, centre.y, text, kLabelSize);
       Point near{std::clamp(anchor.x, l.box.x0, l.box.x1),
@@ -136,9 +139,13 @@ struct Pen {
       if (!layout.free(l.box) || (leader && !layout.clear_of_labels(anchor, near))) continue;
       layout.place(text, {centre});
       if (leader) line("leader", anchor, near);
-      return;
+      return true;
     }
-    legend.push_back(text);
+    return false;
+  }
+
+  void note(Point anchor, const std::string& text, Point preferred = {0, 0}) {
+    if (!try_note(anchor, text, preferred)) legend.push_back(text);
   }
 
   // Beside the dimension line a to c (direction u, outward normal n), then beyond either end,
@@ -217,8 +224,15 @@ struct Pen {
       c = {p.x + u.x * reach, p.y + u.y * reach};
       text += "（中心は図外）";
     }
+    // Its label may touch the radius it names, not the others.
+    std::size_t before = layout.lines.size();
+    // Near its middle, or else beyond its end on the arc.
+    if (!try_note({c.x + (p.x - c.x) * 0.5, c.y + (p.y - c.y) * 0.5}, text, {0, 0}))
+      note(p, text, unit({p.x - c.x, p.y - c.y}));
+    std::vector<Point> later(layout.lines.begin() + before, layout.lines.end());
+    layout.lines.resize(before);
     line("radius", c, p, " marker-end=\"url(#arrow-end)\"");
-    note({c.x + (p.x - c.x) * 0.55, c.y + (p.y - c.y) * 0.55}, text);
+    layout.lines.insert(layout.lines.end(), later.begin(), later.end());
   }
 
   void centre(Point mm) {

@@ -28,10 +28,10 @@ void cap_full(Figure& f, const RoofValues& v) {
                     {"Lc", "頂部半弦長", "mm"},
                     {"FLOW", "流れ長さ", "mm"},
                     {"m", "最小勾配値", ""}});
-  add_sector_plan(
-      f.plan, v,
-      {{{"R1", "下側半弦長", "mm"}, Stroke::roof}, {{"Lc", "頂部半弦長", "mm"}, Stroke::top}},
-      std::nullopt, kAngle, Named{"C", "円周長さ", "mm"});
+  add_sector_plan(f.plan, v,
+                  {{{"R1", "下側半弦長", "mm"}, Stroke::roof},
+                   {{"Lc", "頂部半弦長", "mm"}, Stroke::top, false}},
+                  std::nullopt, kAngle, Named{"C", "円周長さ", "mm"});
 }
 
 void cap_zone(Figure& f, const RoofValues& v) {
@@ -42,10 +42,10 @@ void cap_zone(Figure& f, const RoofValues& v) {
                 {"H", "高さ", "mm"},
                 {"R", "計算半径", "mm"},
                 {"FLOW", "流れ長さ", "mm"}});
-  add_sector_plan(
-      f.plan, v,
-      {{{"R1", "下側半弦長", "mm"}, Stroke::roof}, {{"R2", "上側半弦長", "mm"}, Stroke::top}},
-      v["R2"], kAngle, Named{"C", "円周長さ", "mm"});
+  add_sector_plan(f.plan, v,
+                  {{{"R1", "下側半弦長", "mm"}, Stroke::roof},
+                   {{"R2", "上側半弦長", "mm"}, Stroke::top, false}},
+                  v["R2"], kAngle, Named{"C", "円周長さ", "mm"});
 }
 
 void cone_full(Figure& f, const RoofValues& v) {
@@ -74,8 +74,8 @@ void cone_cut(Figure& f, const RoofValues& v) {
             true});
   add_sector_plan(
       f.plan, v,
-      {{{"R1", "底面半径", "mm"}, Stroke::roof}, {{"R2", "上面半径", "mm"}, Stroke::top}}, v["R2"],
-      kAngle, Named{"C", "円周長さ", "mm"});
+      {{{"R1", "底面半径", "mm"}, Stroke::roof}, {{"R2", "上面半径", "mm"}, Stroke::top, false}},
+      v["R2"], kAngle, Named{"C", "円周長さ", "mm"});
 }
 
 void vlt_full(Figure& f, const RoofValues& v) {

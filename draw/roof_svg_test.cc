@@ -88,10 +88,12 @@ double tolerance(const DrawnView& v, double magnitude) {
   return 0.002 / std::min(v.sx, v.sy) + 1e-5 * std::abs(magnitude);
 }
 
-// The centre of an arc read back from its ends lies as much farther off as the arc is short.
+// The centre of an arc read back from its ends and radius lies as much farther off as the arc is
+// short (along its chord) or near a half circle (across it, by up to the root of chord times the
+// ends' error).
 double centre_tolerance(double tol, const Piece& arc) {
   double chord = std::hypot(arc.to.x - arc.from.x, arc.to.y - arc.from.y);
-  return tol * std::max(1.0, 2 * arc.rx / chord);
+  return tol * std::max(1.0, 2 * arc.rx / chord) + std::sqrt(chord * tol);
 }
 
 // The flow length's own rounding: its angles are arcsines of quotients rounded to 32 bits, which
@@ -154,7 +156,7 @@ void expect_crowned_arch(const Drawn& d, double axis, const char* half_chord, co
   const DrawnView& v = d.d.section;
   const Piece* arc = first_arc(v, {axis + hc, 0}, tolerance(v, axis + hc));
   ASSERT_NE(arc, nullptr);
-  EXPECT_NEAR(arc->centre.y + arc->rx, H, tolerance(v, R));
+  EXPECT_NEAR(arc->centre.y + arc->rx, H, centre_tolerance(tolerance(v, R), *arc));
   for (const DrawnPath& f : v.with_class("flow"))
     EXPECT_NEAR(f.pieces[0].from.x, axis + d[crown], tolerance(v, axis + hc));
 }
