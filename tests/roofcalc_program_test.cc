@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/row_inputs.h"
@@ -30,10 +31,12 @@ std::string write_temp(const std::string& bytes) {
 
 // Runs ROOFCALC with `args` (words for the shell) and `input` on its standard input. The harness
 // starts a program without arguments, so a shell starts it.
-Outcome run_roofcalc(const std::string& args, const std::string& input = "") {
+Outcome run_roofcalc(const std::string& args, const std::string& input = "",
+                     std::vector<std::pair<std::string, std::string>> env = {}) {
   Run r;
   r.program = "/bin/sh";
   r.input = "exec ./ROOFCALC " + args + " < " + write_temp(input) + "\n";
+  r.env = std::move(env);
   return run(r);
 }
 
@@ -488,11 +491,8 @@ std::string file_bytes(const std::string& path) {
 
 // A single row's drawing goes to the standard output in UTF-8, on a Shift JIS console too.
 TEST(RoofCalcDrawing, OneRowToTheStandardOutput) {
-  roof_test::Run r;
-  r.program = "/bin/sh";
-  r.input = "exec ./ROOFCALC CONEFULL --format svg < " + write_temp("R,H,A\n3000,1200,90\n") + "\n";
-  r.env = {{"ROOF_ENCODING", "sjis"}};
-  Outcome o = run(r);
+  Outcome o =
+      run_roofcalc("CONEFULL --format svg", "R,H,A\n3000,1200,90\n", {{"ROOF_ENCODING", "sjis"}});
   EXPECT_EQ(o.exit_status, 0) << o.err;
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.out, drawing_of("CONEFULL", {"3000", "1200", "90"}));
