@@ -54,7 +54,6 @@ Point unit(Point v) {
 
 // One view as it is drawn: its mapping, the document it writes into and the page's labels.
 struct Pen {
-  const View& view;
   Box panel;
   Mapping m;
   LabelLayout& layout;
@@ -90,13 +89,6 @@ struct Pen {
       Point pq = at(q);
       if (contains(panel, pq.x, pq.y)) layout.lines.push_back(pq);
     }
-  }
-
-  // The label wherever it is free, or in the legend under the views.
-  std::optional<Label> label(const std::string& text, const std::vector<Point>& centres) {
-    std::optional<Label> placed = layout.place(text, centres);
-    if (!placed) legend.push_back(text);
-    return placed;
   }
 
   // Centres of a label's box around `anchor`, nearest first, `preferred` direction first.
@@ -277,7 +269,7 @@ void draw_view(const View& view, const Box& panel, const char* id, LabelLayout& 
          "\" width=\"" + number(panel.x1 - panel.x0) + "\" height=\"" +
          number(panel.y1 - panel.y0) + "\" fill=\"none\"/>\n";
   titles.push_back(title_at(panel, view_caption(view, m), kViewTitleSize, layout));
-  Pen pen{view, panel, m, layout, svg, legend};
+  Pen pen{panel, m, layout, svg, legend};
   for (const Path& p : view.paths) pen.path(p);
   if (m.centres_shown)
     for (Point c : view.centres) pen.centre(c);

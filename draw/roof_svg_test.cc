@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "calc/row_inputs.h"
 #include "calc/shape_table.h"
@@ -297,6 +299,27 @@ TEST(RoofDrawing, SaysWhereItIsExaggerated) {
     EXPECT_NEAR(d.d.section.sy / d.d.section.sx, e.ratio, 1e-9 * e.ratio) << e.c.shape;
     EXPECT_DOUBLE_EQ(d.d.plan.sx, d.d.plan.sy) << "an exaggerated plan";
   }
+}
+
+// A server draws for many requests at once; the drawing leaves the computation's fault flags as
+// they were, since the next computation in the same thread reads them.
+TEST(RoofDrawing, PureAndSafeFromSeveralThreads) {
+  std::vector<Case> cases = all_cases();
+  std::vector<std::string> alone;
+  for (const Case& c : cases) alone.push_back(draw(c).svg);
+  std::vector<std::thread> threads;
+  std::vector<int> differing(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (std::size_t i = 0; i < cases.size(); ++i) differing[t] += draw(cases[i]).svg != alone[i];
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(differing, std::vector<int>(4, 0));
+
+  Drawn d = draw({"CAPFULL", {"5000", "10", "0.05", "90"}});
+  std::feclearexcept(FE_ALL_EXCEPT);
+  roof_svg(*d.shape, d.columns);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 
 // Every drawing written into the build folder, well-formed by xmllint and as a PNG for a person
