@@ -327,7 +327,7 @@ TEST(RoofDrawing, PureAndSafeFromSeveralThreads) {
 TEST(RoofDrawing, WellFormedXmlAndPngs) {
   if (std::system("xmllint --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is missing";
   bool png = std::system("rsvg-convert --version >/dev/null 2>&1") == 0;
-  std::filesystem::path dir = std::filesystem::current_path() / "drawings";
+  std::filesystem::path dir = ROOF_DRAWINGS_DIR;
   std::filesystem::create_directories(dir);
   std::map<std::string, int> count;
   for (const Case& c : all_cases()) {
