@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,10 +9,28 @@ namespace roof::draw::readback {
 namespace {
 
 std::string attribute(const std::string& element, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(element, m, std::regex("\\s" + name + "=\"([^\"]*)\"")))
-    throw std::runtime_error("no " + name + " in " + element);
-  return m[1];
+  std::size_t at = element.find(" " + name + "=\"");
+  if (at == std::string::npos) throw std::runtime_error("no " + name + " in " + element);
+  at += name.size() + 3;
+  return element.substr(at, element.find('"', at) - at);
+}
+
+// Every element `<tag ...>` of `text`, as its text up to its closing angle bracket.
+std::vector<std::string> elements(const std::string& text, const std::string& tag) {
+  std::vector<std::string> found;
+  for (std::size_t at = text.find("<" + tag + " "); at != std::string::npos;
+       at = text.find("<" + tag + " ", at + 1))
+    found.push_back(text.substr(at, text.find('>', at) - at + 1));
+  return found;
+}
+
+// The text of `svg` after `before` and up to `until`.
+std::string between(const std::string& svg, std::size_t from, const std::string& before,
+                    const std::string& until) {
+  std::size_t start = svg.find(before, from);
+  if (start == std::string::npos) throw std::runtime_error("no " + before);
+  start += before.size();
+  return svg.substr(start, svg.find(until, start) - start);
 }
 
 double number_attribute(const std::string& element, const std::string& name) {
@@ -92,18 +109,17 @@ DrawnView read_view(const std::string& svg, const std::string& id) {
   if (start == std::string::npos || end == std::string::npos)
     throw std::runtime_error("no view " + id);
   std::string g = svg.substr(start, end - start);
-  std::smatch m;
-  const std::regex mapping(
-      "<desc>x = ([-0-9.e]+) \\+ ([-0-9.e]+) X, y = ([-0-9.e]+) - ([-0-9.e]+) Y");
-  if (!std::regex_search(g, m, mapping)) throw std::runtime_error("no mapping in view " + id);
+  std::istringstream mapping(between(g, 0, "<desc>", "</desc>"));
   DrawnView v;
-  v.ox = std::stod(m[1]), v.sx = std::stod(m[2]), v.oy = std::stod(m[3]), v.sy = std::stod(m[4]);
-  const std::regex path("<path [^>]*>"), circle("<circle [^>]*>");
-  for (auto i = std::sregex_iterator(g.begin(), g.end(), path); i != std::sregex_iterator(); ++i)
-    v.paths.push_back(read_path(i->str(), v));
-  for (auto i = std::sregex_iterator(g.begin(), g.end(), circle); i != std::sregex_iterator(); ++i)
-    v.centres.push_back({(number_attribute(i->str(), "cx") - v.ox) / v.sx,
-                         (v.oy - number_attribute(i->str(), "cy")) / v.sy});
+  // "x = 300 + 0.05 X, y = 400 - 0.25 Y (X, Y in mm)"
+  std::string x, y, is, plus, across, minus;
+  mapping >> x >> is >> v.ox >> plus >> v.sx >> across >> y >> is >> v.oy >> minus >> v.sy;
+  if (!mapping || x != "x" || y != "y" || plus != "+" || minus != "-")
+    throw std::runtime_error("no mapping in view " + id);
+  for (const std::string& path : elements(g, "path")) v.paths.push_back(read_path(path, v));
+  for (const std::string& c : elements(g, "circle"))
+    v.centres.push_back(
+        {(number_attribute(c, "cx") - v.ox) / v.sx, (v.oy - number_attribute(c, "cy")) / v.sy});
   return v;
 }
 
@@ -129,20 +145,17 @@ std::vector<DrawnPath> DrawnView::with_class(const std::string& cls) const {
 
 Drawing read_drawing(const std::string& svg) {
   Drawing d;
-  std::smatch m;
-  if (!std::regex_search(svg, m, std::regex("<svg [^>]*>")))
-    throw std::runtime_error("no svg element");
-  d.width = number_attribute(m.str(), "width");
-  d.height = number_attribute(m.str(), "height");
+  std::vector<std::string> root = elements(svg, "svg");
+  if (root.empty()) throw std::runtime_error("no svg element");
+  d.width = number_attribute(root[0], "width");
+  d.height = number_attribute(root[0], "height");
   d.section = read_view(svg, "section");
   d.plan = read_view(svg, "plan");
-  const std::regex text("<text ([^>]*)>([^<]*)</text>");
-  for (auto i = std::sregex_iterator(svg.begin(), svg.end(), text); i != std::sregex_iterator();
-       ++i) {
-    std::string element(" ");
-    element += (*i)[1].str();
+  for (std::size_t at = svg.find("<text "); at != std::string::npos;
+       at = svg.find("<text ", at + 1)) {
+    std::string element = svg.substr(at, svg.find('>', at) - at);
     if (attribute(element, "text-anchor") != "middle") throw std::runtime_error("text not centred");
-    std::string content = unescaped((*i)[2]);
+    std::string content = unescaped(between(svg, at, ">", "</text>"));
     d.texts.push_back({content, attribute(element, "class"),
                        text_box(number_attribute(element, "x"), number_attribute(element, "y"),
                                 content, number_attribute(element, "font-size"), Anchor::middle)});
