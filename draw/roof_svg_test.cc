@@ -333,7 +333,11 @@ TEST(RoofDrawing, WellFormedXmlAndPngs) {
   for (const Case& c : all_cases()) {
     std::string name = c.shape + "-" + std::to_string(++count[c.shape]);
     std::filesystem::path svg = dir / (name + ".svg");
-    std::ofstream(svg) << draw(c).svg;
+    std::string text = draw(c).svg;
+    std::ofstream(svg) << text;
+    // Self-contained: no script, no link, no reference but to its own markers.
+    for (const char* outside : {"<script", "href", "<image", "@import", "url(h", "<!DOCTYPE"})
+      EXPECT_EQ(text.find(outside), std::string::npos) << name << ": " << outside;
     std::string check = "xmllint --noout '" + svg.string() + "'";
     EXPECT_EQ(std::system(check.c_str()), 0) << name;
     if (png) {

@@ -39,7 +39,7 @@ double from_top(Point centre, Point p) {
 }
 
 // The arc of the circle about `centre` from a to b, the way that passes neither the top nor the
-// bottom of the circle when both lie on its right half.
+// bottom of the circle when both lie on the same half of it, left or right.
 Step arc_between(Point centre, double radius, Point a, Point b) {
   double turn = from_top(centre, b) - from_top(centre, a);
   return {b, radius, std::abs(turn) > M_PI, turn < 0};
