@@ -203,28 +203,41 @@ struct Pen {
     note(on, mark.text, {std::cos(mid), -std::sin(mid)});
   }
 
-  void radius(const View::Radius& r) {
-    Point c = at(r.centre), p = at(r.on_arc);
-    std::string text = r.text;
+  // A radius as drawn: its line on the page, its label, and where its points are among the lines.
+  struct DrawnRadius {
+    Point c, p;
+    std::string text;
+    std::size_t from, to;
+  };
+
+  // The radius line, drawn before any label so that no label is crossed by it.
+  DrawnRadius radius_line(const View::Radius& r) {
+    DrawnRadius d{at(r.centre), at(r.on_arc), r.text, 0, 0};
     if (!m.centres_shown) {
       // As far towards the centre as the view reaches.
-      Point u = unit({c.x - p.x, c.y - p.y});
+      Point u = unit({d.c.x - d.p.x, d.c.y - d.p.y});
       double reach = 0;
       while (reach < 4000 &&
-             contains(inflated(panel, -6), p.x + u.x * (reach + 2), p.y + u.y * (reach + 2)))
+             contains(inflated(panel, -6), d.p.x + u.x * (reach + 2), d.p.y + u.y * (reach + 2)))
         reach += 2;
-      c = {p.x + u.x * reach, p.y + u.y * reach};
-      text += "（中心は図外）";
+      d.c = {d.p.x + u.x * reach, d.p.y + u.y * reach};
+      d.text += "（中心は図外）";
     }
-    // Its label may touch the radius it names, not the others.
-    std::size_t before = layout.lines.size();
-    // Near its middle, or else beyond its end on the arc.
-    if (!try_note({c.x + (p.x - c.x) * 0.5, c.y + (p.y - c.y) * 0.5}, text, {0, 0}))
-      note(p, text, unit({p.x - c.x, p.y - c.y}));
-    std::vector<Point> later(layout.lines.begin() + before, layout.lines.end());
-    layout.lines.resize(before);
-    line("radius", c, p, " marker-end=\"url(#arrow-end)\"");
-    layout.lines.insert(layout.lines.end(), later.begin(), later.end());
+    d.from = layout.lines.size();
+    line("radius", d.c, d.p, " marker-end=\"url(#arrow-end)\"");
+    d.to = layout.lines.size();
+    return d;
+  }
+
+  // The label near the middle of its radius, or else beyond its end on the arc: it may touch the
+  // radius it names, no other line.
+  void radius_label(const DrawnRadius& r) {
+    auto first = layout.lines.begin();
+    std::vector<Point> own(first + r.from, first + r.to);
+    layout.lines.erase(first + r.from, first + r.to);
+    if (!try_note({(r.c.x + r.p.x) / 2, (r.c.y + r.p.y) / 2}, r.text, {0, 0}))
+      note(r.p, r.text, unit({r.p.x - r.c.x, r.p.y - r.c.y}));
+    layout.lines.insert(layout.lines.begin() + r.from, own.begin(), own.end());
   }
 
   void centre(Point mm) {
@@ -273,10 +286,12 @@ void draw_view(const View& view, const Box& panel, const char* id, LabelLayout& 
   for (const Path& p : view.paths) pen.path(p);
   if (m.centres_shown)
     for (Point c : view.centres) pen.centre(c);
+  std::vector<Pen::DrawnRadius> radii;
+  for (const View::Radius& r : view.radii) radii.push_back(pen.radius_line(r));
   for (const Dimension& d : view.dimensions) pen.dimension(d);
   for (const AngleMark& a : view.angles) pen.angle(a);
   for (const Note& n : view.notes) pen.note(pen.at(n.anchor), n.text);
-  for (const View::Radius& r : view.radii) pen.radius(r);
+  for (const Pen::DrawnRadius& r : radii) pen.radius_label(r);
   svg += "</g>\n";
 }
 
