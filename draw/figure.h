@@ -11,9 +11,9 @@ struct Point {
   double x = 0, y = 0;  // mm: across and up in the section; east and north in the plan
 };
 
-// What a path is: the roof's surface, the part of it that is the flow length, the top edge
-// (a cut, the crown strip), a thin construction line, or an axis.
-enum class Stroke { roof, flow, top, thin, axis };
+// What a path is: the roof's surface, the part of it that is the flow length, the crown strip
+// flatter than the minimum slope, the top edge (a cut), a thin construction line, or an axis.
+enum class Stroke { roof, flow, crown, top, thin, axis };
 
 // A piece of a path to `to`: straight, or on a circle of `radius` about the model's orientation
 // (counterclockwise with y up) through less or more than a half turn.

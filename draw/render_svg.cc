@@ -22,6 +22,7 @@ const char* kStyle =
     "path,line,circle{fill:none;stroke-linecap:round}"
     ".roof{stroke:#111;stroke-width:2.4}"
     ".flow{stroke:#d0342c;stroke-width:5;stroke-opacity:.55}"
+    ".crown{stroke:#2a5599;stroke-width:5;stroke-opacity:.35}"
     ".top{stroke:#111;stroke-width:1.4;stroke-dasharray:6 3}"
     ".thin{stroke:#777;stroke-width:.8;stroke-dasharray:4 3}"
     ".axis{stroke:#777;stroke-width:.8;stroke-dasharray:12 3 2 3}"
@@ -37,6 +38,8 @@ const char* class_of(Stroke s) {
       return "roof";
     case Stroke::flow:
       return "flow";
+    case Stroke::crown:
+      return "crown";
     case Stroke::top:
       return "top";
     case Stroke::thin:

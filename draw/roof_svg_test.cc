@@ -243,7 +243,7 @@ TEST_P(RoofDrawing, LabelsApartOffTheRoofAndInside) {
   std::vector<Xy> lines;
   for (const DrawnView* v : {&d.d.section, &d.d.plan})
     for (const DrawnPath& p : v->paths)
-      if (p.cls == "roof" || p.cls == "flow" || p.cls == "top")
+      if (p.cls == "roof" || p.cls == "flow" || p.cls == "crown" || p.cls == "top")
         lines.insert(lines.end(), p.page_points.begin(), p.page_points.end());
   for (std::size_t i = 0; i < d.d.texts.size(); ++i) {
     const readback::DrawnText& t = d.d.texts[i];

@@ -66,6 +66,11 @@ void add_crowned_arch(View& view, const RoofValues& v, const CrownedArch& arch) 
   } else {
     add_note(view, v, arch.flow, right);  // the crown strip reaches the springing
   }
+  // The crown strip, the whole arch when the minimum slope is steeper than its springing.
+  const Point crown_left{ax - std::min(Lc, R), crown_edge_y};
+  if (Lc > 0)
+    view.paths.push_back(
+        {Stroke::crown, crown_left, {arc_between(centre, R, crown_left, crown_edge)}});
   for (double side : {-1.0, 1.0})
     if (crown_edge_y > 0)
       view.paths.push_back(
