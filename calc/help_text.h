@@ -6,7 +6,7 @@
 namespace roof {
 
 inline constexpr const char* kUsage =
-    "Usage: ROOFCALC SHAPE [--format report|csv|json] [FILE...]\n";
+    "Usage: ROOFCALC SHAPE [--format report|csv|json|svg] [--out DIR] [FILE...]\n";
 
 // Appends the whole help text.
 void append_help(std::string& out);

@@ -11,6 +11,7 @@ bool read_format(std::string_view name, Format& format) {
   if (name == "report") return format = Format::report, true;
   if (name == "csv") return format = Format::csv, true;
   if (name == "json") return format = Format::json, true;
+  if (name == "svg") return format = Format::svg, true;
   return false;
 }
 
@@ -28,13 +29,18 @@ Options parse_options(int argc, const char* const* argv) {
     } else if (!options_end && (arg == "--format" || arg.starts_with("--format="))) {
       std::string_view name;
       if (arg == "--format") {
-        if (i + 1 == argc) return o.error = "--format needs report, csv or json", o;
+        if (i + 1 == argc) return o.error = "--format needs report, csv, json or svg", o;
         name = argv[++i];
       } else {
         name = arg.substr(9);
       }
       if (!read_format(name, o.format))
-        return o.error = "unknown format \"" + std::string(name) + "\": report, csv or json", o;
+        return o.error = "unknown format \"" + std::string(name) + "\": report, csv, json or svg",
+               o;
+    } else if (!options_end && (arg == "--out" || arg.starts_with("--out="))) {
+      if (arg == "--out" && i + 1 == argc) return o.error = "--out needs a folder", o;
+      o.out_folder = arg == "--out" ? argv[++i] : arg.substr(6);
+      if (o.out_folder.empty()) return o.error = "--out needs a folder", o;
     } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
       return o.error = "unknown option \"" + std::string(arg) + "\"", o;
     } else if (!have_shape) {
@@ -46,6 +52,8 @@ Options parse_options(int argc, const char* const* argv) {
     }
   }
   if (!o.help && o.error.empty() && !have_shape) o.error = "no shape named";
+  if (!o.help && o.error.empty() && !o.out_folder.empty() && o.format != Format::svg)
+    o.error = "--out is for --format svg";
   return o;
 }
 

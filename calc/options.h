@@ -1,4 +1,4 @@
-// The command line of ROOFCALC: ROOFCALC SHAPE [--format report|csv|json] [FILE...]
+// The command line of ROOFCALC: ROOFCALC SHAPE [--format report|csv|json|svg] [--out DIR] [FILE...]
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ struct Options {
   const Shape* shape = nullptr;
   Format format = Format::report;
   std::vector<std::string> files;  // none: the standard input; "-" names it too
+  std::string out_folder;          // --out: the folder of the drawings, one file a row
   std::string error;               // a usage error, or empty
 };
 

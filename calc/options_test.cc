@@ -27,6 +27,11 @@ TEST(Options, ShapeFormatAndFiles) {
   o = parse({"--format=json", "VLTZONE", "--", "--format"});
   EXPECT_EQ(o.format, Format::json);
   EXPECT_EQ(o.files, std::vector<std::string>{"--format"});
+  o = parse({"CAPFULL", "--format", "svg", "--out", "d", "rows"});
+  EXPECT_EQ(o.format, Format::svg);
+  EXPECT_EQ(o.out_folder, "d");
+  EXPECT_EQ(o.files, std::vector<std::string>{"rows"});
+  EXPECT_EQ(parse({"CAPFULL", "--out=d", "--format=svg"}).out_folder, "d");
   EXPECT_TRUE(parse({"CONEFULL", "x", "--help"}).help);
   EXPECT_TRUE(parse({"--help"}).help);
 }
@@ -39,8 +44,11 @@ TEST(Options, UsageErrors) {
   const Case cases[] = {
       {{}, "no shape named"},
       {{"CONE"}, "unknown shape \"CONE\""},
-      {{"CONEFULL", "--format"}, "--format needs report, csv or json"},
-      {{"CONEFULL", "--format", "xml"}, "unknown format \"xml\": report, csv or json"},
+      {{"CONEFULL", "--format"}, "--format needs report, csv, json or svg"},
+      {{"CONEFULL", "--format", "xml"}, "unknown format \"xml\": report, csv, json or svg"},
+      {{"CONEFULL", "--out", "d"}, "--out is for --format svg"},
+      {{"CONEFULL", "--format", "svg", "--out"}, "--out needs a folder"},
+      {{"CONEFULL", "--format", "svg", "--out="}, "--out needs a folder"},
       {{"CONEFULL", "-x"}, "unknown option \"-x\""},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.args).error, c.error);

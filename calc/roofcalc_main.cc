@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "calc/drawing_output.h"
 #include "calc/help_text.h"
 #include "calc/options.h"
 #include "calc/row_fault.h"
@@ -63,12 +64,27 @@ int main(int argc, char** argv) {
   catch_failures_per_row();
   if (options.files.empty()) options.files.emplace_back("-");
   RowOutput out(*options.shape, options.format);
+  DrawingOutput drawings{
+      *options.shape, options.out_folder, options.files.size() > 1, "", false, ""};
+  if (options.format == Format::svg) {
+    if (!drawings.folder.empty() && !open_drawing_folder(drawings)) {
+      write_error(drawings.error);
+      return kUsageOrInputError;
+    }
+    out.drawing = [&](RowPlace place, const Real* columns) {
+      return write_drawing(drawings, place, columns);
+    };
+  }
   write_start(out);
   long failed = 0;
   bool inputs_read = true;
   for (std::size_t i = 0; i < options.files.size(); ++i)
     inputs_read &= run_input(options.files[i], static_cast<int>(i + 1), out, failed);
-  if (!platform::console_flush()) {
+  if (!drawings.error.empty()) {
+    write_error(drawings.error);
+    return kUsageOrInputError;
+  }
+  if (!platform::console_flush() || !finish_drawings(drawings)) {
     write_error("cannot write the standard output");
     return kUsageOrInputError;
   }

@@ -44,6 +44,7 @@ bool write_computed_row(RowOutput& out, RowPlace place, const Real* inputs) {
     write_row_error(out, place, out.fault);
     return false;
   }
+  if (out.format == Format::svg) return out.drawing(place, columns);
   out.text.clear();
   if (out.format == Format::csv) {
     append_csv_values(out.text, out.shape, place, columns, out.texts);
@@ -66,6 +67,7 @@ void write_row_error(RowOutput& out, RowPlace place, const RowError& error) {
       platform::console_write(out.text);
       return;
     case Format::report:
+    case Format::svg:
       out.text.append("ROOFCALC: file ");
       append_number(out.text, place.file);
       out.text.append(", line ");

@@ -1,6 +1,7 @@
 // The output of ROOFCALC: each row's report, csv line or json object, or its error.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "calc/row.h"
@@ -9,10 +10,10 @@
 
 namespace roof {
 
-enum class Format { report, csv, json };
+enum class Format { report, csv, json, svg };
 
 // The output in one format. Results and the errors of csv and json go to the standard output,
-// the errors of the report to the standard error stream.
+// the errors of the report and of the drawings to the standard error stream.
 struct RowOutput {
   RowOutput(const Shape& s, Format f) : shape(s), format(f) {}
 
@@ -22,6 +23,8 @@ struct RowOutput {
   std::string report;            // a report's bytes as its channel collects them
   RowError fault;                // a fault of the computation
   ValueText texts[kMaxColumns];  // the last text of each column
+  // The drawing of a computed row's columns, for the svg format; false when the row failed.
+  std::function<bool(RowPlace, const Real* columns)> drawing;
 };
 
 // Starts the output: the header line of csv, nothing for the other formats.

@@ -9,8 +9,12 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "calc/row_inputs.h"
+#include "calc/shape_table.h"
+#include "draw/roof_svg.h"
 #include "frame/fixed_field.h"
 #include "tests/program_run.h"
 #include "tests/roofcalc_cases.h"
@@ -27,10 +31,12 @@ std::string write_temp(const std::string& bytes) {
 
 // Runs ROOFCALC with `args` (words for the shell) and `input` on its standard input. The harness
 // starts a program without arguments, so a shell starts it.
-Outcome run_roofcalc(const std::string& args, const std::string& input = "") {
+Outcome run_roofcalc(const std::string& args, const std::string& input = "",
+                     std::vector<std::pair<std::string, std::string>> env = {}) {
   Run r;
   r.program = "/bin/sh";
   r.input = "exec ./ROOFCALC " + args + " < " + write_temp(input) + "\n";
+  r.env = std::move(env);
   return run(r);
 }
 
@@ -421,7 +427,10 @@ TEST(RoofCalcProgram, InputsInTurnNumberedFromOne) {
 TEST(RoofCalcProgram, HelpListsTheShapesWithTheirValues) {
   Outcome o = run_roofcalc("--help");
   EXPECT_EQ(o.exit_status, 0);
-  EXPECT_TRUE(o.out.starts_with("Usage: ROOFCALC SHAPE [--format report|csv|json] [FILE...]\n"));
+  EXPECT_TRUE(o.out.starts_with(
+      "Usage: ROOFCALC SHAPE [--format report|csv|json|svg] [--out DIR] [FILE...]\n"));
+  EXPECT_NE(o.out.find("\n  --format svg "), std::string::npos);
+  EXPECT_NE(o.out.find("\n  --out DIR "), std::string::npos);
   for (const ShapeColumns& s : shape_columns()) {
     std::size_t at = o.out.find("\n" + s.shape + " ");
     ASSERT_NE(at, std::string::npos) << s.shape;
@@ -448,7 +457,9 @@ TEST(RoofCalcProgram, UsageErrors) {
   const Case cases[] = {
       {"", "ROOFCALC: no shape named"},
       {"CONE 1.csv", "ROOFCALC: unknown shape \"CONE\""},
-      {"CONEFULL --format xml", "ROOFCALC: unknown format \"xml\": report, csv or json"},
+      {"CONEFULL --format xml", "ROOFCALC: unknown format \"xml\": report, csv, json or svg"},
+      {"CONEFULL --out drawings", "ROOFCALC: --out is for --format svg"},
+      {"CONEFULL --format svg --out", "ROOFCALC: --out needs a folder"},
   };
   for (const Case& c : cases) {
     Outcome o = run_roofcalc(c.args, "3000,1200,90\n");
@@ -459,6 +470,69 @@ TEST(RoofCalcProgram, UsageErrors) {
     EXPECT_NE(o.err.find("Shapes: CAPFULL CAPZONE CONEFULL CONECUT VLTFULL VLTZONE RINGGBL "
                          "RINGVLT\n"),
               std::string::npos);
+  }
+}
+
+// The drawing of the row, as the library makes it from the row's computed columns.
+std::string drawing_of(const std::string& shape, const std::vector<std::string_view>& typed) {
+  const roof::Shape& s = *roof::find_shape(shape);
+  roof::Real inputs[roof::kMaxInputs], columns[roof::kMaxColumns];
+  roof::RowError error;
+  EXPECT_TRUE(roof::read_inputs(s, typed.data(), static_cast<int>(typed.size()), inputs, error));
+  roof::clear_faults();
+  s.compute(inputs, columns);
+  return roof::roof_svg(s, columns);
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A single row's drawing goes to the standard output in UTF-8, on a Shift JIS console too.
+TEST(RoofCalcDrawing, OneRowToTheStandardOutput) {
+  Outcome o =
+      run_roofcalc("CONEFULL --format svg", "R,H,A\n3000,1200,90\n", {{"ROOF_ENCODING", "sjis"}});
+  EXPECT_EQ(o.exit_status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out, drawing_of("CONEFULL", {"3000", "1200", "90"}));
+  const char8_t* label = u8"斜長: 3231.099 mm";
+  EXPECT_NE(o.out.find(reinterpret_cast<const char*>(label)), std::string::npos);
+}
+
+// Several rows: a file a row in the folder, named by its line (and by its input when there are
+// several); a row that fails is reported and leaves no file.
+TEST(RoofCalcDrawing, SeveralRowsIntoTheFolder) {
+  std::string folder = temp_dir() + "/drawings/of/cones";
+  std::string rows = write_temp("# cones\nR,H,A\n3000,1200,90\n1000,100,360\n1500,600,360\n");
+  Outcome o = run_roofcalc("CONEFULL --format svg --out " + folder + " " + rows);
+  EXPECT_EQ(o.exit_status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "ROOFCALC: file 1, line 4, column 2: H must exceed 0.1 R\n");
+  EXPECT_EQ(file_bytes(folder + "/3.svg"), drawing_of("CONEFULL", {"3000", "1200", "90"}));
+  EXPECT_EQ(file_bytes(folder + "/5.svg"), drawing_of("CONEFULL", {"1500", "600", "360"}));
+  EXPECT_FALSE(std::ifstream(folder + "/4.svg").good());
+  o = run_roofcalc("CONEFULL --format=svg --out=" + folder + " " + rows + " -", "1000,400,45\n");
+  EXPECT_EQ(file_bytes(folder + "/1-5.svg"), drawing_of("CONEFULL", {"1500", "600", "360"}));
+  EXPECT_EQ(file_bytes(folder + "/2-1.svg"), drawing_of("CONEFULL", {"1000", "400", "45"}));
+}
+
+TEST(RoofCalcDrawing, WhatCannotBeWritten) {
+  struct Case {
+    std::string args, input, error;
+  };
+  std::string not_a_folder = write_temp("");
+  const Case cases[] = {
+      {"CONEFULL --format svg", "3000,1200,90\n1500,600,360\n",
+       "ROOFCALC: several rows: name a folder for their drawings with --out DIR\n"},
+      {"CONEFULL --format svg --out " + not_a_folder, "3000,1200,90\n",
+       "ROOFCALC: cannot make the folder " + not_a_folder},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run_roofcalc(c.args, c.input);
+    EXPECT_EQ(o.exit_status, 2) << c.args;
+    EXPECT_EQ(o.out, "") << c.args;
+    EXPECT_TRUE(o.err.starts_with(c.error)) << o.err;
   }
 }
 

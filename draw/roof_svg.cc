@@ -1,0 +1,163 @@
+#include "draw/roof_svg.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cstring>
+
+#include "draw/plans.h"
+#include "draw/render_svg.h"
+#include "draw/sections.h"
+
+namespace roof {
+namespace {
+
+using draw::Figure;
+using draw::Named;
+using draw::RoofValues;
+using draw::Stroke;
+
+const Named kAngle{"A", "円周方向角度", "度"};
+
+void cap_full(Figure& f, const RoofValues& v) {
+  f.title = "ドーム屋根（半球面形） CAPFULL";
+  add_crowned_arch(f.section, v,
+                   {0,
+                    {"R1", "下側半弦長", "mm"},
+                    {"H", "高さ", "mm"},
+                    {"R", "計算半径", "mm"},
+                    {"Lc", "頂部半弦長", "mm"},
+                    {"FLOW", "流れ長さ", "mm"},
+                    {"m", "最小勾配値", ""}});
+  add_sector_plan(f.plan, v,
+                  {{{"R1", "下側半弦長", "mm"}, Stroke::roof},
+                   {{"Lc", "頂部半弦長", "mm"}, Stroke::top, false}},
+                  std::nullopt, kAngle, Named{"C", "円周長さ", "mm"});
+}
+
+void cap_zone(Figure& f, const RoofValues& v) {
+  f.title = "ドーム屋根（球帯形状） CAPZONE";
+  add_cut_arch(f.section, v,
+               {{"R1", "下側半弦長", "mm"},
+                {"R2", "上側半弦長", "mm"},
+                {"H", "高さ", "mm"},
+                {"R", "計算半径", "mm"},
+                {"FLOW", "流れ長さ", "mm"}});
+  add_sector_plan(f.plan, v,
+                  {{{"R1", "下側半弦長", "mm"}, Stroke::roof},
+                   {{"R2", "上側半弦長", "mm"}, Stroke::top, false}},
+                  v["R2"], kAngle, Named{"C", "円周長さ", "mm"});
+}
+
+void cone_full(Figure& f, const RoofValues& v) {
+  f.title = "円錐屋根（完全円錐） CONEFULL";
+  add_cone(f.section, v,
+           {{"R", "半径", "mm"},
+            {"", "", ""},
+            {"H", "高さ", "mm"},
+            {"S", "勾配", ""},
+            {"D", "勾配角度", "deg."},
+            {"L", "斜長", "mm"},
+            false});
+  add_sector_plan(f.plan, v, {{{"R", "半径", "mm"}, Stroke::roof}}, std::nullopt, kAngle,
+                  Named{"C", "円周長さ", "mm"});
+}
+
+void cone_cut(Figure& f, const RoofValues& v) {
+  f.title = "円錐屋根（円錐台形） CONECUT";
+  add_cone(f.section, v,
+           {{"R1", "底面半径", "mm"},
+            {"R2", "上面半径", "mm"},
+            {"H", "高さ", "mm"},
+            {"S", "勾配", ""},
+            {"D", "勾配角度", "deg."},
+            {"L", "斜長", "mm"},
+            true});
+  add_sector_plan(
+      f.plan, v,
+      {{{"R1", "底面半径", "mm"}, Stroke::roof}, {{"R2", "上面半径", "mm"}, Stroke::top, false}},
+      v["R2"], kAngle, Named{"C", "円周長さ", "mm"});
+}
+
+void vlt_full(Figure& f, const RoofValues& v) {
+  f.title = "アーチ屋根（完全アーチ） VLTFULL";
+  add_crowned_arch(f.section, v,
+                   {0,
+                    {"L1", "下側半弦長", "mm"},
+                    {"H", "高さ", "mm"},
+                    {"R", "計算半径", "mm"},
+                    {"Lc", "頂部半弦長", "mm"},
+                    {"F", "流れ長さ", "mm"},
+                    {"m", "最小勾配値", ""}});
+  add_arch_plan(f.plan, v, {"L1", "下側半弦長", "mm"}, {"L0", "桁行長", "mm"},
+                Named{"Lc", "頂部半弦長", "mm"});
+}
+
+void vlt_zone(Figure& f, const RoofValues& v) {
+  f.title = "アーチ屋根（球帯アーチ） VLTZONE";
+  add_cut_arch(f.section, v,
+               {{"L1", "下側半弦長", "mm"},
+                {"L2", "上側半弦長", "mm"},
+                {"H", "高さ", "mm"},
+                {"R", "計算半径", "mm"},
+                {"F", "流れ長さ", "mm"}});
+  add_arch_plan(f.plan, v, {"L1", "下側半弦長", "mm"}, {"L0", "桁行長", "mm"},
+                Named{"L2", "上側半弦長", "mm"});
+}
+
+void ring_gable(Figure& f, const RoofValues& v) {
+  f.title = "ドーナツ屋根（山形断面） RINGGBL";
+  add_gable(f.section, v);
+  add_sector_plan(f.plan, v,
+                  {{{"Rout", "外側半径", "mm"}, Stroke::roof},
+                   {{"Rcnt", "中心半径", "mm"}, Stroke::thin},
+                   {{"Rint", "内側半径", "mm"}, Stroke::roof}},
+                  v["Rint"], kAngle, std::nullopt);
+}
+
+void ring_arch(Figure& f, const RoofValues& v) {
+  f.title = "ドーナツ屋根（アーチ断面） RINGVLT";
+  add_crowned_arch(f.section, v,
+                   {v["Rcnt"],
+                    {"D", "ｱ-ﾁ半弦長", "mm"},
+                    {"H", "高さ", "mm"},
+                    {"Rarc", "計算半径", "mm"},
+                    {"Lc", "頂部半弦長", "mm"},
+                    {"L", "流れ長さ", "mm"},
+                    {"m", "最小勾配値", ""}});
+  // The arch springs at the half-chord on either side of the crown circle.
+  add_sector_plan(f.plan, v,
+                  {{{"Rout", "ｱｰﾁ外側半径", "mm"}, Stroke::roof},
+                   {{"Rcnt", "ｱｰﾁ中心半径", "mm"}, Stroke::thin},
+                   {{"Rint", "ｱｰﾁ内側半径", "mm"}, Stroke::thin}},
+                  std::max(v["Rcnt"] - v["D"], 0.0), kAngle, Named{"C", "円周長さ", "mm"});
+}
+
+struct Drawer {
+  const char* shape;
+  void (*draw)(Figure&, const RoofValues&);
+};
+
+constexpr Drawer kDrawers[] = {
+    {"CAPFULL", cap_full}, {"CAPZONE", cap_zone}, {"CONEFULL", cone_full}, {"CONECUT", cone_cut},
+    {"VLTFULL", vlt_full}, {"VLTZONE", vlt_zone}, {"RINGGBL", ring_gable}, {"RINGVLT", ring_arch}};
+
+}  // namespace
+
+std::string roof_svg(const Shape& shape, const Real* columns) {
+  // The drawing's own arithmetic leaves the floating-point flags as the computation left them:
+  // they are part of the calculations' behaviour.
+  std::fexcept_t flags;
+  std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+  Figure figure;
+  figure.section.title = "断面";
+  figure.plan.title = "平面";
+  figure.plan.uniform = true;
+  RoofValues values{shape, columns};
+  for (const Drawer& d : kDrawers)
+    if (std::strcmp(d.shape, shape.name) == 0) d.draw(figure, values);
+  std::string svg = draw::render_svg(figure);
+  std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+  return svg;
+}
+
+}  // namespace roof
