@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   if (options.files.empty()) options.files.emplace_back("-");
   RowOutput out(*options.shape, options.format);
   write_start(out);
+  flush_row_output(out);
   long failed = 0;
   bool inputs_read = true;
   for (std::size_t i = 0; i < options.files.size(); ++i)
