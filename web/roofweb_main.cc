@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::fputs(kWebUsage, stdout);
     return 0;
   }
-  httplib::Server server;
+  Server server;
   stop_on_signals([&server] { server.stop(); });
   configure_server(server, machine_name());
   int port = options.port == 0
@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         options.address.c_str(), options.port);
     return 1;
   }
+  server.lengthen_listen_queue();
   if (!is_loopback(options.address))
     std::printf("ROOFWEB: listening on %s: other machines can reach this server\n",
                 options.address.c_str());

@@ -48,6 +48,8 @@ void add_api_routes(httplib::Server& server) {
 // The reason of a refusal that no handler has given one for.
 std::string refusal_reason(const httplib::Request& request, int status) {
   switch (status) {
+    case 400:
+      return "the request is not HTTP as this server reads it";
     case 404:
       return "no such path: " + request.method + " " + request.path;
     case 413:
@@ -59,18 +61,24 @@ std::string refusal_reason(const httplib::Request& request, int status) {
 
 }  // namespace
 
+void Server::lengthen_listen_queue() {
+  ::listen(svr_sock_, SOMAXCONN);  // on a listening socket, sets its queue anew
+}
+
 void configure_server(httplib::Server& server, const std::string& machine_name) {
   catch_failures_per_row();
   server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_payload_max_length(kMaxBodyBytes);
+  server.set_tcp_nodelay(true);  // an answer is one small write: send it at once
   server.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
-  server.set_pre_routing_handler(
-      [machine_name](const httplib::Request& request, httplib::Response& response) {
-        std::string host = request.get_header_value("Host");
-        if (is_own_host(host, machine_name)) return httplib::Server::HandlerResponse::Unhandled;
-        send(response, error_answer(403, "the Host " + host + " is not this machine"));
-        return httplib::Server::HandlerResponse::Handled;
-      });
+  server.set_pre_routing_handler([machine_name](const httplib::Request& request,
+                                                httplib::Response& response) {
+    std::string host = request.get_header_value("Host");
+    if (is_own_host(host, machine_name)) return httplib::Server::HandlerResponse::Unhandled;
+    send(response, error_answer(403, host.empty() ? "a request must name its Host"
+                                                  : "the Host " + host + " is not this machine"));
+    return httplib::Server::HandlerResponse::Handled;
+  });
   add_page_routes(server);
   add_api_routes(server);
   server.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
