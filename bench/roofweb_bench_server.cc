@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: roofweb_bench_server BODY (the body of the computation request)\n");
+    std::fprintf(stderr,
+                 "usage: roofweb_bench_server BODY (the body of the computation request)\n");
     return 2;
   }
   using namespace roof::web;

@@ -464,6 +464,18 @@ TEST(RoofWebApi, ThePageIsServedFromTheServerAlone) {
   }
 }
 
+// A second server on the port of a running one is refused, not handed a share of its clients.
+TEST(RoofWebApi, APortInUseIsRefused) {
+  ASSERT_GT(server().port, 0);
+  roof_test::Run second;
+  second.program = "/bin/sh";
+  second.input = "exec ./ROOFWEB --port " + std::to_string(server().port) + "\n";
+  Outcome o = run(second);
+  EXPECT_EQ(o.exit_status, 1);
+  EXPECT_EQ(o.err, "ROOFWEB: cannot listen on 127.0.0.1 port " + std::to_string(server().port) +
+                       ": in use, or not an address of this machine\n");
+}
+
 // Ctrl-C and a request to terminate both end the server cleanly.
 TEST(RoofWebApi, EndsOnSigintAndSigterm) {
   for (int signal : {SIGINT, SIGTERM}) {

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "web/os.h"
 #include "web/roofweb_options.h"
 #include "web/server.h"
-#include "web/stop_signals.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "calc/shape_table.h"
 #include "menu/program_table.h"
-#include "platform/encoding.h"
+#include "web/utf8_text.h"
 
 namespace roof::web {
 namespace {
@@ -37,14 +37,6 @@ constexpr Prompts kPrompts[] = {
                  "  円周方向角度(度)を入力："}},
 };
 // clang-format on
-
-std::string utf8_of(std::string_view sjis) {
-  std::string utf8;
-  platform::ShiftJisToUtf8 converter;
-  converter.convert(sjis, utf8);
-  converter.finish(utf8);
-  return utf8;
-}
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);

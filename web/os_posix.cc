@@ -1,10 +1,11 @@
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <thread>
 
-#include "web/stop_signals.h"
+#include "web/os.h"
 
 namespace roof::web {
 
@@ -21,6 +22,11 @@ void stop_on_signals(std::function<void()> stop) {
     sigwait(&signals, &received);
     stop();
   }).detach();
+}
+
+void listen_alone(socket_t socket) {
+  int yes = 1;
+  setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 std::string machine_name() {
