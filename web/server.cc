@@ -70,8 +70,8 @@ void configure_server(httplib::Server& server, const std::string& machine_name) 
   catch_failures_per_row();
   server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_payload_max_length(kMaxBodyBytes);
-  server.set_tcp_nodelay(true);
-  server.set_socket_options(listen_alone);  // an answer is one small write: send it at once
+  server.set_tcp_nodelay(true);  // an answer is one small write: send it at once
+  server.set_socket_options(listen_alone);
   server.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
   server.set_pre_routing_handler([machine_name](const httplib::Request& request,
                                                 httplib::Response& response) {
