@@ -1,6 +1,8 @@
 // ROOFWEB: the eight roof calculations in the browser, served from this machine.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "web/os.h"
 #include "web/roofweb_options.h"
@@ -28,7 +30,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   Server server;
-  stop_on_signals([&server] { server.stop(); });
+  // A signal that comes before the server runs stops it as soon as it does.
+  stop_on_signals([&server] {
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    server.stop();
+  });
   configure_server(server, machine_name());
   int port = options.port == 0
                  ? server.bind_to_any_port(options.address)
