@@ -162,13 +162,18 @@ describe('each shape', () => {
                  '計算できません（演算エラー）: M6104: MATH - floating-point error: overflow (statement 203)');
   });
 
-  test('values are read by the dialog\'s field rules', async () => {
-    await chooseShape('CONEFULL');
-    await typeValues(['1.2E3', '14+2', '9E1']);
-    const expected = JSON.parse(roofcalc('CONEFULL', 'json', [['1200', '1400', '90']]));
-    const shown = await page.$$eval('#results tbody tr td:nth-child(2)', (c) => c.map((e) => e.textContent));
-    assert.deepEqual(shown, ['W', 'S', 'D', 'L', 'C', 'AREA'].map((s) => expected[s]));
-  });
+  // Each value as typed, read by the dialog's field rules; a result too wide for its field shown as
+  // the report prints it, in its overflow fill.
+  for (const [typed, read] of [[['1.2E3', '14+2', '9E1'], ['1200', '1400', '90']],
+                               [['1', '1000', '1000'], ['1', '1000', '1000']]]) {
+    test(`values typed as ${typed.join(', ')}`, async () => {
+      await chooseShape('CONEFULL');
+      await typeValues(typed);
+      const expected = JSON.parse(roofcalc('CONEFULL', 'json', [read]));
+      const shown = await page.$$eval('#results tbody tr td:nth-child(2)', (c) => c.map((e) => e.textContent));
+      assert.deepEqual(shown, ['W', 'S', 'D', 'L', 'C', 'AREA'].map((s) => expected[s]));
+    });
+  }
 });
 
 describe('the job', () => {
