@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     };
   }
   write_start(out);
+  flush_row_output(out);
   long failed = 0;
   bool inputs_read = true;
   for (std::size_t i = 0; i < options.files.size(); ++i)

@@ -20,17 +20,14 @@ bool write_report_row(RowOutput& out, const Real* inputs) {
   channel.collected = &out.report;
   if (!without_fault([&] { out.shape.write_report(channel, inputs); }, out.fault)) return false;
   if (channel.line_open) out.report.append("\r\n");
-  platform::console_write(out.report);
+  out.text.append(out.report);
   return true;
 }
 
 }  // namespace
 
 void write_start(RowOutput& out) {
-  if (out.format != Format::csv) return;
-  out.text.clear();
-  append_csv_header(out.text, out.shape);
-  platform::console_write(out.text);
+  if (out.format == Format::csv) append_csv_header(out.text, out.shape);
 }
 
 bool write_computed_row(RowOutput& out, RowPlace place, const Real* inputs) {
@@ -45,41 +42,42 @@ bool write_computed_row(RowOutput& out, RowPlace place, const Real* inputs) {
     return false;
   }
   if (out.format == Format::svg) return out.drawing(place, columns);
-  out.text.clear();
   if (out.format == Format::csv) {
     append_csv_values(out.text, out.shape, place, columns, out.texts);
   } else {
     append_json_values(out.text, out.shape, place, columns, out.texts);
   }
-  platform::console_write(out.text);
   return true;
 }
 
 void write_row_error(RowOutput& out, RowPlace place, const RowError& error) {
-  out.text.clear();
   switch (out.format) {
     case Format::csv:
       append_csv_error(out.text, out.shape, place, error);
-      platform::console_write(out.text);
       return;
     case Format::json:
       append_json_error(out.text, place, error);
-      platform::console_write(out.text);
       return;
     case Format::report:
     case Format::svg:
-      out.text.append("ROOFCALC: file ");
-      append_number(out.text, place.file);
-      out.text.append(", line ");
-      append_number(out.text, place.line);
+      out.errors.append("ROOFCALC: file ");
+      append_number(out.errors, place.file);
+      out.errors.append(", line ");
+      append_number(out.errors, place.line);
       if (error.column > 0) {
-        out.text.append(", column ");
-        append_number(out.text, error.column);
+        out.errors.append(", column ");
+        append_number(out.errors, error.column);
       }
-      out.text.append(": ").append(error.reason).append("\n");
-      platform::error_write(out.text);
+      out.errors.append(": ").append(error.reason).append("\n");
       return;
   }
+}
+
+void flush_row_output(RowOutput& out) {
+  if (!out.text.empty()) platform::console_write(out.text);
+  if (!out.errors.empty()) platform::error_write(out.errors);
+  out.text.clear();
+  out.errors.clear();
 }
 
 }  // namespace roof

@@ -12,14 +12,15 @@ namespace roof {
 
 enum class Format { report, csv, json, svg };
 
-// The output in one format. Results and the errors of csv and json go to the standard output,
-// the errors of the report and of the drawings to the standard error stream.
+// The output in one format, collected until it is written out. Results and the errors of csv and
+// json are the output proper, the errors of the report and of the drawings a stream of their own.
 struct RowOutput {
   RowOutput(const Shape& s, Format f) : shape(s), format(f) {}
 
   const Shape& shape;
   Format format;
-  std::string text;              // the bytes of the row at hand
+  std::string text;              // the output not yet written out
+  std::string errors;            // the report's error lines not yet written out
   std::string report;            // a report's bytes as its channel collects them
   RowError fault;                // a fault of the computation
   ValueText texts[kMaxColumns];  // the last text of each column
@@ -30,11 +31,15 @@ struct RowOutput {
 // Starts the output: the header line of csv, nothing for the other formats.
 void write_start(RowOutput& out);
 
-// Computes the row of accepted `inputs` and writes its results; a fault of the computation is
-// written as the row's error instead. False when the row failed.
+// Computes the row of accepted `inputs` and adds its results; a fault of the computation is added
+// as the row's error instead. False when the row failed.
 bool write_computed_row(RowOutput& out, RowPlace place, const Real* inputs);
 
-// Writes the error of a row in place of its results.
+// Adds the error of a row in place of its results.
 void write_row_error(RowOutput& out, RowPlace place, const RowError& error);
+
+// Writes out what has been added: the output to the standard output, the errors to the standard
+// error stream.
+void flush_row_output(RowOutput& out);
 
 }  // namespace roof

@@ -1,26 +1,28 @@
 #include "calc/run_rows.h"
 
-#include <string_view>
-
 #include "calc/row_fields.h"
 #include "calc/row_inputs.h"
 
 namespace roof {
 
+int scan_row(RowScan& scan, std::string_view line, std::string_view* fields) {
+  if (is_skipped_line(line)) return -1;
+  int count = split_fields(line, fields, kHeldFields);
+  bool names = scan.first_row && is_column_names(fields, count < kHeldFields ? count : kHeldFields);
+  scan.first_row = false;
+  return names ? -1 : count;
+}
+
 long run_rows(LineReader& input, int file, RowOutput& out) {
-  constexpr int kHeld = kMaxInputs + 1;  // enough to tell a surplus field
-  std::string_view line, fields[kHeld];
+  std::string_view line, fields[kHeldFields];
   Real inputs[kMaxInputs];
   RowError error;
+  RowScan scan;
   long line_number = 0, failed = 0;
-  bool first_row = true;
   while (next_line(input, line)) {
     ++line_number;
-    if (is_skipped_line(line)) continue;
-    int count = split_fields(line, fields, kHeld);
-    bool names = first_row && is_column_names(fields, count < kHeld ? count : kHeld);
-    first_row = false;
-    if (names) continue;
+    int count = scan_row(scan, line, fields);
+    if (count < 0) continue;
     RowPlace place{file, line_number};
     if (!read_inputs(out.shape, fields, count, inputs, error)) {
       write_row_error(out, place, error);
@@ -28,6 +30,7 @@ long run_rows(LineReader& input, int file, RowOutput& out) {
     } else if (!write_computed_row(out, place, inputs)) {
       ++failed;
     }
+    flush_row_output(out);
   }
   return failed;
 }

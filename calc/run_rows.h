@@ -1,14 +1,27 @@
 // One input of ROOFCALC: every row read, checked, computed and written in turn.
 #pragma once
 
+#include <string_view>
+
 #include "calc/line_reader.h"
 #include "calc/row_output.h"
 
 namespace roof {
 
-// Computes and writes every row of `input`, the input numbered `file`: blank and comment lines
-// skipped, a first row of column names skipped; every other line is a row that gives its results
-// or its error. Returns the number of rows that failed.
+// Enough fields of a row to tell that it has one more than its shape takes.
+inline constexpr int kHeldFields = kMaxInputs + 1;
+
+// Which lines of an input hold rows: not a blank or comment line, nor a first row of column names.
+struct RowScan {
+  bool first_row = true;
+};
+
+// The number of fields of `line` when it holds a row, the first kHeldFields of them in `fields`;
+// -1 when it holds none.
+int scan_row(RowScan& scan, std::string_view line, std::string_view* fields);
+
+// Computes and writes every row of `input`, the input numbered `file`: the lines that hold rows
+// give their results or their error. Returns the number of rows that failed.
 long run_rows(LineReader& input, int file, RowOutput& out);
 
 }  // namespace roof

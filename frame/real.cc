@@ -10,12 +10,13 @@ namespace {
 
 constexpr int kFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-// An elementary function's error, waiting for the step to be stored.
+// An elementary function's error, waiting for the step to be stored. Each thread has its own, as
+// it has its own fault flags: a server computes for several clients at once.
 struct PendingFunctionError {
   const char* name = nullptr;
   FunctionError kind = FunctionError::domain;
 };
-PendingFunctionError pending;
+thread_local PendingFunctionError pending;
 
 // An argument beyond this magnitude cannot be reduced for sin, cos and tan: every digit of the
 // result would be lost.

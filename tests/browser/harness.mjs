@@ -1,0 +1,59 @@
+// What the browser tests run on: ROOFWEB on a free port, Debian's chromium on a fresh profile, and
+// ROOFCALC for the answers to compare with.
+import {execFileSync, spawn} from 'node:child_process';
+import {mkdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const binDir = process.env.ROOF_BIN_DIR;
+export const shotDir = process.env.ROOF_SCREENSHOT_DIR ?? join(tmpdir(), 'roofweb-screenshots');
+const chromium = process.env.ROOF_CHROMIUM ?? '/usr/bin/chromium';
+
+// ROOFWEB on a free port of 127.0.0.1; resolves with its address and a stop function.
+export function startServer() {
+  const server = spawn(join(binDir, 'ROOFWEB'), ['--port', '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = out.match(/^ROOFWEB: (http:\/\/127\.0\.0\.1:\d+\/)$/m);
+      if (found) resolve({url: found[1], stop: () => server.kill('SIGTERM')});
+    });
+    server.on('exit', (code) => reject(new Error(`ROOFWEB ended (${code}) before its address: ${out}`)));
+  });
+}
+
+export async function startBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'roofweb-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');  // chromium's sandbox refuses root
+  const browser = await puppeteer.launch({executablePath: chromium, args, headless: true});
+  mkdirSync(shotDir, {recursive: true});
+  return {browser, close: async () => { await browser.close(); rmSync(profile, {recursive: true, force: true}); }};
+}
+
+// ROOFCALC for rows of one shape, its output in UTF-8.
+export function roofcalc(shape, format, rows) {
+  const input = rows.map((r) => r.join(', ')).join('\n') + '\n';
+  return execFileSync(join(binDir, 'ROOFCALC'), [shape, '--format', format],
+                      {input, env: {...process.env, ROOF_ENCODING: 'utf-8'}, encoding: 'utf8'});
+}
+
+// The report's lines as they are shown and printed: the printer's line ends and page eject gone.
+export function printedLines(report) {
+  const lines = report.split('\r\n').filter((l) => !l.includes('\f')).map((l) => l.replace(/[\b\r]/g, ''));
+  while (lines.length && !lines[0].trim()) lines.shift();
+  while (lines.length && !lines.at(-1).trim()) lines.pop();
+  return lines;
+}
+
+// The columns a character takes on the printer: two for a full-width one, one for ASCII and a
+// half-width katakana.
+export function columnsOf(ch) {
+  const c = ch.codePointAt(0);
+  return c < 0x80 || (c >= 0xff61 && c <= 0xff9f) ? 1 : 2;
+}
+
+export const run = (command, args) => execFileSync(command, args, {encoding: 'utf8'});

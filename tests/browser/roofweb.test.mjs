@@ -1,0 +1,291 @@
+// ROOFWEB's page in Debian's chromium: each shape filled from a worked example and checked against
+// ROOFCALC, its refusals in Japanese, the job with its total, csv and input file, the keyboard, a
+// narrow and a zoomed window, and the printed pages.
+import assert from 'node:assert/strict';
+import {mkdtempSync, readFileSync, readdirSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {columnsOf, printedLines, roofcalc, run, shotDir, startBrowser, startServer} from './harness.mjs';
+
+// A worked example of each shape, and a value that the dialog asks again for, with the message.
+const shapes = [
+  {name: 'CAPFULL', typed: ['5000', '1000', '0.05', '90'], refused: [2, '0', '0 より大きい値を入力してください。']},
+  {name: 'CAPZONE', typed: ['3000', '1000', '500', '90'], refused: [0, '-3', '0 より大きい値を入力してください。']},
+  {name: 'CONEFULL', typed: ['3000', '1200', '90'],
+   refused: [1, '300', '円錐高さ H は円錐半径 R の 1/10 より大きくしてください。']},
+  {name: 'CONECUT', typed: ['2500', '500', '1000', '90'],
+   refused: [1, '2500', '上面半径 R2 は底面半径 R1 より小さくしてください。']},
+  {name: 'VLTFULL', typed: ['5000', '1000', '10000', '1', '0.05'],
+   refused: [1, 'abc', '数値ではありません。 is not a number (F6103)']},
+  {name: 'VLTZONE', typed: ['5000', '2000', '1000', '10000', '1'],
+   refused: [0, '1E39', '値が大きすぎます（32 ビット実数の範囲外）。 is beyond the largest 32-bit real (F6104)']},
+  {name: 'RINGGBL', typed: ['9000', '6000', '3000', '1500', '1000', '45'],
+   refused: [2, '7000', '内側半径 Rint は中心半径 Rcnt より小さくしてください。']},
+  {name: 'RINGVLT', typed: ['9000', '6000', '3000', '1500', '.05', '60'],
+   refused: [1, '9000', '中心半径 Rcnt は外側半径 Rout より小さくしてください。']},
+];
+
+let server, browser, page, catalogue;
+let addedArea = 0;  // the areas of the roofs added to the job, from ROOFCALC
+const foreignRequests = [];
+
+async function openPage(viewport = {width: 1280, height: 900}) {
+  const p = await browser.browser.newPage();
+  await p.setViewport(viewport);
+  p.on('request', (request) => {
+    if (!request.url().startsWith(server.url) && !request.url().startsWith('blob:') &&
+        !request.url().startsWith('data:')) foreignRequests.push(request.url());
+  });
+  await p.goto(server.url, {waitUntil: 'networkidle0'});
+  await p.waitForSelector('#fields input');
+  return p;
+}
+
+async function chooseShape(name) {
+  await page.click(`input[name="shape"][value="${name}"]`);
+  await page.waitForFunction(
+      (n) => document.querySelector('#fields input') && document.querySelectorAll('#fields input').length ===
+          n, {}, catalogue.get(name).columns.filter((c) => c.kind === 'input').length);
+}
+
+// Types the values into the form, one field after the other, and waits for the report to settle.
+async function typeValues(values) {
+  for (const [i, value] of values.entries()) {
+    await page.click(`#value-${i}`, {clickCount: 3});
+    await page.keyboard.press('Backspace');
+    await page.type(`#value-${i}`, value);
+  }
+  await settle();
+}
+
+async function settle() {
+  await new Promise((r) => setTimeout(r, 250));
+  await page.waitForNetworkIdle({idleTime: 100});
+}
+
+const text = (selector) => page.$eval(selector, (e) => e.textContent);
+
+before(async () => {
+  server = await startServer();
+  browser = await startBrowser();
+  const shapesAnswer = await (await fetch(`${server.url}api/shapes`)).json();
+  catalogue = new Map(shapesAnswer.shapes.map((s) => [s.name, s]));
+  page = await openPage();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+describe('each shape', () => {
+  test('the shapes are named and numbered as the menu names them', async () => {
+    const labels = await page.$$eval('#shapes label', (ls) => ls.map((l) => l.textContent.trim()));
+    assert.deepEqual(labels, [
+      '1 .. ドーム屋根 (半球面形)', '2 .. ドーム屋根 (球帯形状)', '3 .. 円　錐屋根 (完全円錐)',
+      '4 .. 円　錐屋根 (円錐台形)', '5 .. アーチ屋根 (完全ｱｰﾁ)', '6 .. アーチ屋根 (球帯ｱｰﾁ)',
+      '7 .. ドーナツ屋根(山形断面)', '8 .. ドーナツ屋根(ｱｰﾁ断面 )']);
+    assert.equal(await page.$eval('html', (h) => h.lang), 'ja');
+  });
+
+  for (const shape of shapes) {
+    test(`${shape.name}: results, report, refusal and the job's total`, async () => {
+      await chooseShape(shape.name);
+      const labels = await page.$$eval('#fields label', (ls) => ls.map((l) => l.textContent));
+      const inputs = catalogue.get(shape.name).columns.filter((c) => c.kind === 'input');
+      assert.deepEqual(labels, inputs.map((c) => c.label));
+      await typeValues(shape.typed);
+
+      // The results as the report prints them, each from ROOFCALC for the same row.
+      const expected = JSON.parse(roofcalc(shape.name, 'json', [shape.typed]));
+      const shown = await page.$$eval('#results tbody tr',
+                                      (rows) => rows.map((r) => [r.cells[0].textContent, r.cells[1].textContent]));
+      const results = catalogue.get(shape.name).columns.filter((c) => c.kind !== 'input');
+      assert.deepEqual(shown, results.map((c) => [c.symbol, expected[c.symbol]]));
+
+      // The report: ROOFCALC's records, each character at its printer column.
+      const report = printedLines(roofcalc(shape.name, 'report', [shape.typed]));
+      assert.deepEqual((await text('#report')).split('\n'), report);
+      const misplaced = await page.$eval('#report', (pre) => {
+        const node = pre.firstChild, range = document.createRange(), wrong = [];
+        const x = (i) => (range.setStart(node, i), range.setEnd(node, i + 1), range.getBoundingClientRect());
+        let offset = 0;
+        for (const line of node.textContent.split('\n')) {
+          const chars = [...line];
+          let column = 0, unit = 0, at = offset;
+          const start = chars.length ? x(at).left : 0;
+          for (const ch of chars) {
+            const box = x(at);
+            const half = ch.codePointAt(0) < 0x80 || (ch.codePointAt(0) >= 0xff61 && ch.codePointAt(0) <= 0xff9f);
+            if (half && unit === 0 && ch !== ' ') unit = box.width;
+            if (unit && Math.abs(box.left - start - column * unit) > 0.5) wrong.push(`${line}: ${ch} at ${column}`);
+            column += half ? 1 : 2;
+            at += ch.length;
+          }
+          offset = at + 1;
+        }
+        return wrong;
+      });
+      assert.deepEqual(misplaced, []);
+      assert.ok(report.every((l) => [...l].reduce((n, ch) => n + columnsOf(ch), 0) <= 132));
+      await page.screenshot({path: join(shotDir, `${shape.name}.png`), fullPage: true});
+
+      // A refused value: the message at its field, in Japanese; no results and nothing to add.
+      const [index, value, message] = shape.refused;
+      const refusedRow = [...shape.typed];
+      refusedRow[index] = value;
+      await typeValues(refusedRow);
+      assert.equal(await text(`#message-${index}`), message);
+      assert.equal(await page.$eval(`#value-${index}`, (i) => i.getAttribute('aria-invalid')), 'true');
+      assert.equal(await page.$eval('#add', (b) => b.getAttribute('aria-disabled')), 'true');
+      assert.equal(await text('#report'), '');
+      await page.screenshot({path: join(shotDir, `${shape.name}-refused.png`), fullPage: true});
+
+      // Back to the worked example, added to the job: the total grows by its area.
+      await typeValues(shape.typed);
+      const count = await page.$$eval('#job-table tbody tr', (r) => r.length);
+      await page.click('#add');
+      await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, count + 1);
+      const area = results.filter((c) => c.unit === 'm2').at(-1).symbol;
+      assert.equal(await page.$eval('#job-table tbody tr:last-child td:nth-child(4)', (c) => c.textContent),
+                   expected[area]);
+      addedArea += expected[`${area}_value`];
+      assert.equal(await text('#job-total'), addedArea.toFixed(3));
+    });
+  }
+
+  test('a computation fault shows the dialog\'s reason', async () => {
+    await chooseShape('CONEFULL');
+    await typeValues(['1E-30', '1E10', '90']);
+    assert.equal(await text('#row-message'),
+                 '計算できません（演算エラー）: M6104: MATH - floating-point error: overflow (statement 203)');
+  });
+
+  // Each value as typed, read by the dialog's field rules; a result too wide for its field shown as
+  // the report prints it, in its overflow fill.
+  for (const [typed, read] of [[['1.2E3', '14+2', '9E1'], ['1200', '1400', '90']],
+                               [['1', '1000', '1000'], ['1', '1000', '1000']]]) {
+    test(`values typed as ${typed.join(', ')}`, async () => {
+      await chooseShape('CONEFULL');
+      await typeValues(typed);
+      const expected = JSON.parse(roofcalc('CONEFULL', 'json', [read]));
+      const shown = await page.$$eval('#results tbody tr td:nth-child(2)', (c) => c.map((e) => e.textContent));
+      assert.deepEqual(shown, ['W', 'S', 'D', 'L', 'C', 'AREA'].map((s) => expected[s]));
+    });
+  }
+});
+
+describe('the job', () => {
+  test('lives in the browser: edited, removed, kept over a reload', async () => {
+    const rows = async () => page.$$eval('#job-table tbody tr', (r) => r.map((e) => e.cells[2].textContent));
+    const before = await rows();
+    assert.equal(before.length, shapes.length);
+    // Edit the third roof (CONEFULL): its values in the form, then changed.
+    await page.click('#job-table tbody tr:nth-child(3) button:first-child');
+    await page.waitForFunction(() => document.querySelector('#value-0')?.value === '3000');
+    await typeValues(['1500', '600', '360']);
+    await page.click('#add');
+    await page.waitForFunction(() => document.querySelector('#job-table tbody tr:nth-child(3)').cells[2].textContent
+        === 'R=1500, H=600, A=360');
+    // Remove the first.
+    await page.click('#job-table tbody tr:nth-child(1) button:nth-child(2)');
+    await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, shapes.length - 1);
+    const kept = await rows();
+    const total = await text('#job-total');
+    await page.reload({waitUntil: 'networkidle0'});
+    await page.waitForSelector('#job-table tbody tr');
+    assert.deepEqual(await rows(), kept);
+    assert.equal(await text('#job-total'), total);
+    assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('roofweb.job')).length), kept.length);
+  });
+
+  test('downloads as ROOFCALC\'s csv, shape by shape', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'roofweb-download-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    await page.click('#download');
+    let file;
+    for (let i = 0; i < 50 && !(file = readdirSync(folder).find((f) => f === 'roofs.csv')); i++) {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.ok(file, 'no download');
+    const job = await page.evaluate(() => JSON.parse(localStorage.getItem('roofweb.job')));
+    let expected = '';
+    for (const shape of catalogue.keys()) {
+      const rows = job.filter((e) => e.shape === shape).map((e) => e.values);
+      if (rows.length) expected += roofcalc(shape, 'csv', rows);
+    }
+    assert.equal(readFileSync(join(folder, file), 'utf8'), expected);
+  });
+
+  test('loads a ROOFCALC input file for the chosen shape', async () => {
+    await chooseShape('CONECUT');
+    const count = await page.$$eval('#job-table tbody tr', (r) => r.length);
+    const file = join(mkdtempSync(join(tmpdir(), 'roofweb-input-')), 'north.txt');
+    writeFileSync(file, '# north site\nR1, R2, H, A\n2500, 500, 1000, 90\n\n1000 1000 500 90\r\n4000,3000,500,90\n');
+    const input = await page.$('#load');
+    await input.uploadFile(file);
+    await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, count + 2);
+    assert.equal(await text('#job-message'),
+                 'north.txt: 4 .. 円　錐屋根 (円錐台形) を 2 件追加しました。\n5 行目: 上面半径 R2 は底面半径 R1 より小さくしてください。');
+  });
+
+  test('prints one roof a page, then the list with its total', async () => {
+    await settle();
+    const job = await page.evaluate(() => JSON.parse(localStorage.getItem('roofweb.job')));
+    await page.waitForFunction((n) => document.querySelectorAll('#print-pages .print-roof').length === n, {}, job.length);
+    const pdf = join(mkdtempSync(join(tmpdir(), 'roofweb-pdf-')), 'job.pdf');
+    await page.pdf({path: pdf, format: 'A4', preferCSSPageSize: true});
+    const pages = Number(run('pdfinfo', [pdf]).match(/^Pages:\s+(\d+)/m)[1]);
+    assert.equal(pages, job.length + 1);
+    const printed = run('pdftotext', ['-layout', pdf, '-']);
+    const squeeze = (s) => s.replace(/\s+/g, ' ').trim();
+    const pageTexts = printed.split('\f').map(squeeze);
+    job.forEach((entry, i) => {
+      for (const line of printedLines(roofcalc(entry.shape, 'report', [entry.values]))) {
+        if (line.trim()) assert.ok(pageTexts[i].includes(squeeze(line)), `page ${i + 1} lacks: ${line}`);
+      }
+    });
+    const total = await text('#job-total');
+    assert.ok(pageTexts[job.length].includes(`合計 ${total}`), pageTexts[job.length]);
+    assert.ok(!/ジョブに追加|CSV をダウンロード|印刷/.test(printed), 'buttons on paper');
+    run('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf, join(shotDir, 'print-page')]);
+    run('pdftoppm', ['-png', '-r', '60', '-f', String(pages), '-l', String(pages), pdf, join(shotDir, 'print-summary')]);
+  });
+});
+
+describe('the page', () => {
+  test('works with the keyboard alone', async () => {
+    const p = await openPage();
+    const count = await p.$$eval('#job-table tbody tr', (r) => r.length);
+    await p.focus('input[name="shape"]:checked');
+    await p.keyboard.press('ArrowDown');  // 2 .. the dome as a zone
+    await p.keyboard.press('ArrowDown');  // 3 .. the complete cone
+    await p.waitForFunction(() => document.querySelectorAll('#fields input').length === 3);
+    for (const value of ['3000', '1200', '90']) {
+      await p.keyboard.press('Tab');
+      await p.keyboard.type(value);
+    }
+    await p.keyboard.press('Enter');
+    await p.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, count + 1);
+    assert.match(await p.$eval('#job-table tbody tr:last-child', (r) => r.textContent), /R=3000, H=1200, A=90/);
+    await p.close();
+  });
+
+  for (const [name, viewport] of [['tablet', {width: 768, height: 1024}],
+                                  ['zoom-200', {width: 640, height: 450, deviceScaleFactor: 2}],
+                                  ['narrow-tablet', {width: 600, height: 960}]]) {
+    test(`fits a ${name} window without a sideways scroll`, async () => {
+      const p = await openPage(viewport);
+      const overflow = await p.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+      assert.ok(overflow <= 0, `${overflow} px too wide`);
+      await p.screenshot({path: join(shotDir, `${name}.png`), fullPage: true});
+      await p.close();
+    });
+  }
+
+  test('asks no other host', () => {
+    assert.deepEqual(foreignRequests, []);
+  });
+});

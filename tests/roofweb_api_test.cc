@@ -1,0 +1,490 @@
+// ROOFWEB run as a whole program and asked over HTTP: its answers against ROOFCALC's own output
+// for the same rows, its refusals, bad requests each followed by a good one, many clients at once,
+// and its end on a signal.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/program_run.h"
+#include "tests/roofcalc_cases.h"
+
+extern char** environ;
+
+namespace roof_test {
+namespace {
+
+using nlohmann::json;
+
+// A running ROOFWEB on a free port of 127.0.0.1.
+struct Server {
+  pid_t pid = -1;
+  int port = 0;
+  int output = -1;  // its standard output, read to its end when it has stopped
+
+  Server() {
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = bin_dir() + "/ROOFWEB";
+    char* argv[] = {program.data(), const_cast<char*>("--port"), const_cast<char*>("0"), nullptr};
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    output = out[0];
+    std::string line = read_line();
+    std::size_t colon = line.rfind(':');
+    if (line.starts_with("ROOFWEB: http://127.0.0.1:") && colon != std::string::npos)
+      port = std::stoi(line.substr(colon + 1));
+  }
+  ~Server() {
+    if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    if (output >= 0) close(output);
+  }
+
+  std::string read_line() {
+    std::string line;
+    char c;
+    while (read(output, &c, 1) == 1 && c != '\n') line.push_back(c);
+    return line;
+  }
+
+  // Sends `signal` and waits for the end: the exit status, -1 after a signal or a timeout.
+  int stop_with(int signal) {
+    kill(pid, signal);
+    for (int i = 0; i < 100; ++i) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(50000);
+    }
+    return -1;
+  }
+};
+
+Server& server() {
+  static Server running;  // stays up for every test of the run, killed at its end
+  return running;
+}
+
+httplib::Client client() {
+  httplib::Client c("127.0.0.1", server().port);
+  c.set_read_timeout(10);
+  return c;
+}
+
+json rows_body(const std::vector<std::vector<std::string>>& rows, const std::string& format = "") {
+  json body = {{"rows", rows}};
+  if (!format.empty()) body["format"] = format;
+  return body;
+}
+
+struct Reply {
+  int status = 0;
+  std::string body, media_type;
+};
+
+Reply post(const std::string& path, const std::string& body) {
+  httplib::Result r = client().Post(path.c_str(), body, "application/json");
+  if (!r) return {};
+  return {r->status, r->body, r->get_header_value("Content-Type")};
+}
+
+Reply post_rows(const std::string& shape, const json& body) {
+  return post("/api/shapes/" + shape + "/rows", body.dump());
+}
+
+std::string write_temp(const std::string& bytes) {
+  static int count = 0;
+  std::string path = temp_dir() + "/rows" + std::to_string(++count);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// ROOFCALC on the rows, one a line, its output in UTF-8.
+Outcome roofcalc(const std::string& shape, const std::string& format,
+                 const std::vector<std::vector<std::string>>& rows) {
+  std::string lines;
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) lines.append(i > 0 ? ", " : "").append(row[i]);
+    lines += "\n";
+  }
+  Run r;
+  r.program = "/bin/sh";
+  r.input = "exec ./ROOFCALC " + shape + " --format " + format + " " + write_temp(lines) + "\n";
+  r.env = {{"ROOF_ENCODING", "utf-8"}};
+  return run(r);
+}
+
+// ROOFCALC's JSON Lines as the members of the API's array.
+std::string as_rows_array(const std::string& json_lines) {
+  std::string body = "{\"rows\":[";
+  std::size_t start = 0, end;
+  while ((end = json_lines.find('\n', start)) != std::string::npos) {
+    if (start > 0) body += ',';
+    body.append(json_lines, start, end - start);
+    start = end + 1;
+  }
+  return body + "]}";
+}
+
+// Every answer of the three formats for `rows` of `shape`, against ROOFCALC for the same rows.
+void expect_roofcalcs_answers(const std::string& shape,
+                              const std::vector<std::vector<std::string>>& rows) {
+  Outcome json_out = roofcalc(shape, "json", rows);
+  Reply json_reply = post_rows(shape, rows_body(rows));
+  EXPECT_EQ(json_reply.status, 200);
+  EXPECT_EQ(json_reply.body, as_rows_array(json_out.out));
+  EXPECT_EQ(post_rows(shape, rows_body(rows, "json")).body, json_reply.body);
+
+  Outcome csv_out = roofcalc(shape, "csv", rows);
+  Reply csv_reply = post_rows(shape, rows_body(rows, "csv"));
+  EXPECT_EQ(csv_reply.status, 200);
+  EXPECT_EQ(csv_reply.media_type, "text/csv; charset=utf-8");
+  EXPECT_EQ(csv_reply.body, csv_out.out);
+
+  Outcome report_out = roofcalc(shape, "report", rows);
+  Reply report_reply = post_rows(shape, rows_body(rows, "report"));
+  if (report_out.exit_status == 0) {
+    EXPECT_EQ(report_reply.status, 200);
+    EXPECT_EQ(report_reply.body, report_out.out);
+  } else {  // the error lines that ROOFCALC writes on its standard error stream
+    EXPECT_EQ(report_reply.status, 422);
+    EXPECT_EQ(report_reply.body, report_out.err);
+  }
+  EXPECT_EQ(report_reply.media_type, "text/plain; charset=utf-8");
+}
+
+TEST(RoofWebApi, WorkedExamplesAreRoofCalcsOutput) {
+  ASSERT_GT(server().port, 0) << "ROOFWEB did not print its address";
+  for (const ShapeColumns& shape : shape_columns()) {
+    std::vector<std::vector<std::string>> rows;
+    for (const RoofCase& c : roof_cases())
+      if (c.shape == shape.shape) rows.push_back(c.typed);
+    ASSERT_FALSE(rows.empty()) << shape.shape;
+    SCOPED_TRACE(shape.shape);
+    expect_roofcalcs_answers(shape.shape, rows);
+    // One row alone, as the page asks for the roof in its form.
+    expect_roofcalcs_answers(shape.shape, {rows.front()});
+  }
+  // A shape's name in any case, as ROOFCALC takes it.
+  EXPECT_EQ(post_rows("conefull", rows_body({{"3000", "1200", "90"}})).status, 200);
+}
+
+// Every refusal of the dialog and every value it would end on, each shape's own checks and the
+// arithmetic faults, in a row of its own and among good rows.
+TEST(RoofWebApi, RefusalsAndFaultsAreRoofCalcsErrorRows) {
+  struct Case {
+    std::string shape;
+    std::vector<std::vector<std::string>> rows;
+  };
+  const Case cases[] = {
+      {"CONEFULL",
+       {{"1000", "100", "360"},
+        {"0", "1200", "90"},
+        {"3000", "-5", "90"},
+        {"3000", "abc", "90"},
+        {"3000", "1200"},
+        {"3000", "1200", "90", "5"},
+        {"00000000017", "1200", "90"},
+        {"1E-30", "1E10", "90"},
+        {"1E39", "1", "1"},
+        {"..5", "1", "1"},
+        {"", "1200", "90"},
+        {"3000", "1200", "90"}}},
+      {"CONECUT", {{"1000", "1000", "500", "90"}}},
+      {"RINGVLT", {{"6000", "6000", "3000", "1500", ".05", "45"}}},
+      {"RINGGBL", {{"5000", "6000", "3000", "1500", "1000", "45"}}},
+      {"RINGGBL", {{"9000", "6000", "7000", "1500", "1000", "45"}}},
+      {"RINGGBL", {{"1.0000001", "1", "0.5", "1E38", "1", "45"}}},
+      {"VLTFULL", {{"1E19", "0.1", "10000", "3000", "0.05"}}},
+      {"CAPFULL", {{"3000", "800", "0", "90"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape + " " + c.rows.front().front());
+    expect_roofcalcs_answers(c.shape, c.rows);
+  }
+}
+
+// A value is read by the dialog's field rules; a full-width digit, typed in UTF-8 as on a UTF-8
+// console, is a character that is not a digit.
+TEST(RoofWebApi, ValuesAreReadAsTheDialogReadsThem) {
+  const std::string cases[][2] = {
+      {"1.2E3", "\"R\":\"1200.000\""},
+      {"12+2", "\"R\":\"1200.000\""},
+      {"1 200", "\"R\":\"1200.000\""},
+      {"  0001200", "\"R\":\"1200.000\""},
+      {"\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x90",
+       "\"error\":\"R is not a number (F6103)\""},
+      {"3000000000000000000000000000000000000000", "\"error\":\"R is longer than 10 columns\""},
+  };
+  for (const auto& c : cases) {
+    Reply reply = post_rows("CONEFULL", rows_body({{c[0], "1000", "90"}}));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_NE(reply.body.find(c[1]), std::string::npos) << c[0] << ": " << reply.body;
+  }
+}
+
+// The table of ROOFCALC --help: every value of every shape with its unit and meaning.
+TEST(RoofWebApi, ShapesAreTheTableOfRoofCalcsHelp) {
+  httplib::Result r = client().Get("/api/shapes");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  json shapes = json::parse(r->body)["shapes"];
+  roof_test::Run help;
+  help.program = "/bin/sh";
+  help.input = "exec ./ROOFCALC --help\n";
+  std::string text = run(help).out;
+  ASSERT_EQ(shapes.size(), shape_columns().size());
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const json& shape = shapes[i];
+    EXPECT_EQ(shape["name"], shape_columns()[i].shape);
+    std::size_t at = text.find("\n" + shape["name"].get<std::string>() + " ");
+    ASSERT_NE(at, std::string::npos) << shape["name"];
+    std::vector<std::string> symbols;
+    for (const json& column : shape["columns"]) {
+      symbols.push_back(column["symbol"]);
+      std::string meaning = column["meaning"];
+      std::size_t line = text.find(meaning, at);
+      ASSERT_NE(line, std::string::npos) << meaning;
+      std::string start =
+          text.substr(text.rfind('\n', line) + 1, line - text.rfind('\n', line) - 1);
+      EXPECT_NE(start.find(" " + column["symbol"].get<std::string>() + " "), std::string::npos)
+          << start;
+      EXPECT_NE(start.find(" " + column["unit"].get<std::string>() + " "), std::string::npos)
+          << start;
+    }
+    EXPECT_EQ(symbols, shape_columns()[i].columns);
+  }
+}
+
+// The rows of a ROOFCALC input file as ROOFCALC takes them: comments, blank lines and a first row
+// of column names left out, the fields split at commas or blanks, CR LF line ends.
+TEST(RoofWebApi, InputFileRowsAreRoofCalcsRows) {
+  std::string text =
+      "# north site\nR, H, A\n3000, 1200, 90\n\n1000 100.0001 360\r\n   # "
+      "note\n3000,abc,90,5,6,7,8,9\n1500,600,360";
+  Reply reply = post("/api/input-file", json{{"text", text}}.dump());
+  ASSERT_EQ(reply.status, 200);
+  json expected = {{"rows",
+                    {{{"line", 3}, {"values", {"3000", "1200", "90"}}},
+                     {{"line", 5}, {"values", {"1000", "100.0001", "360"}}},
+                     {{"line", 7}, {"values", {"3000", "abc", "90", "5", "6", "7", "8"}}},
+                     {{"line", 8}, {"values", {"1500", "600", "360"}}}}}};
+  EXPECT_EQ(json::parse(reply.body), expected);
+  // The rows computed as they are loaded give what ROOFCALC gives for the file.
+  std::vector<std::vector<std::string>> rows;
+  for (const json& row : expected["rows"]) rows.push_back(row["values"]);
+  EXPECT_EQ(post_rows("CONEFULL", rows_body(rows, "csv")).body,
+            roofcalc("CONEFULL", "csv", rows).out);
+  EXPECT_EQ(post("/api/input-file", "{\"text\":3}").status, 400);
+}
+
+// True when `answer` holds its header and as many bytes of body as it says.
+bool answer_is_whole(const std::string& answer) {
+  std::size_t end = answer.find("\r\n\r\n");
+  if (end == std::string::npos) return false;
+  std::size_t length = answer.find("Content-Length: ");
+  if (length == std::string::npos || length > end) return true;
+  return answer.size() >= end + 4 + std::stoul(answer.substr(length + 16));
+}
+
+// A request through a TCP connection of its own, as a client that is not a browser may send it.
+std::string raw_request(const std::string& bytes, bool wait_for_answer = true) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(server().port));
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  std::string answer;
+  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    char block[4096];
+    ssize_t n;
+    while (wait_for_answer && !answer_is_whole(answer) && (n = recv(s, block, sizeof block, 0)) > 0)
+      answer.append(block, static_cast<std::size_t>(n));
+  }
+  close(s);
+  return answer;
+}
+
+TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
+  const json good = rows_body({{"3000", "1200", "90"}});
+  const std::string good_answer =
+      as_rows_array(roofcalc("CONEFULL", "json", {{"3000", "1200", "90"}}).out);
+  struct Case {
+    std::string name;
+    std::function<Reply()> send;
+    int status;
+    std::string error;  // a part of the message
+  };
+  auto with_host = [](std::string host) {
+    return [host] {
+      httplib::Result r = client().Get("/api/shapes", {{"Host", host}});
+      return r ? Reply{r->status, r->body, ""} : Reply{};
+    };
+  };
+  const Case cases[] = {
+      {"a page of another site by DNS rebinding", with_host("evil.example:8470"), 403,
+       "the Host evil.example:8470 is not this machine"},
+      {"a site named like an address", with_host("127.0.0.1.evil.example"), 403,
+       "is not this machine"},
+      {"a body over the limit",
+       [] { return post("/api/shapes/CONEFULL/rows", std::string(2 << 20, '[')); }, 413,
+       "the body is larger than 1048576 bytes"},
+      {"malformed JSON", [] { return post("/api/shapes/CONEFULL/rows", "{\"rows\":[[\"3000\""); },
+       400, "the body is not JSON"},
+      {"not UTF-8", [] { return post("/api/shapes/CONEFULL/rows", "{\"rows\":[[\"\xff\"]]}"); },
+       400, "the body is not JSON"},
+      {"a number for a typed value",
+       [] {
+         return post_rows("CONEFULL", json{{"rows", {{3000, 1200, 90}}}});
+       },
+       400, "rows[0][0] must be a string"},
+      {"rows that are no array",
+       [] {
+         return post_rows("CONEFULL", json{{"rows", "3000"}});
+       },
+       400, "rows must be an array"},
+      {"an unknown format",
+       [] {
+         return post_rows("CONEFULL", json{{"rows", json::array()}, {"format", "pdf"}});
+       },
+       400, "format must be"},
+      {"an unknown shape", [&good] { return post_rows("CONE", good); }, 404, "no shape named CONE"},
+      {"an unknown path",
+       [] {
+         httplib::Result r = client().Get("/api/nothing");
+         return r ? Reply{r->status, r->body, ""} : Reply{};
+       },
+       404, "no such path: GET /api/nothing"},
+      {"a computation asked for with GET",
+       [] {
+         httplib::Result r = client().Get("/api/shapes/CONEFULL/rows");
+         return r ? Reply{r->status, r->body, ""} : Reply{};
+       },
+       404, "no such path"},
+      {"a request that is not HTTP",
+       [] {
+         std::string answer = raw_request("HELLO\r\n\r\n");
+         return Reply{answer.starts_with("HTTP/1.1 400") ? 400 : 0, answer, ""};
+       },
+       400, "the request is not HTTP"},
+      {"a request without a Host",
+       [] {
+         std::string answer = raw_request("GET /api/shapes HTTP/1.0\r\n\r\n");
+         return Reply{answer.starts_with("HTTP/1.1 403") ? 403 : 0, answer, ""};
+       },
+       403, "a request must name its Host"},
+      {"a connection closed inside a body",
+       [] {
+         raw_request(
+             "POST /api/shapes/CONEFULL/rows HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+             "100\r\n\r\n{\"ro",
+             false);
+         return Reply{};
+       },
+       0, ""},  // no answer to wait for: the next request tells
+  };
+  for (const Case& c : cases) {
+    Reply reply = c.send();
+    if (c.status != 0) {
+      EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.body;
+    }
+    EXPECT_NE(reply.body.find(c.error), std::string::npos) << c.name << ": " << reply.body;
+    Reply next = post_rows("CONEFULL", good);
+    EXPECT_EQ(next.status, 200) << "after " << c.name;
+    EXPECT_EQ(next.body, good_answer) << "after " << c.name;
+  }
+}
+
+// Sixteen clients at once, each with rows that compute, rows that are refused and rows whose
+// computation faults: every answer is the one that a single client gets.
+TEST(RoofWebApi, ManyClientsAtOnceGetTheAnswersOfOne) {
+  const std::vector<json> bodies = {
+      rows_body({{"3000", "1200", "90"}}),
+      rows_body({{"1E-30", "1E10", "90"}}),
+      rows_body({{"1000", "100", "360"}, {"1", "1000", "1000"}}),
+      rows_body({{"1E-30", "1E10", "90"}, {"1500", "600", "720"}}, "report"),
+      rows_body({{"1500", "600", "720"}}, "report"),
+  };
+  std::vector<std::string> expected;
+  for (const json& body : bodies) expected.push_back(post_rows("CONEFULL", body).body);
+  std::vector<int> wrong(16, 0);
+  std::vector<std::thread> clients;
+  for (int t = 0; t < 16; ++t) {
+    clients.emplace_back([&, t] {
+      httplib::Client c("127.0.0.1", server().port);
+      for (int i = 0; i < 200; ++i) {
+        std::size_t k = static_cast<std::size_t>(t + i) % bodies.size();
+        httplib::Result r =
+            c.Post("/api/shapes/CONEFULL/rows", bodies[k].dump(), "application/json");
+        if (!r || r->body != expected[k]) {
+          ++wrong[static_cast<std::size_t>(t)];
+          std::fprintf(stderr, "client %d request %d: %s\n", t, i,
+                       r ? r->body.c_str() : httplib::to_string(r.error()).c_str());
+        }
+      }
+    });
+  }
+  for (std::thread& c : clients) c.join();
+  EXPECT_EQ(wrong, std::vector<int>(16, 0));
+}
+
+// The page: its files from the server itself, Japanese, with a policy that lets it load nothing
+// from another site.
+TEST(RoofWebApi, ThePageIsServedFromTheServerAlone) {
+  httplib::Result page = client().Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(page->body.find("<html lang=\"ja\">"), std::string::npos);
+  EXPECT_TRUE(page->get_header_value("Content-Security-Policy").starts_with("default-src 'self'"));
+  for (const char* file : {"/style.css", "/main.js"}) {
+    httplib::Result r = client().Get(file);
+    ASSERT_TRUE(r) << file;
+    EXPECT_EQ(r->status, 200) << file;
+    EXPECT_NE(page->body.find(std::string("\"") + (file + 1) + "\""), std::string::npos) << file;
+  }
+}
+
+// A second server on the port of a running one is refused, not handed a share of its clients.
+TEST(RoofWebApi, APortInUseIsRefused) {
+  ASSERT_GT(server().port, 0);
+  roof_test::Run second;
+  second.program = "/bin/sh";
+  second.input = "exec ./ROOFWEB --port " + std::to_string(server().port) + "\n";
+  Outcome o = run(second);
+  EXPECT_EQ(o.exit_status, 1);
+  EXPECT_EQ(o.err, "ROOFWEB: cannot listen on 127.0.0.1 port " + std::to_string(server().port) +
+                       ": in use, or not an address of this machine\n");
+}
+
+// Ctrl-C and a request to terminate both end the server cleanly.
+TEST(RoofWebApi, EndsOnSigintAndSigterm) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    Server own;
+    ASSERT_GT(own.port, 0);
+    EXPECT_EQ(own.stop_with(signal), 0) << signal;
+    EXPECT_EQ(own.read_line(), "ROOFWEB: stopped");
+  }
+}
+
+}  // namespace
+}  // namespace roof_test

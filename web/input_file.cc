@@ -1,0 +1,43 @@
+#include "web/input_file.h"
+
+#include "calc/run_rows.h"
+#include "web/json_body.h"
+
+namespace roof::web {
+namespace {
+
+using nlohmann::json;
+
+// The next line of `text` without its line end (LF or CR LF); false after the last line.
+bool next_text_line(std::string_view& text, std::string_view& line) {
+  if (text.empty()) return false;
+  std::size_t end = text.find('\n');
+  line = text.substr(0, end);
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return true;
+}
+
+}  // namespace
+
+Answer input_file_answer(std::string_view body) {
+  json parsed;
+  std::string error;
+  if (!parse_json_body(body, parsed, error)) return error_answer(400, error);
+  if (!parsed.is_object() || !parsed.contains("text") || !parsed["text"].is_string())
+    return error_answer(400, "the body must be an object with the file's text as \"text\"");
+  std::string text = parsed["text"].get<std::string>();
+  std::string_view rest = text, line, fields[kHeldFields];
+  RowScan scan;
+  json rows = json::array();
+  for (long number = 1; next_text_line(rest, line); ++number) {
+    int count = scan_row(scan, line, fields);
+    if (count < 0) continue;
+    json values = json::array();
+    for (int i = 0; i < count && i < kHeldFields; ++i) values.push_back(std::string(fields[i]));
+    rows.push_back({{"line", number}, {"values", values}});
+  }
+  return {200, "application/json", json{{"rows", rows}}.dump()};
+}
+
+}  // namespace roof::web

@@ -1,0 +1,45 @@
+// The server's API: the shapes, the computation of rows, the rows of an input file.
+
+async function post(path, body) {
+  const response = await fetch(path, {
+    method: 'POST',
+    headers: {'Content-Type': 'application/json'},
+    body: JSON.stringify(body),
+  });
+  return response;
+}
+
+async function failure(response) {
+  try {
+    return (await response.json()).error;
+  } catch {
+    return `HTTP ${response.status}`;
+  }
+}
+
+export async function fetchShapes() {
+  const response = await fetch('/api/shapes');
+  if (!response.ok) throw new Error(await failure(response));
+  return (await response.json()).shapes;
+}
+
+// The objects of ROOFCALC --format json for the rows, one a row.
+export async function computeRows(shape, rows) {
+  const response = await post(`/api/shapes/${shape}/rows`, {rows});
+  if (!response.ok) throw new Error(await failure(response));
+  return (await response.json()).rows;
+}
+
+// The text of ROOFCALC --format report or csv for rows that all compute.
+export async function rowsText(shape, rows, format) {
+  const response = await post(`/api/shapes/${shape}/rows`, {rows, format});
+  if (!response.ok) throw new Error(response.status === 422 ? await response.text() : await failure(response));
+  return response.text();
+}
+
+// The rows of a ROOFCALC input file: [{line, values}].
+export async function inputFileRows(text) {
+  const response = await post('/api/input-file', {text});
+  if (!response.ok) throw new Error(await failure(response));
+  return (await response.json()).rows;
+}

@@ -1,0 +1,159 @@
+// The form of one shape: a field for each typed value, labelled by the dialog's prompt, the
+// results and the report computed on the server as the user types.
+import {computeRows, rowsText} from './api.js';
+import {computationMessage, valueMessage} from './messages.js';
+import {showReport} from './report.js';
+
+export const inputColumns = (shape) => shape.columns.filter((c) => c.kind === 'input');
+export const shapeTitle = (shape) => `${shape.number} .. ${shape.title}`;
+
+// The roof's area: its last area column, with the crown strip where a shape has two.
+export function areaColumn(shape) {
+  const areas = shape.columns.filter((c) => c.unit === 'm2');
+  return areas[areas.length - 1];
+}
+
+const unitText = {mm: 'mm', deg: '度', m2: 'm2', '': ''};
+
+export function createForm(elements, onComputed) {
+  let shape = null;
+  let computed = null;  // the json row of the values shown, when it computes
+  let asked = 0;        // the number of the latest computation; older answers are dropped
+  let timer = 0;
+
+  function fieldOf(index) {
+    return elements.fields.querySelector(`#value-${index}`);
+  }
+
+  function clearMessages() {
+    for (const p of elements.fields.querySelectorAll('.message')) p.textContent = '';
+    for (const input of elements.fields.querySelectorAll('input')) input.removeAttribute('aria-invalid');
+    elements.rowMessage.textContent = '';
+  }
+
+  function showResults(row) {
+    const body = elements.results.tBodies[0];
+    body.replaceChildren();
+    if (!row) return;
+    for (const column of shape.columns) {
+      if (column.kind === 'input') continue;
+      const tr = body.insertRow();
+      tr.insertCell().textContent = column.symbol;
+      const value = tr.insertCell();
+      value.textContent = row[column.symbol];
+      value.className = 'number';
+      tr.insertCell().textContent = unitText[column.unit] ?? column.unit;
+      tr.insertCell().textContent = column.meaning;
+    }
+  }
+
+  function showError(row) {
+    if (row.error_column === 0) {
+      elements.rowMessage.textContent = computationMessage(row.error);
+      return;
+    }
+    const index = row.error_column - 1;
+    const input = fieldOf(index);
+    if (!input) {
+      elements.rowMessage.textContent = row.error;
+      return;
+    }
+    if (input.value === '' && !input.dataset.touched) {
+      elements.rowMessage.textContent = '値を入力すると計算します。';
+      return;
+    }
+    input.setAttribute('aria-invalid', 'true');
+    elements.fields.querySelector(`#message-${index}`).textContent =
+        valueMessage(inputColumns(shape)[index].symbol, row.error);
+  }
+
+  async function compute() {
+    const number = ++asked;
+    const values = readValues();
+    let row, report = '';
+    try {
+      [row] = await computeRows(shape.name, [values]);
+      if (!row.error) report = await rowsText(shape.name, [values], 'report');
+    } catch (error) {
+      if (number !== asked) return;
+      clearMessages();
+      elements.rowMessage.textContent = `サーバーに接続できません: ${error.message}`;
+      return;
+    }
+    if (number !== asked) return;
+    clearMessages();
+    computed = row.error ? null : row;
+    showResults(computed);
+    showReport(elements.report, report);
+    if (row.error) showError(row);
+    onComputed(computed);
+  }
+
+  function scheduleCompute() {
+    clearTimeout(timer);
+    timer = setTimeout(compute, 120);
+  }
+
+  function readValues() {
+    return inputColumns(shape).map((_, i) => fieldOf(i).value);
+  }
+
+  function buildFields(values) {
+    elements.fields.replaceChildren();
+    inputColumns(shape).forEach((column, i) => {
+      const field = document.createElement('div');
+      field.className = 'field';
+      const label = document.createElement('label');
+      label.htmlFor = `value-${i}`;
+      label.textContent = column.label;
+      const input = document.createElement('input');
+      input.id = `value-${i}`;
+      input.name = column.symbol;
+      input.type = 'text';
+      input.inputMode = 'decimal';
+      input.spellcheck = false;
+      input.value = values[i] ?? '';
+      input.setAttribute('aria-describedby', `message-${i}`);
+      input.addEventListener('input', () => {
+        input.dataset.touched = 'yes';
+        scheduleCompute();
+      });
+      input.addEventListener('blur', () => {
+        if (!input.dataset.touched) {
+          input.dataset.touched = 'yes';
+          scheduleCompute();
+        }
+      });
+      const message = document.createElement('p');
+      message.className = 'message';
+      message.id = `message-${i}`;
+      message.setAttribute('aria-live', 'polite');
+      field.append(label, input, message);
+      elements.fields.append(field);
+    });
+  }
+
+  return {
+    show(newShape, values = []) {
+      shape = newShape;
+      computed = null;
+      elements.title.textContent = shapeTitle(shape);
+      buildFields(values);
+      if (values.length) {
+        for (const input of elements.fields.querySelectorAll('input')) input.dataset.touched = 'yes';
+      }
+      compute();
+    },
+    focusFirst() {
+      fieldOf(0)?.focus();
+    },
+    values: readValues,
+    shape: () => shape,
+    computed: () => computed,
+    // Waits for the values as they stand now to be computed.
+    settle: () => {
+      clearTimeout(timer);
+      return compute();
+    },
+  };
+}

@@ -1,0 +1,73 @@
+#include "web/rows_answer.h"
+
+#include <string>
+#include <vector>
+
+#include "calc/row_inputs.h"
+#include "calc/run_rows.h"
+#include "calc/shape_table.h"
+#include "platform/encoding.h"
+#include "web/rows_request.h"
+#include "web/utf8_text.h"
+
+namespace roof::web {
+namespace {
+
+// A value typed in the browser, in Shift JIS as a UTF-8 console hands a typed line to the dialog:
+// a full-width digit stays a character that is not a digit.
+std::string typed_value(const std::string& utf8) {
+  return platform::typed_to_sjis(utf8, utf8.size()).sjis;
+}
+
+// Computes the row numbered `line` and adds its output.
+void add_row(RowOutput& out, long line, const std::vector<std::string>& typed) {
+  std::vector<std::string> values;
+  std::string_view fields[kHeldFields];
+  int count = static_cast<int>(typed.size());
+  for (int i = 0; i < count && i < kHeldFields; ++i) values.push_back(typed_value(typed[i]));
+  for (std::size_t i = 0; i < values.size(); ++i) fields[i] = values[i];
+  Real inputs[kMaxInputs];
+  RowError error;
+  RowPlace place{1, line};
+  if (read_inputs(out.shape, fields, count, inputs, error)) {
+    write_computed_row(out, place, inputs);
+  } else {
+    write_row_error(out, place, error);
+  }
+}
+
+// The objects of ROOFCALC's JSON Lines as the members of one array.
+Answer json_answer(RowOutput& out, const RowsRequest& request) {
+  std::string body = "{\"rows\":[";
+  for (std::size_t i = 0; i < request.rows.size(); ++i) {
+    add_row(out, static_cast<long>(i + 1), request.rows[i]);
+    if (i > 0) body.push_back(',');
+    body.append(out.text, 0, out.text.size() - 1);  // without its line end
+    out.text.clear();
+  }
+  body.append("]}");
+  return {200, "application/json", std::move(body)};
+}
+
+Answer text_answer(RowOutput& out, const RowsRequest& request) {
+  write_start(out);
+  for (std::size_t i = 0; i < request.rows.size(); ++i)
+    add_row(out, static_cast<long>(i + 1), request.rows[i]);
+  if (!out.errors.empty()) return {422, "text/plain; charset=utf-8", std::move(out.errors)};
+  if (out.format == Format::csv) return {200, "text/csv; charset=utf-8", std::move(out.text)};
+  return {200, "text/plain; charset=utf-8", utf8_of(out.text)};
+}
+
+}  // namespace
+
+Answer rows_answer(std::string_view shape_name, std::string_view body) {
+  const Shape* shape = find_shape(shape_name);
+  if (shape == nullptr) return error_answer(404, "no shape named " + std::string(shape_name));
+  RowsRequest request;
+  std::string error;
+  if (!parse_rows_request(body, request, error)) return error_answer(400, error);
+  RowOutput out(*shape, request.format);
+  return request.format == Format::json ? json_answer(out, request) : text_answer(out, request);
+}
+
+}  // namespace roof::web

@@ -1,0 +1,21 @@
+// The body of a computation request: the format and the rows of typed values.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/row_output.h"
+
+namespace roof::web {
+
+struct RowsRequest {
+  Format format = Format::json;
+  std::vector<std::vector<std::string>> rows;  // each value as typed, in UTF-8
+};
+
+// Reads {"format":...,"rows":[[...],...]}. False with the reason in `error` when the body is not
+// JSON, not such an object, or holds a value that is not a string.
+bool parse_rows_request(std::string_view body, RowsRequest& request, std::string& error);
+
+}  // namespace roof::web

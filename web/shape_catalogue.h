@@ -1,0 +1,14 @@
+// The shapes as the page shows them: the table of ROOFCALC --help with the menu's number and name
+// of each shape and the dialog's prompt of each typed value, in UTF-8.
+#pragma once
+
+#include "web/answer.h"
+
+namespace roof::web {
+
+// GET /api/shapes: {"shapes":[{"number":1,"name":"CAPFULL","title":"ドーム屋根 (半球面形)",
+// "meaning":...,"columns":[{"kind":"input","symbol":"R1","label":"下側・半弦長 R1(mm)",
+// "unit":"mm","meaning":...,"width":10,"decimals":3},...]},...]}
+Answer shapes_answer();
+
+}  // namespace roof::web

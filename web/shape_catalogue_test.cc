@@ -1,0 +1,47 @@
+#include "web/shape_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "calc/shape_table.h"
+
+namespace roof::web {
+namespace {
+
+// Each shape as the menu numbers and names it, each typed value labelled by its own prompt: the
+// label names the value's symbol, and its unit where it has one.
+TEST(ShapeCatalogue, MenuNamesAndPromptLabels) {
+  nlohmann::json shapes = nlohmann::json::parse(shapes_answer().body)["shapes"];
+  ASSERT_EQ(shapes.size(), all_shapes().size());
+  const char* titles[] = {"ドーム屋根 (半球面形)",  "ドーム屋根 (球帯形状)",
+                          "円　錐屋根 (完全円錐)",  "円　錐屋根 (円錐台形)",
+                          "アーチ屋根 (完全ｱｰﾁ)",   "アーチ屋根 (球帯ｱｰﾁ)",
+                          "ドーナツ屋根(山形断面)", "ドーナツ屋根(ｱｰﾁ断面 )"};
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const nlohmann::json& shape = shapes[i];
+    EXPECT_EQ(shape["number"], i + 1);
+    EXPECT_EQ(shape["name"], all_shapes()[i]->name);
+    EXPECT_EQ(shape["title"], titles[i]);
+    ASSERT_EQ(shape["columns"].size(), all_shapes()[i]->columns.size());
+    for (const nlohmann::json& column : shape["columns"]) {
+      if (column["kind"] != "input") {
+        EXPECT_FALSE(column.contains("label"));
+        continue;
+      }
+      std::string label = column["label"], symbol = column["symbol"], unit = column["unit"];
+      bool named = label.find(symbol) != std::string::npos || label.find("最小勾配") == 0 ||
+                   label.find("円周方向角度") == 0;
+      EXPECT_TRUE(named) << shape["name"] << " " << symbol << ": " << label;
+      if (unit == "mm") {
+        EXPECT_TRUE(label.ends_with("(mm)")) << label;
+      } else if (unit == "deg") {
+        EXPECT_EQ(label, "円周方向角度(度)");
+      }
+      EXPECT_EQ(label.find("入力"), std::string::npos) << label;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace roof::web
