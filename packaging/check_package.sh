@@ -32,7 +32,9 @@ folders_before=$(while read -r p; do [ -d "$p" ] && echo "$p"; done <paths.txt |
 
 work=$(mktemp -d /tmp/roof-package-XXXXXX)
 installed=false
+web=
 cleanup() {
+  if [ -n "$web" ]; then kill "$web" 2>/dev/null || true; fi
   if $installed; then dpkg -r roof-suite >/dev/null 2>&1 || true; fi
   rm -rf "$work"
 }
@@ -59,6 +61,21 @@ roofcalc CONEFULL roofs.txt >reports.prn || fail "roofcalc failed"
 "$build/bin/ROOFCALC" CONEFULL roofs.txt | cmp -s - reports.prn || fail "roofcalc differs from the build's"
 roofpdf reports.prn >reports.pdf || fail "roofpdf failed"
 pdfinfo reports.pdf | grep -q '^Pages: *2$' || fail "roofpdf did not make two pages of two reports"
+
+# roofweb from the user's folder: its page, and a row computed as roofcalc computes it.
+if command -v roofweb >/dev/null; then
+  roofweb --port 0 >web.out 2>&1 &
+  web=$!
+  for _ in $(seq 100); do grep -q 'http://' web.out && break; sleep 0.1; done
+  url=$(grep -o 'http://[^ ]*' web.out) || fail "roofweb did not say its address"
+  curl -fsS "$url" | grep -q 'lang="ja"' || fail "roofweb did not serve its page"
+  row=$(printf '1500 600 360\n' | roofcalc CONEFULL --format json)
+  curl -fsS -H 'Content-Type: application/json' -d '{"format":"json","rows":[["1500","600","360"]]}' \
+    "${url}api/shapes/CONEFULL/rows" | grep -qF "$row" || fail "roofweb's row differs from roofcalc's"
+  kill "$web"
+  wait "$web" || fail "roofweb did not end cleanly on SIGTERM"
+  web=
+fi
 
 # With ROOF_PRINTER unset, the installed programs print through the installed filter.
 if [ -n "${ROOF_TEST_CUPS:-}" ] && [ -S "$ROOF_TEST_CUPS/cups.sock" ]; then

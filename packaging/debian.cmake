@@ -29,13 +29,18 @@ foreach(program CAPFULL CAPZONE CONEFULL CONECUT VLTFULL VLTZONE RINGGBL RINGVLT
 endforeach()
 roof_package_program(ROOFCALC COMMAND roofcalc)
 roof_package_program(ROOFPDF COMMAND roofpdf)
+set(roof_pages roofmenu.1 roofcalc.1 roofpdf.1)
+if(TARGET ROOFWEB)
+  roof_package_program(ROOFWEB COMMAND roofweb)
+  list(APPEND roof_pages roofweb.1)
+endif()
 
 # The menu's command starts it in the suite's folder.
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/roofmenu.sh DESTINATION bin RENAME roofmenu)
 
 # Manual pages and the changelog, compressed as Debian keeps them.
 set(roof_compressed "")
-foreach(page roofmenu.1 roofcalc.1 roofpdf.1 changelog)
+foreach(page ${roof_pages} changelog)
   set(source ${CMAKE_CURRENT_LIST_DIR}/${page})
   set(compressed ${ROOF_PACKAGE_STAGE}/${page}.gz)
   add_custom_command(OUTPUT ${compressed} COMMAND gzip -9nc ${source} > ${compressed}
@@ -58,8 +63,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 with panels of a fixed working width: ring roofs with an arched or gabled
 section, barrel arches complete or with the crown cut, domes as a
 spherical cap or zone, cones complete or truncated. The menu roofmenu
-starts them, roofcalc computes them from rows of values, and each report
-prints as one A4 page through the print spooler. The screens and reports
+starts them, roofcalc computes them from rows of values, roofweb serves
+them to a browser on this machine, and each report prints as one A4 page
+through the print spooler. The screens and reports
 are Japanese.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "Seed 9d259d90 maintainers <maintainers@users.noreply.c-seed-9d259d90.example>")
