@@ -1,6 +1,7 @@
 // The printer stream: where the bytes of a printed report go. The setting ROOF_PRINTER names a
-// path (a device or a file, opened for appending) or "|command" (a shell command line that receives
-// the bytes on its standard input); unset, it is the system's print spooler. ROOF_PRINTER_ENCODING
+// path (a device or a file, opened for appending) or "|command" (a command line of the system's
+// command interpreter that receives the bytes on its standard input); unset, it is the system's
+// printer: the print spooler on POSIX, the device PRN on Windows. ROOF_PRINTER_ENCODING
 // decides whether the printer receives the report in Shift JIS or in UTF-8 (platform/encoding.h).
 #pragma once
 
@@ -13,12 +14,9 @@
 
 namespace platform {
 
-// The binding used when ROOF_PRINTER is unset: the spooler, without its job-number message, which
-// would land on the console between the report and the end pause.
-inline constexpr const char* kDefaultPrinter = "|lp -s";
-
 // An open printer stream. For a "|command" binding: the command's process, and the pipe's read end
 // kept open here too, so that the bytes the command left unread can be counted when it has ended.
+// On Windows `fd`, `reader` and `unread` hold the handles of the same things.
 struct PrinterStream {
   int fd = -1;
   pid_t reader = -1;

@@ -59,6 +59,12 @@ struct Outcome {
 // The folder that holds the built programs.
 std::string bin_dir();
 
+// True when the programs under test are Windows programs, started through an emulator (Wine).
+bool windows_programs();
+
+// The file of a program of the suite: on Windows every one ends in .EXE, the POSIX menu has none.
+std::string program_file(const std::string& program);
+
 // Runs it with ROOF_ENCODING=sjis, LANG=C and ROOF_PRINTER bound to a fresh temporary file (unless
 // `env` or `unset` says otherwise), kills it after `timeout_seconds`.
 Outcome run(const Run& run);

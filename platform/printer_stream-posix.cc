@@ -11,6 +11,10 @@
 namespace platform {
 namespace {
 
+// The binding used when ROOF_PRINTER is unset: the spooler, without its job-number message, which
+// would land on the console between the report and the end pause.
+constexpr const char* kDefaultPrinter = "|lp -s";
+
 // How long a write waits for room in the pipe before it looks again whether the command has ended.
 constexpr int kRoomWaitMs = 100;
 
