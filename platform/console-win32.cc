@@ -26,6 +26,7 @@ struct Output {
 };
 
 Output out, err;
+bool streams_open = false;
 std::string out_buffer;
 bool out_failed = false;
 bool end_when_reader_leaves = false;
@@ -62,6 +63,15 @@ Output open_output(DWORD which) {
   }
   o.form = form_of(o);
   return o;
+}
+
+// The standard streams as this process has them; a program that writes before init_process (a
+// test of the frame alone) gets them too.
+void open_streams() {
+  if (streams_open) return;
+  out = open_output(STD_OUTPUT_HANDLE);
+  err = open_output(STD_ERROR_HANDLE);
+  streams_open = true;
 }
 
 // Writes all bytes; false on the first failure.
@@ -217,8 +227,8 @@ LineRead read_line_console(HANDLE in, std::string& utf8, bool& got_any, std::siz
 
 void init_process() {
   use_extended_precision();
-  out = open_output(STD_OUTPUT_HANDLE);
-  err = open_output(STD_ERROR_HANDLE);
+  streams_open = false;
+  open_streams();
   std::string bad_setting = select_encodings();
   if (!bad_setting.empty()) {
     bad_setting += '\n';
@@ -232,11 +242,13 @@ void end_when_output_reader_leaves() {
 }
 
 void console_write(std::string_view bytes) {
+  open_streams();
   out_buffer.append(bytes);
   if (out_buffer.size() >= kConsoleBufferBytes) write_buffer(false);
 }
 
 bool console_flush() {
+  open_streams();
   write_buffer(true);
   return !out_failed;
 }
