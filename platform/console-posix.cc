@@ -1,5 +1,3 @@
-#include "platform/console.h"
-
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/extended_precision.h"
 

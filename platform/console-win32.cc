@@ -1,10 +1,9 @@
-#include "platform/console.h"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/extended_precision.h"
 #include "platform/wide_text.h"
@@ -58,8 +57,8 @@ Output open_output(DWORD which) {
   if (o.is_console) {
     DWORD mode = 0;
     GetConsoleMode(o.handle, &mode);
-    o.terminal_sequences =
-        SetConsoleMode(o.handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    o.terminal_sequences = SetConsoleMode(
+        o.handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   }
   o.form = form_of(o);
   return o;
@@ -172,8 +171,9 @@ LineRead read_line_seekable(HANDLE in, std::string& raw, bool& got_any, std::siz
   for (;;) {
     DWORD n = 0;
     if (!ReadFile(in, block, sizeof block, &n, nullptr)) {
-      return GetLastError() == ERROR_HANDLE_EOF ? (got_any ? LineRead::line : LineRead::end_of_input)
-                                                : LineRead::failed;
+      return GetLastError() == ERROR_HANDLE_EOF
+                 ? (got_any ? LineRead::line : LineRead::end_of_input)
+                 : LineRead::failed;
     }
     if (n == 0) return got_any ? LineRead::line : LineRead::end_of_input;
     got_any = true;

@@ -1,5 +1,3 @@
-#include "platform/printer_stream.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -7,6 +5,8 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/printer_stream.h"
 
 namespace platform {
 namespace {

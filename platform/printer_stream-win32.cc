@@ -1,5 +1,3 @@
-#include "platform/printer_stream.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/command_interpreter.h"
+#include "platform/printer_stream.h"
 #include "platform/wide_text.h"
 
 namespace platform {

@@ -1,8 +1,7 @@
-#include "platform/wide_text.h"
-
 #include <windows.h>
 
 #include "platform/encoding.h"
+#include "platform/wide_text.h"
 
 namespace platform {
 

@@ -265,6 +265,7 @@ TEST_P(PrinterFaults, PrinterThatTakesNothing) {
 // when the command has ended and what it left unread or its status is known. Either way the report
 // is the one for a failing write, and the console shows the run up to that point.
 TEST_P(PrinterFaults, CommandThatLosesTheReport) {
+  SKIP_FOR_WINDOWS_PROGRAMS("POSIX shell printer commands");
   const WorkedExample& example = GetParam();
   std::string dir = temp_dir();
   std::string report = baseline(example).printer;
@@ -315,6 +316,7 @@ TEST_P(PrinterFaults, CommandThatLosesTheReport) {
 
 // The control for the cases above: a command that takes everything and ends well is a printer.
 TEST_P(PrinterFaults, CommandThatTakesTheWholeReport) {
+  SKIP_FOR_WINDOWS_PROGRAMS("POSIX shell printer commands");
   const WorkedExample& example = GetParam();
   std::string kept = temp_dir() + "/kept";
   roof_test::Run setup;

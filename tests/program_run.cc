@@ -76,6 +76,11 @@ std::string program_file(const std::string& program) {
   return program + ".EXE";
 }
 
+std::string shell_words(const std::string& program) {
+  std::string emulator = ROOF_EMULATOR;
+  return windows_programs() ? "'" + emulator + "' " + program_file(program) : program;
+}
+
 std::string temp_dir() {
   char name[] = "/tmp/roof-test-XXXXXX";
   if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -91,9 +96,10 @@ Outcome run(const Run& r) {
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::string file = program_file(r.program), emulator = ROOF_EMULATOR;
+  std::string file = r.of_the_suite ? program_file(r.program) : r.program;
+  std::string emulator = ROOF_EMULATOR;
   std::vector<char*> argv;
-  if (windows_programs()) argv.push_back(emulator.data());
+  if (windows_programs() && r.of_the_suite) argv.push_back(emulator.data());
   argv.insert(argv.end(), {file.data(), nullptr});
   Stdin in_kind = r.stdin_as_file ? Stdin::file : r.stdin_kind;
 
