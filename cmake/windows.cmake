@@ -22,12 +22,11 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${ROOF_WINE_RUN})
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-# A death test reads what the dying process wrote from a file; opened in binary mode, its CR LF
-# line ends reach the expected texts unchanged.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=binmode.o
-                OUTPUT_VARIABLE ROOF_BINARY_MODE OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(ROOF_UNIT_TEST_LINK ${ROOF_BINARY_MODE})
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# The unit tests' main of their own, which opens files in binary mode for the death tests.
+add_library(roof_unit_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/unit_test_main-win32.cc)
+target_link_libraries(roof_unit_test_main PUBLIC GTest::gtest)
+set(ROOF_UNIT_TEST_MAIN roof_unit_test_main)
 
 # The build host's side: the CP932 table generator, which asks the host's iconv, and the
 # whole-program tests, which drive this build's programs through Wine. Both come from a host
