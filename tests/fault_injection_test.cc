@@ -241,11 +241,12 @@ TEST_P(PrinterFaults, PrinterThatTakesNothing) {
     std::string binding;
     const char* code;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"/dev/full", "F6422"},      // no room
       {"/proc/version", "F6422"},  // an input/output error
-      {sealed.path(), "F6421"},    // not permitted
   };
+  // Not permitted: a descriptor of this process, which a Windows program cannot name.
+  if (!roof_test::windows_programs()) cases.push_back({sealed.path(), "F6421"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.binding);
     roof_test::Run setup;
@@ -257,7 +258,7 @@ TEST_P(PrinterFaults, PrinterThatTakesNothing) {
     EXPECT_EQ(o.out, screen_before(example, example.line_of(302)) + "\r\n\x1b[2J" + kCrLf);
   }
   EXPECT_EQ(sealed.bytes(), "kept");
-  RecordProperty("fault_cases", static_cast<int>(std::size(cases)));
+  RecordProperty("fault_cases", static_cast<int>(cases.size()));
 }
 
 // A printer command that does not take the whole report, or fails after taking it. When the loss
