@@ -5,8 +5,9 @@
 # (437); the two locales are made for the test in its own folder (LOCPATH). chcp shows the code
 # page; then ROOFMENU.EXE shows its menu and ends with 9, and a cone is typed key by key into
 # CONEFULL.EXE (the values, the report on the console, the pauses). The checks are on the lines
-# the terminal shows, the screen clear's cursor at the top left included. The terminal is UTF-8: at 932 the console converts the programs'
-# Shift JIS bytes, at 437 the programs write through the wide-character interface.
+# the terminal shows, the screen clear's cursor at the top left included. The terminal is UTF-8:
+# at 932 the console converts the programs' Shift JIS bytes, at 437 the programs write through the
+# wide-character interface.
 # Usage: windows_console_test.sh BIN_DIR WINE_RUN
 set -u
 bin=$(realpath "$1") wine_run=$(realpath "$2")
