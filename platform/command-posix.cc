@@ -1,9 +1,9 @@
+#include "platform/command.h"
+
 #include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "platform/command.h"
 
 extern char** environ;
 

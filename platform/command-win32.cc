@@ -1,8 +1,9 @@
+#include "platform/command.h"
+
 #include <windows.h>
 
 #include <string>
 
-#include "platform/command.h"
 #include "platform/command_interpreter.h"
 #include "platform/encoding.h"
 #include "platform/wide_text.h"

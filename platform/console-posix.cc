@@ -1,3 +1,5 @@
+#include "platform/console.h"
+
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -6,7 +8,6 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/extended_precision.h"
 

@@ -1,9 +1,10 @@
+#include "platform/console.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/extended_precision.h"
 #include "platform/wide_text.h"

@@ -1,5 +1,7 @@
 // The encodings on POSIX: the console's is the character set of the locale the terminal was
 // started with, and the printer follows the console.
+#include "platform/encoding.h"
+
 #include <langinfo.h>
 #include <locale.h>
 #include <stdlib.h>
@@ -7,8 +9,6 @@
 #include <strings.h>
 
 #include <string>
-
-#include "platform/encoding.h"
 
 namespace platform {
 namespace {

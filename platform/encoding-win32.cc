@@ -1,8 +1,8 @@
 // The encodings on Windows: a console window at code page 65001 is UTF-8, every other console and
 // every redirected stream Shift JIS; the printer takes Shift JIS.
-#include <windows.h>
-
 #include "platform/encoding.h"
+
+#include <windows.h>
 
 namespace platform {
 

@@ -1,3 +1,5 @@
+#include "platform/printer_stream.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -5,8 +7,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "platform/printer_stream.h"
 
 namespace platform {
 namespace {

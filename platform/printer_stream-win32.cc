@@ -1,3 +1,5 @@
+#include "platform/printer_stream.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <cstdlib>
 
 #include "platform/command_interpreter.h"
-#include "platform/printer_stream.h"
 #include "platform/wide_text.h"
 
 namespace platform {

@@ -1,7 +1,8 @@
+#include "platform/wide_text.h"
+
 #include <windows.h>
 
 #include "platform/encoding.h"
-#include "platform/wide_text.h"
 
 namespace platform {
 
