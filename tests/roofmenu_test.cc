@@ -309,7 +309,9 @@ class RoofMenuCannotStart : public testing::TestWithParam<Unstartable> {};
 
 // Nothing runs and the menu comes back at once, without a message.
 TEST_P(RoofMenuCannotStart, ShowsTheMenuAgain) {
-  SKIP_FOR_WINDOWS_PROGRAMS("file modes and #! lines");
+  // A missing program is missing on Windows too, though one of that name is in the menu's folder.
+  if (GetParam().name != std::string("Missing"))
+    SKIP_FOR_WINDOWS_PROGRAMS("file modes and #! lines");
   std::string dir = roof_test::temp_dir();
   GetParam().make(dir + "/" + GetParam().file);
   Outcome o = run_menu(GetParam().choice + "\n9\n", dir);
