@@ -1,7 +1,6 @@
 // ROOFCALC: the eight roof calculations without the dialog, a row of values each, for scripts and
 // spreadsheets.
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
   // The console's encoding, as for every program of the suite; but as a filter ROOFCALC ends
   // when the reader of its output has gone, as filters do.
   platform::init_process();
-  std::signal(SIGPIPE, SIG_DFL);
+  platform::end_when_output_reader_leaves();
   Options options = parse_options(argc, argv);
   std::string text;
   if (options.help) {

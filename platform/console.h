@@ -11,9 +11,15 @@ namespace platform {
 
 // Sets up the process for console use: chooses the console and printer encodings, and makes a
 // write to a closed pipe or reader fail with an error instead of ending the process by a signal.
+// Also sets the x87 precision control to 64 bits (platform/extended_precision.h).
 // A bad encoding setting ends the process here with its message and exit status 2. Call once at
 // program start.
 void init_process();
+
+// From now on a write to a standard output whose reader has gone ends the process at once, as a
+// filter ends, instead of failing with an error: on POSIX by the signal SIGPIPE; on Windows, which
+// has no such signal, with exit status 141, what a POSIX shell shows for it.
+void end_when_output_reader_leaves();
 
 // Standard output is written out whenever this many bytes are buffered.
 inline constexpr std::size_t kConsoleBufferBytes = 1 << 16;

@@ -1,9 +1,6 @@
 #include "platform/encoding.h"
 
-#include <langinfo.h>
-#include <locale.h>
 #include <stdlib.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -30,33 +27,6 @@ bool read_setting(const char* name, Encoding fallback, Encoding& encoding) {
   if (strcmp(value, "sjis") == 0) return encoding = Encoding::sjis, true;
   if (strcmp(value, "utf-8") == 0) return encoding = Encoding::utf8, true;
   return false;
-}
-
-// True when a locale name such as "ja_JP.UTF-8" or "C.utf8" names the UTF-8 character set.
-bool names_utf8(const char* locale) {
-  const char* dot = strchr(locale, '.');
-  if (dot == nullptr) return false;
-  std::string codeset(dot + 1, strcspn(dot + 1, "@"));
-  return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
-}
-
-// The locale's character set. A locale that is named but not installed on this machine still
-// tells what the terminal sends, so its name decides. The C locale is put back afterwards: no
-// other byte rule of the programs depends on the locale.
-Encoding locale_encoding() {
-  bool utf8;
-  if (setlocale(LC_CTYPE, "") != nullptr) {
-    utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  } else {
-    const char* name = nullptr;
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-      name = getenv(variable);
-      if (name != nullptr && name[0] != '\0') break;
-    }
-    utf8 = name != nullptr && names_utf8(name);
-  }
-  setlocale(LC_CTYPE, "C");
-  return utf8 ? Encoding::utf8 : Encoding::sjis;
 }
 
 std::string bad_setting(const char* name) {
@@ -192,11 +162,11 @@ std::size_t convert_character(std::string_view sjis, std::string& utf8) {
 }  // namespace
 
 std::string select_encodings() {
-  // The locale is asked only when the console setting leaves it open.
+  // The console is asked only when the setting leaves it open.
   const char* set = getenv("ROOF_ENCODING");
-  Encoding from_locale = set == nullptr || set[0] == '\0' ? locale_encoding() : Encoding::sjis;
-  if (!read_setting("ROOF_ENCODING", from_locale, console)) return bad_setting("ROOF_ENCODING");
-  if (!read_setting("ROOF_PRINTER_ENCODING", console, printer))
+  Encoding own = set == nullptr || set[0] == '\0' ? console_own_encoding() : Encoding::sjis;
+  if (!read_setting("ROOF_ENCODING", own, console)) return bad_setting("ROOF_ENCODING");
+  if (!read_setting("ROOF_PRINTER_ENCODING", printer_own_encoding(console), printer))
     return bad_setting("ROOF_PRINTER_ENCODING");
   return "";
 }

@@ -4,8 +4,7 @@
 // JIS before any field rule sees it.
 //
 // Settings: ROOF_ENCODING (the console) and ROOF_PRINTER_ENCODING (the printer), each "sjis" or
-// "utf-8". Unset, the console follows the locale's character set (UTF-8 gives utf-8, anything else
-// sjis) and the printer follows the console.
+// "utf-8". Unset, each follows its own (console_own_encoding, printer_own_encoding).
 #pragma once
 
 #include <cstddef>
@@ -15,6 +14,15 @@
 namespace platform {
 
 enum class Encoding { sjis, utf8 };
+
+// The encoding of the console this process was started on, for a run whose ROOF_ENCODING is unset
+// or empty: on POSIX the locale's character set, on Windows the console's code page.
+Encoding console_own_encoding();
+
+// The printer's encoding for a run whose ROOF_PRINTER_ENCODING is unset or empty: on POSIX the
+// console's, on Windows Shift JIS whatever the console shows (an office printer on LPT1 takes code
+// page 932).
+Encoding printer_own_encoding(Encoding console);
 
 // Decides the encodings of this run from the settings and the locale. Returns "" or, for a setting
 // that is neither value, the one-line message that ends the program at start.

@@ -1,7 +1,8 @@
 // The printer stream: where the bytes of a printed report go. The setting ROOF_PRINTER names a
-// path (a device or a file, opened for appending) or "|command" (a shell command line that receives
-// the bytes on its standard input); unset, it is the system's print spooler, through the suite's
-// report filter. ROOF_PRINTER_ENCODING
+// path (a device or a file, opened for appending) or "|command" (a command line of the system's
+// command interpreter that receives the bytes on its standard input); unset, it is the system's
+// printer: on POSIX the print spooler, through the suite's report filter, on Windows the device
+// PRN. ROOF_PRINTER_ENCODING
 // decides whether the printer receives the report in Shift JIS or in UTF-8 (platform/encoding.h).
 #pragma once
 
@@ -14,7 +15,7 @@
 
 namespace platform {
 
-// The binding used when ROOF_PRINTER is unset: the suite's report filter, the file of this name in
+// The POSIX binding used when ROOF_PRINTER is unset: the suite's report filter, the file of this name in
 // the folder of the running program, started with --print. It lays each report out as a PDF page
 // and hands it to the spooler (lp -s, without the job-number message, which would land on the
 // console between the report and the end pause). It is started directly, not through a shell, so
@@ -23,6 +24,7 @@ inline constexpr const char* kReportFilter = "ROOFPDF";
 
 // An open printer stream. For a "|command" binding: the command's process, and the pipe's read end
 // kept open here too, so that the bytes the command left unread can be counted when it has ended.
+// On Windows `fd`, `reader` and `unread` hold the handles of the same things.
 struct PrinterStream {
   int fd = -1;
   pid_t reader = -1;

@@ -64,6 +64,7 @@ TEST(ConeFullFaults, EndOfInputAfterTheReportKeepsItPrinted) {
 }
 
 TEST(ConeFullFaults, PrinterThatCannotTakeTheReport) {
+  SKIP_FOR_WINDOWS_PROGRAMS("printer commands killed by a signal");
   std::string folder = temp_dir() + "/printer-folder";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   struct Case {

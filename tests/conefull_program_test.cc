@@ -161,6 +161,8 @@ TEST(ConeFullProgram, MalformedValueStopsBeforeAnythingElseIsShown) {
 }
 
 TEST(ConeFullProgram, PauseRunsATypedCommand) {
+  SKIP_FOR_WINDOWS_PROGRAMS(
+      "a POSIX shell pause command; the Windows tests run one through cmd.exe");
   // "ab" and longer lines run as commands; "x" and "x   " only continue.
   Outcome o = run_conefull("3000\n1200\n90\n2\necho first\nx   \n");
   std::size_t first = o.out.find("first\n");
@@ -175,6 +177,8 @@ TEST(ConeFullProgram, PauseRunsATypedCommand) {
 }
 
 TEST(ConeFullProgram, TypedAheadLinesStayForTheCommand) {
+  SKIP_FOR_WINDOWS_PROGRAMS(
+      "a POSIX shell pause command; the Windows tests run one through cmd.exe");
   // The command at the pause reads the next typed line itself.
   Outcome o = run_conefull("3000\n1200\n90\n2\nread line; echo got:$line\nhello\n\n");
   EXPECT_NE(o.out.find("got:hello\n"), std::string::npos);
@@ -208,6 +212,8 @@ TEST(ConeFullProgram, HostileLinesNeverCrash) {
 }
 
 TEST(ConeFullProgram, PrinterFailures) {
+  SKIP_FOR_WINDOWS_PROGRAMS(
+      "POSIX shell printer commands; the Windows tests run them through cmd.exe");
   Outcome o = run_conefull("3000\n1200\n90\n1\n\n\n", {{"ROOF_PRINTER", "/dev/full"}});
   EXPECT_EQ(o.err, "\r\nCONEFULL(311) : run-time error F6422: WRITE(PRN)\r\n\r\n");
   EXPECT_EQ(o.exit_status, 1);

@@ -112,7 +112,9 @@ TEST_P(PrinterEncoding, DecidesWhatThePrinterReceives) {
   Env env = {{"ROOF_ENCODING", GetParam().console}};
   if (GetParam().printer != nullptr) env.emplace_back("ROOF_PRINTER_ENCODING", GetParam().printer);
   Outcome o = run_conefull("1500\n600\n360\n1\n\n\n", env);
-  EXPECT_EQ(o.printer, GetParam().utf8_printer ? kPrinterUtf8 : kPrinterSjis);
+  // On Windows the printer takes Shift JIS unless its own setting says otherwise.
+  bool unset_on_windows = GetParam().printer == nullptr && windows_programs();
+  EXPECT_EQ(o.printer, GetParam().utf8_printer && !unset_on_windows ? kPrinterUtf8 : kPrinterSjis);
   // The console keeps its own encoding.
   bool utf8_console = std::string(GetParam().console) == "utf-8";
   EXPECT_NE(o.out.find(utf8_console ? U(u8" 用紙をセットして下さい") : " 用紙をセットして下さい"),
@@ -128,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, PrinterEncoding,
 
 // The same through a printer command: the bytes arrive converted, the page eject intact.
 TEST(Utf8Printer, ThroughAPrinterCommand) {
+  SKIP_FOR_WINDOWS_PROGRAMS("a POSIX shell printer command");
   std::string file = temp_dir() + "/via-command";
   Outcome o = run_conefull("1500\n600\n360\n1\n\n\n",
                            {{"ROOF_ENCODING", "utf-8"}, {"ROOF_PRINTER", "|cat > " + file}});
@@ -178,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "\r\nCONEFULL(103) : run-time error F6501: READ(CON)\r\n\r\n", 1}));
 
 TEST(Utf8Pause, HandsTheInterpreterTheLineAsTyped) {
+  SKIP_FOR_WINDOWS_PROGRAMS("a POSIX shell pause command");
   std::string file = temp_dir() + "/got";
   Outcome o = run_conefull(U(u8"3000\n1200\n90\n2\nprintf %s あｱ１ > ") + file + "\n\n");
   EXPECT_EQ(slurp(file), U(u8"あｱ１"));
@@ -187,6 +191,7 @@ TEST(Utf8Pause, HandsTheInterpreterTheLineAsTyped) {
 // Characters are counted in Shift JIS: a half-width katakana alone is one character and runs
 // nothing, two of them are a command (unknown to the interpreter, which says so).
 TEST(Utf8Pause, CountsShiftJisCharacters) {
+  SKIP_FOR_WINDOWS_PROGRAMS("a POSIX shell pause command");
   Outcome o = run_conefull(U(u8"3000\n1200\n90\n2\nｱ\nｱ  \n"));
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.exit_status, 0);
@@ -198,6 +203,7 @@ TEST(Utf8Pause, CountsShiftJisCharacters) {
 // The pause keeps 126 bytes of the line in Shift JIS: "echo " and 60 full-width characters are
 // 125 bytes and pass whole; a 61st does not fit and the command ends before it.
 TEST(Utf8Pause, LineCutInShiftJisBytesAtACharacter) {
+  SKIP_FOR_WINDOWS_PROGRAMS("a POSIX shell pause command");
   const std::string shown = U(u8"どれかのキーを押すとメニューに戻ります。\r\n");
   const std::string sixty = repeat(U(u8"あ"), 60);
   for (int n : {60, 61}) {
@@ -290,6 +296,7 @@ class FollowsTheLocale : public testing::TestWithParam<LocaleCase> {};
 
 // With ROOF_ENCODING unset, both programs follow the locale's character set.
 TEST_P(FollowsTheLocale, WithoutTheSetting) {
+  SKIP_FOR_WINDOWS_PROGRAMS("the locale; on Windows the console code page decides");
   const std::string menu_line = "  3 .. 円　錐屋根 (完全円錐)  ";
   const std::string prompt = " 円錐半径 R(mm)を入力：";
   Outcome menu =

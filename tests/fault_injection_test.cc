@@ -241,11 +241,12 @@ TEST_P(PrinterFaults, PrinterThatTakesNothing) {
     std::string binding;
     const char* code;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"/dev/full", "F6422"},      // no room
       {"/proc/version", "F6422"},  // an input/output error
-      {sealed.path(), "F6421"},    // not permitted
   };
+  // Not permitted: a descriptor of this process, which a Windows program cannot name.
+  if (!roof_test::windows_programs()) cases.push_back({sealed.path(), "F6421"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.binding);
     roof_test::Run setup;
@@ -257,7 +258,7 @@ TEST_P(PrinterFaults, PrinterThatTakesNothing) {
     EXPECT_EQ(o.out, screen_before(example, example.line_of(302)) + "\r\n\x1b[2J" + kCrLf);
   }
   EXPECT_EQ(sealed.bytes(), "kept");
-  RecordProperty("fault_cases", static_cast<int>(std::size(cases)));
+  RecordProperty("fault_cases", static_cast<int>(cases.size()));
 }
 
 // A printer command that does not take the whole report, or fails after taking it. When the loss
@@ -265,6 +266,7 @@ TEST_P(PrinterFaults, PrinterThatTakesNothing) {
 // when the command has ended and what it left unread or its status is known. Either way the report
 // is the one for a failing write, and the console shows the run up to that point.
 TEST_P(PrinterFaults, CommandThatLosesTheReport) {
+  SKIP_FOR_WINDOWS_PROGRAMS("POSIX shell printer commands");
   const WorkedExample& example = GetParam();
   std::string dir = temp_dir();
   std::string report = baseline(example).printer;
@@ -315,6 +317,7 @@ TEST_P(PrinterFaults, CommandThatLosesTheReport) {
 
 // The control for the cases above: a command that takes everything and ends well is a printer.
 TEST_P(PrinterFaults, CommandThatTakesTheWholeReport) {
+  SKIP_FOR_WINDOWS_PROGRAMS("POSIX shell printer commands");
   const WorkedExample& example = GetParam();
   std::string kept = temp_dir() + "/kept";
   roof_test::Run setup;

@@ -68,6 +68,7 @@ TEST_P(MenuFaults, ProgramInputEndsOrFailsAtEveryLine) {
 // The command typed at the end pause kills the program that runs it: the report stays printed
 // without the line end of a normal end, and the menu comes back.
 TEST_P(MenuFaults, ProgramKilledAtTheEndPause) {
+  SKIP_FOR_WINDOWS_PROGRAMS("a pause command that kills its program by a signal");
   const WorkedExample& example = GetParam();
   const MenuScreens& s = screens();
   std::size_t last = example.lines.size() - 1;

@@ -67,6 +67,20 @@ std::string bin_dir() {
   return ROOF_BIN_DIR;
 }
 
+bool windows_programs() {
+  return ROOF_EMULATOR[0] != '\0';
+}
+
+std::string program_file(const std::string& program) {
+  if (!windows_programs() || program.ends_with(".EXE")) return program;
+  return program + ".EXE";
+}
+
+std::string shell_words(const std::string& program) {
+  std::string emulator = ROOF_EMULATOR;
+  return windows_programs() ? "'" + emulator + "' " + program_file(program) : program;
+}
+
 std::string temp_dir() {
   char name[] = "/tmp/roof-test-XXXXXX";
   if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -82,8 +96,11 @@ Outcome run(const Run& r) {
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::string argv0 = r.program;
-  char* argv[] = {argv0.data(), nullptr};
+  std::string file = r.of_the_suite ? program_file(r.program) : r.program;
+  std::string emulator = ROOF_EMULATOR;
+  std::vector<char*> argv;
+  if (windows_programs() && r.of_the_suite) argv.push_back(emulator.data());
+  argv.insert(argv.end(), {file.data(), nullptr});
   Stdin in_kind = r.stdin_as_file ? Stdin::file : r.stdin_kind;
 
   int in_pipe[2], out_pipe[2], err_pipe[2];
@@ -150,7 +167,7 @@ Outcome run(const Run& r) {
     }
     dup2(err_pipe[1], 2);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    execve(r.program.c_str(), argv, envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(in_pipe[0]);

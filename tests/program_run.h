@@ -36,9 +36,10 @@ struct TypedLater {
 };
 
 struct Run {
-  std::string program;  // file name in `dir`, also argument 0
-  std::string input;    // bytes on standard input (a pipe, closed after the last byte)
-  std::string dir;      // working directory; empty: the suite's bin folder
+  std::string program;       // file name in `dir`, also argument 0
+  bool of_the_suite = true;  // false: a program of the build host, such as /bin/sh
+  std::string input;         // bytes on standard input (a pipe, closed after the last byte)
+  std::string dir;           // working directory; empty: the suite's bin folder
   std::vector<std::pair<std::string, std::string>> env;  // added to, or replacing, the defaults
   std::vector<std::string> unset;  // defaults left out of the environment (before `env` is added)
   bool stdin_as_file = false;      // standard input from a regular file instead of a pipe
@@ -58,6 +59,20 @@ struct Outcome {
 
 // The folder that holds the built programs.
 std::string bin_dir();
+
+// True when the programs under test are Windows programs, started through an emulator (Wine).
+bool windows_programs();
+
+// Skips a case whose situation only a POSIX system makes (a shell-script stand-in for a program, a
+// POSIX shell command line, a signal, a locale) when the programs under test are Windows programs.
+#define SKIP_FOR_WINDOWS_PROGRAMS(why) \
+  if (::roof_test::windows_programs()) GTEST_SKIP() << "POSIX only: " << (why)
+
+// The file of a program of the suite: on Windows every one ends in .EXE, the POSIX menu has none.
+std::string program_file(const std::string& program);
+
+// The shell words that start a program of the suite: its file, after the emulator if there is one.
+std::string shell_words(const std::string& program);
 
 // Runs it with ROOF_ENCODING=sjis, LANG=C and ROOF_PRINTER bound to a fresh temporary file (unless
 // `env` or `unset` says otherwise), kills it after `timeout_seconds`.

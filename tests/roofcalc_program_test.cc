@@ -35,7 +35,8 @@ Outcome run_roofcalc(const std::string& args, const std::string& input = "",
                      std::vector<std::pair<std::string, std::string>> env = {}) {
   Run r;
   r.program = "/bin/sh";
-  r.input = "exec ./ROOFCALC " + args + " < " + write_temp(input) + "\n";
+  r.of_the_suite = false;
+  r.input = "exec " + shell_words("./ROOFCALC") + " " + args + " < " + write_temp(input) + "\n";
   r.env = std::move(env);
   return run(r);
 }
@@ -540,7 +541,9 @@ TEST(RoofCalcDrawing, WhatCannotBeWritten) {
 TEST(RoofCalc, ReportsFollowTheConsoleEncoding) {
   roof_test::Run r;
   r.program = "/bin/sh";
-  r.input = "exec ./ROOFCALC CONEFULL < " + write_temp("3000,1200,90\n") + "\n";
+  r.of_the_suite = false;
+  r.input =
+      "exec " + shell_words("./ROOFCALC") + " CONEFULL < " + write_temp("3000,1200,90\n") + "\n";
   r.env = {{"ROOF_ENCODING", "utf-8"}};
   Outcome utf8 = run(r);
   EXPECT_EQ(utf8.exit_status, 0) << utf8.err;

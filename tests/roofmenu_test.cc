@@ -207,6 +207,9 @@ std::string folder_of_stand_ins() {
 }
 
 TEST(RoofMenuStarts, EachChoiceItsProgramInTheCurrentFolder) {
+  SKIP_FOR_WINDOWS_PROGRAMS(
+      "its stand-ins are shell scripts; ArgumentZeroIsTheFileNameAndTheOnlyArgument starts a "
+      "Windows stand-in");
   std::string dir = folder_of_stand_ins();
   Outcome o = run_menu("1\n2\n3\n4\n5\n6\n7\n8\n9\n", dir, false, {{"ROOF_MARK", "passed-on"}});
   std::string log, out;
@@ -231,6 +234,7 @@ void PrintTo(const Started& s, std::ostream* os) {
 class RoofMenuChoice : public testing::TestWithParam<Started> {};
 
 TEST_P(RoofMenuChoice, StartsTheProgramOfItsNumber) {
+  SKIP_FOR_WINDOWS_PROGRAMS("its stand-ins are shell scripts");
   std::string dir = folder_of_stand_ins();
   Outcome o = run_menu(GetParam().line + "\n9\n", dir, false, {{"ROOF_MARK", "x"}});
   EXPECT_EQ(read_file(dir + "/started.log"), GetParam().file + " x\n");
@@ -272,6 +276,7 @@ class RoofMenuAfterProgram : public testing::TestWithParam<Ending> {};
 
 // However the program ended, the menu comes back, and a program can be started again.
 TEST_P(RoofMenuAfterProgram, ShowsTheMenuAgain) {
+  SKIP_FOR_WINDOWS_PROGRAMS("its stand-ins end by shell commands and signals");
   std::string dir = roof_test::temp_dir();
   write_script(dir + "/CONEFULL.EXE", "printf '[ran]'\n" + GetParam().body);
   Outcome o = run_menu("3\n3\n9\n", dir);
@@ -304,6 +309,9 @@ class RoofMenuCannotStart : public testing::TestWithParam<Unstartable> {};
 
 // Nothing runs and the menu comes back at once, without a message.
 TEST_P(RoofMenuCannotStart, ShowsTheMenuAgain) {
+  // A missing program is missing on Windows too, though one of that name is in the menu's folder.
+  if (GetParam().name != std::string("Missing"))
+    SKIP_FOR_WINDOWS_PROGRAMS("file modes and #! lines");
   std::string dir = roof_test::temp_dir();
   GetParam().make(dir + "/" + GetParam().file);
   Outcome o = run_menu(GetParam().choice + "\n9\n", dir);
@@ -341,6 +349,8 @@ class RoofMenuTypedAhead : public testing::TestWithParam<Typed> {};
 // The program reads the line typed after the choice: the launcher takes in its own line only,
 // including the dropped rest of a long line, and nothing beyond it.
 TEST_P(RoofMenuTypedAhead, LeavesTheNextLineToTheProgram) {
+  SKIP_FOR_WINDOWS_PROGRAMS(
+      "its stand-in is a shell script; the Windows tests type ahead into CONEFULL.EXE");
   std::string dir = roof_test::temp_dir();
   write_script(dir + "/CONEFULL.EXE", "read line\nprintf '%s' \"$line\" > got");
   Outcome o = run_menu(GetParam().input, dir, GetParam().stdin_as_file);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/encoding.h"
+#include "platform/extended_precision.h"
 
 namespace platform {
 namespace {
@@ -115,6 +116,7 @@ void write_buffer(bool complete) {
 }  // namespace
 
 void init_process() {
+  use_extended_precision();
   std::string bad_setting = select_encodings();
   if (!bad_setting.empty()) {
     bad_setting += '\n';
@@ -126,6 +128,10 @@ void init_process() {
   action.sa_handler = on_broken_pipe;
   sigemptyset(&action.sa_mask);
   sigaction(SIGPIPE, &action, nullptr);
+}
+
+void end_when_output_reader_leaves() {
+  signal(SIGPIPE, SIG_DFL);
 }
 
 void console_write(std::string_view bytes) {

@@ -1,0 +1,36 @@
+#include "platform/wide_text.h"
+
+#include <windows.h>
+
+#include "platform/encoding.h"
+
+namespace platform {
+
+std::wstring utf8_to_wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  int size = static_cast<int>(utf8.size());
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
+  return wide;
+}
+
+std::string wide_to_utf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  int size = static_cast<int>(wide.size());
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+std::wstring console_text_to_wide(std::string_view text, bool is_utf8) {
+  if (is_utf8) return utf8_to_wide(text);
+  std::string utf8;
+  ShiftJisToUtf8 converter;
+  converter.convert(text, utf8);
+  converter.finish(utf8);
+  return utf8_to_wide(utf8);
+}
+
+}  // namespace platform
