@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace roof::draw {
 
@@ -30,8 +31,8 @@ std::vector<Point> path_points(const Path& path, int per_step) {
       double a0 = std::atan2(from.y - c.y, from.x - c.x);
       double a1 = std::atan2(step.to.y - c.y, step.to.x - c.x);
       double sweep = step.counterclockwise ? a1 - a0 : a0 - a1;
-      while (sweep < 0) sweep += 2 * M_PI;
-      if (step.large && sweep < M_PI) sweep += 2 * M_PI;
+      while (sweep < 0) sweep += 2 * std::numbers::pi;
+      if (step.large && sweep < std::numbers::pi) sweep += 2 * std::numbers::pi;
       double turn = step.counterclockwise ? sweep : -sweep;
       for (int i = 1; i < per_step; ++i) {
         double a = a0 + turn * i / per_step;

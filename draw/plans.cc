@@ -1,12 +1,13 @@
 #include "draw/plans.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace roof::draw {
 namespace {
 
 Point polar(double r, double degrees) {
-  double a = degrees * M_PI / 180;
+  double a = degrees * std::numbers::pi / 180;
   return {r * std::cos(a), r * std::sin(a)};
 }
 

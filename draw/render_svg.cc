@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "draw/label_layout.h"
@@ -102,7 +103,7 @@ struct Pen {
     for (int i = 0; i < 16; ++i) {
       // Diagonals first, then the sides, then the directions between them.
       static constexpr int kOrder[] = {2, 6, 10, 14, 0, 8, 4, 12, 1, 3, 5, 7, 9, 11, 13, 15};
-      double a = kOrder[i] * M_PI / 8;
+      double a = kOrder[i] * std::numbers::pi / 8;
       dirs.push_back({std::cos(a), -std::sin(a)});
     }
     std::vector<Point> centres;
@@ -191,11 +192,11 @@ struct Pen {
     double a0 = std::atan2((mark.from.y) * m.sy, (mark.from.x) * m.sx);
     double a1 = std::atan2((mark.to.y) * m.sy, (mark.to.x) * m.sx);
     double sweep = a1 - a0;
-    while (sweep <= 0) sweep += 2 * M_PI;
+    while (sweep <= 0) sweep += 2 * std::numbers::pi;
     Point s{v.x + r * std::cos(a0), v.y - r * std::sin(a0)};
     Point e{v.x + r * std::cos(a1), v.y - r * std::sin(a1)};
     svg += "<path class=\"dim\" d=\"M" + number(s.x) + " " + number(s.y) + " A" + number(r) + " " +
-           number(r) + " 0 " + (sweep > M_PI ? "1" : "0") + " 0 " + number(e.x) + " " +
+           number(r) + " 0 " + (sweep > std::numbers::pi ? "1" : "0") + " 0 " + number(e.x) + " " +
            number(e.y) + "\"/>\n";
     double mid = a0 + sweep / 2;
     Point on{v.x + r * std::cos(mid), v.y - r * std::sin(mid)};

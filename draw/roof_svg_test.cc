@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <thread>
 
 #include "calc/row_inputs.h"
@@ -212,7 +213,7 @@ void expect_sector(const Drawn& d, const char* eaves) {
         expect_near_xy(piece.centre, {0, 0}, centre_tolerance(tol, piece), "the plan's centre");
         turned += piece.turn;
       }
-  EXPECT_NEAR(turned * 180 / M_PI, std::min(A, 360.0), 0.05) << "the sector's angle";
+  EXPECT_NEAR(turned * 180 / std::numbers::pi, std::min(A, 360.0), 0.05) << "the sector's angle";
 }
 
 void expect_geometry(const Drawn& d) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "draw/path_points.h"
 
@@ -42,7 +43,7 @@ double from_top(Point centre, Point p) {
 // bottom of the circle when both lie on the same half of it, left or right.
 Step arc_between(Point centre, double radius, Point a, Point b) {
   double turn = from_top(centre, b) - from_top(centre, a);
-  return {b, radius, std::abs(turn) > M_PI, turn < 0};
+  return {b, radius, std::abs(turn) > std::numbers::pi, turn < 0};
 }
 
 }  // namespace

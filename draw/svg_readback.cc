@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
@@ -50,9 +51,9 @@ double signed_turn(Xy c, Xy a, Xy b, bool counterclockwise) {
   if (a.x == b.x && a.y == b.y) return 0;
   double t = std::atan2(b.y - c.y, b.x - c.x) - std::atan2(a.y - c.y, a.x - c.x);
   if (counterclockwise)
-    while (t <= 0) t += 2 * M_PI;
+    while (t <= 0) t += 2 * std::numbers::pi;
   else
-    while (t >= 0) t -= 2 * M_PI;
+    while (t >= 0) t -= 2 * std::numbers::pi;
   return t;
 }
 
