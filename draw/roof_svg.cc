@@ -145,9 +145,9 @@ constexpr Drawer kDrawers[] = {
 
 std::string roof_svg(const Shape& shape, const Real* columns) {
   // The drawing's own arithmetic leaves the floating-point flags as the computation left them:
-  // they are part of the calculations' behaviour.
-  std::fexcept_t flags;
-  std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+  // they are part of the calculations' behaviour. They are cleared and raised again, since not
+  // every C library's fesetenv and fesetexceptflag reach the SSE flags as well as the x87's.
+  int raised = std::fetestexcept(FE_ALL_EXCEPT);
   Figure figure;
   figure.section.title = "断面";
   figure.plan.title = "平面";
@@ -156,7 +156,8 @@ std::string roof_svg(const Shape& shape, const Real* columns) {
   for (const Drawer& d : kDrawers)
     if (std::strcmp(d.shape, shape.name) == 0) d.draw(figure, values);
   std::string svg = draw::render_svg(figure);
-  std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(raised);
   return svg;
 }
 

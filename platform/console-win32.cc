@@ -1,8 +1,11 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/encoding.h"
@@ -228,6 +231,10 @@ LineRead read_line_console(HANDLE in, std::string& utf8, bool& got_any, std::siz
 
 void init_process() {
   use_extended_precision();
+  // What a program writes through the C library's streams (ROOFCALC's drawings) goes out byte for
+  // byte, as on POSIX: no LF becomes CR LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   streams_open = false;
   open_streams();
   std::string bad_setting = select_encodings();
