@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/printer_stream_os.h"
+
 namespace platform {
 namespace {
 
@@ -65,12 +67,16 @@ int open_report_filter(PrinterStream& printer) {
   return open_reader(printer, filter.c_str(), argv);
 }
 
+}  // namespace
+
 int try_open(PrinterStream& printer) {
   const char* binding = getenv("ROOF_PRINTER");
   if (binding == nullptr) return open_report_filter(printer);
   if (binding[0] == '|') return open_command(printer, binding + 1);
   return open_path(printer, binding);
 }
+
+namespace {
 
 // True once the printer command has ended; its status is kept for close_printer.
 bool reader_ended(PrinterStream& printer) {
@@ -107,6 +113,8 @@ int wait_for_room(PrinterStream& printer) {
   }
 }
 
+}  // namespace
+
 // Writes what the stream takes now from the front of `bytes`; 0, or the errno value of a failure.
 int write_some(PrinterStream& printer, std::string_view& bytes) {
   if (reader_ended(printer)) return EPIPE;
@@ -121,41 +129,7 @@ int write_some(PrinterStream& printer, std::string_view& bytes) {
   return err;
 }
 
-// Writes all bytes as they are; a failed write is tried once more.
-int write_all(PrinterStream& printer, std::string_view bytes) {
-  bool failed_once = false;
-  while (!bytes.empty()) {
-    int err = write_some(printer, bytes);
-    if (err == 0) continue;
-    if (failed_once) return err;
-    failed_once = true;
-  }
-  return 0;
-}
-
-}  // namespace
-
-int open_printer(PrinterStream& printer) {
-  printer.encoding = printer_encoding();
-  int err = try_open(printer);
-  if (err != 0) err = try_open(printer);
-  return err;
-}
-
-int write_printer(PrinterStream& printer, std::string_view bytes) {
-  if (printer.encoding == Encoding::sjis) return write_all(printer, bytes);
-  std::string utf8;
-  printer.converter.convert(bytes, utf8);
-  return write_all(printer, utf8);
-}
-
-int close_printer(PrinterStream& printer) {
-  int err = 0;
-  if (printer.fd >= 0 && printer.encoding == Encoding::utf8) {
-    std::string rest;
-    printer.converter.finish(rest);
-    err = write_all(printer, rest);
-  }
+int close_stream(PrinterStream& printer, int err) {
   if (printer.fd >= 0 && close(printer.fd) < 0 && errno != EINTR && err == 0) err = errno;
   printer.fd = -1;
   if (printer.reader > 0) {

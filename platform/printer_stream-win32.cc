@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/command_interpreter.h"
+#include "platform/printer_stream_os.h"
 #include "platform/wide_text.h"
 
 namespace platform {
@@ -93,12 +94,16 @@ int open_command(PrinterStream& printer, const char* command) {
   return 0;
 }
 
+}  // namespace
+
 int try_open(PrinterStream& printer) {
   const char* binding = getenv("ROOF_PRINTER");
   if (binding == nullptr) binding = kDefaultPrinter;
   if (binding[0] == '|') return open_command(printer, binding + 1);
   return open_path(printer, binding);
 }
+
+namespace {
 
 // True once the printer command has ended, waiting for it at most `wait_ms`; its exit code is kept
 // for close_printer.
@@ -131,6 +136,8 @@ DWORD room_in_pipe(PrinterStream& printer, DWORD wanted) {
   }
 }
 
+}  // namespace
+
 // Writes what the stream takes now from the front of `bytes`; 0, or the errno value of a failure.
 int write_some(PrinterStream& printer, std::string_view& bytes) {
   DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kPipeBytes));
@@ -146,41 +153,7 @@ int write_some(PrinterStream& printer, std::string_view& bytes) {
   return 0;
 }
 
-// Writes all bytes as they are; a failed write is tried once more.
-int write_all(PrinterStream& printer, std::string_view bytes) {
-  bool failed_once = false;
-  while (!bytes.empty()) {
-    int err = write_some(printer, bytes);
-    if (err == 0) continue;
-    if (failed_once) return err;
-    failed_once = true;
-  }
-  return 0;
-}
-
-}  // namespace
-
-int open_printer(PrinterStream& printer) {
-  printer.encoding = printer_encoding();
-  int err = try_open(printer);
-  if (err != 0) err = try_open(printer);
-  return err;
-}
-
-int write_printer(PrinterStream& printer, std::string_view bytes) {
-  if (printer.encoding == Encoding::sjis) return write_all(printer, bytes);
-  std::string utf8;
-  printer.converter.convert(bytes, utf8);
-  return write_all(printer, utf8);
-}
-
-int close_printer(PrinterStream& printer) {
-  int err = 0;
-  if (printer.fd >= 0 && printer.encoding == Encoding::utf8) {
-    std::string rest;
-    printer.converter.finish(rest);
-    err = write_all(printer, rest);
-  }
+int close_stream(PrinterStream& printer, int err) {
   if (printer.fd >= 0 && !CloseHandle(handle_of(printer.fd)) && err == 0)
     err = errno_of(GetLastError());
   printer.fd = -1;
