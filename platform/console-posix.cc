@@ -172,15 +172,7 @@ LineRead console_read_line(std::string& line, std::size_t capacity, std::string*
     }
   }
   if (!raw.empty() && raw.back() == '\r' && result == LineRead::line) raw.pop_back();
-  if (utf8) {
-    // Converted before the cut: the buffer's size counts Shift JIS bytes.
-    ConvertedLine converted = typed_to_sjis(raw, capacity);
-    line = std::move(converted.sjis);
-    raw.resize(converted.typed_kept);
-  } else {
-    if (raw.size() > capacity) raw.resize(capacity);
-    line = raw;
-  }
+  keep_typed_line(raw, utf8, capacity, line);
   if (typed != nullptr) *typed = std::move(raw);
   return result;
 }

@@ -279,17 +279,9 @@ LineRead console_read_line(std::string& line, std::size_t capacity, std::string*
     result = read_line_bytes(in, raw, got_any, keep);
   if (result == LineRead::failed) return result;
   if (!raw.empty() && raw.back() == '\r' && result == LineRead::line) raw.pop_back();
-  if (utf8) {
-    // Converted before the cut: the buffer's size counts Shift JIS bytes.
-    ConvertedLine converted = typed_to_sjis(raw, capacity);
-    line = std::move(converted.sjis);
-    raw.resize(converted.typed_kept);
-    // The line as typed is in the console's encoding, as the command interpreter is given it.
-    if (console_encoding() == Encoding::sjis) raw = line;
-  } else {
-    if (raw.size() > capacity) raw.resize(capacity);
-    line = raw;
-  }
+  keep_typed_line(raw, utf8, capacity, line);
+  // The line as typed is in the console's encoding, as the command interpreter is given it.
+  if (utf8 && console_encoding() == Encoding::sjis) raw = line;
   if (typed != nullptr) *typed = std::move(raw);
   return result;
 }

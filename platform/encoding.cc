@@ -234,4 +234,16 @@ ConvertedLine typed_to_sjis(std::string_view typed, std::size_t capacity) {
   return line;
 }
 
+void keep_typed_line(std::string& typed, bool utf8, std::size_t capacity, std::string& line) {
+  if (utf8) {
+    // Converted before the cut: the buffer's size counts Shift JIS bytes.
+    ConvertedLine converted = typed_to_sjis(typed, capacity);
+    line = std::move(converted.sjis);
+    typed.resize(converted.typed_kept);
+  } else {
+    if (typed.size() > capacity) typed.resize(capacity);
+    line = typed;
+  }
+}
+
 }  // namespace platform

@@ -62,4 +62,9 @@ struct ConvertedLine {
 // it to `capacity` bytes.
 ConvertedLine typed_to_sjis(std::string_view typed, std::size_t capacity);
 
+// Makes the line a program reads, in `line`, from the bytes of a typed line without its line end:
+// converted to Shift JIS when they are UTF-8, and cut to `capacity` bytes. `typed` is left with the
+// typed bytes of what was kept.
+void keep_typed_line(std::string& typed, bool utf8, std::size_t capacity, std::string& line);
+
 }  // namespace platform
