@@ -56,4 +56,10 @@ export function columnsOf(ch) {
   return c < 0x80 || (c >= 0xff61 && c <= 0xff9f) ? 1 : 2;
 }
 
+// The texts of an SVG document's text elements, in its order, as the browser reads them.
+export function svgTexts(svg) {
+  const unescape = (t) => t.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+  return [...svg.matchAll(/<text[^>]*>([^<]*)<\/text>/g)].map((m) => unescape(m[1]));
+}
+
 export const run = (command, args) => execFileSync(command, args, {encoding: 'utf8'});

@@ -1,6 +1,7 @@
 // The form of one shape: a field for each typed value, labelled by the dialog's prompt, the
-// results and the report computed on the server as the user types.
-import {computeRows, rowsText} from './api.js';
+// results, the report and the drawing computed on the server as the user types.
+import {computeRows, rowDrawings, rowsText} from './api.js';
+import {showDrawing, showDrawingNote} from './drawing.js';
 import {computationMessage, valueMessage} from './messages.js';
 import {showReport} from './report.js';
 
@@ -70,14 +71,18 @@ export function createForm(elements, onComputed) {
   async function compute() {
     const number = ++asked;
     const values = readValues();
-    let row, report = '';
+    let row, report = '', drawing = null;
     try {
       [row] = await computeRows(shape.name, [values]);
-      if (!row.error) report = await rowsText(shape.name, [values], 'report');
+      if (!row.error) {
+        [report, [drawing]] = await Promise.all(
+            [rowsText(shape.name, [values], 'report'), rowDrawings(shape.name, [values])]);
+      }
     } catch (error) {
       if (number !== asked) return;
       clearMessages();
       elements.rowMessage.textContent = `サーバーに接続できません: ${error.message}`;
+      showDrawingNote(elements.drawing, '図はありません（サーバーに接続できません）。');
       return;
     }
     if (number !== asked) return;
@@ -85,6 +90,11 @@ export function createForm(elements, onComputed) {
     computed = row.error ? null : row;
     showResults(computed);
     showReport(elements.report, report);
+    if (drawing?.svg) {
+      showDrawing(elements.drawing, drawing.svg);
+    } else {
+      showDrawingNote(elements.drawing, '図はありません：計算できる値になると表示します。');
+    }
     if (row.error) showError(row);
     onComputed(computed);
   }
