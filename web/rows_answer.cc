@@ -11,7 +11,6 @@
 #include "draw/roof_svg.h"
 #include "platform/encoding.h"
 #include "web/rows_request.h"
-#include "web/utf8_text.h"
 
 namespace roof::web {
 namespace {
@@ -87,7 +86,7 @@ Answer text_answer(RowOutput& out, const RowsRequest& request) {
     add_row(out, static_cast<long>(i + 1), request.rows[i]);
   if (!out.errors.empty()) return {422, "text/plain; charset=utf-8", std::move(out.errors)};
   if (out.format == Format::csv) return {200, "text/csv; charset=utf-8", std::move(out.text)};
-  return {200, "text/plain; charset=utf-8", utf8_of(out.text)};
+  return {200, "text/plain; charset=utf-8", platform::utf8_of(out.text)};
 }
 
 }  // namespace

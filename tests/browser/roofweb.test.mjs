@@ -81,12 +81,15 @@ describe('each shape', () => {
       assert.deepEqual(labels, inputs.map((c) => c.label));
       await typeValues(shape.typed);
 
-      // The results as the report prints them, each from ROOFCALC for the same row.
+      // The results by their names in the report, printed as the report prints them, each from
+      // ROOFCALC for the same row.
       const expected = JSON.parse(roofcalc(shape.name, 'json', [shape.typed]));
-      const shown = await page.$$eval('#results tbody tr',
-                                      (rows) => rows.map((r) => [r.cells[0].textContent, r.cells[1].textContent]));
+      const shown = await page.$$eval('#results tbody tr', (rows) => rows.map(
+          (r) => [r.cells[0].textContent, r.cells[1].textContent, r.cells[2].textContent]));
       const results = catalogue.get(shape.name).columns.filter((c) => c.kind !== 'input');
-      assert.deepEqual(shown, results.map((c) => [c.symbol, expected[c.symbol]]));
+      assert.deepEqual(shown, results.map((c) => [c.name, c.symbol, expected[c.symbol]]));
+      const printed = printedLines(roofcalc(shape.name, 'report', [shape.typed])).join('\n').replace(/[ 　]/g, '');
+      for (const [name] of shown) assert.ok(printed.includes(name.replace(/\(.*/, '')), `${name} not in the report`);
 
       // The report: ROOFCALC's records, each character at its printer column.
       const report = printedLines(roofcalc(shape.name, 'report', [shape.typed]));
@@ -159,7 +162,7 @@ describe('each shape', () => {
       await chooseShape('CONEFULL');
       await typeValues(typed);
       const expected = JSON.parse(roofcalc('CONEFULL', 'json', [read]));
-      const shown = await page.$$eval('#results tbody tr td:nth-child(2)', (c) => c.map((e) => e.textContent));
+      const shown = await page.$$eval('#results tbody tr td:nth-child(3)', (c) => c.map((e) => e.textContent));
       assert.deepEqual(shown, ['W', 'S', 'D', 'L', 'C', 'AREA'].map((s) => expected[s]));
     });
   }

@@ -39,12 +39,12 @@ export function createForm(elements, onComputed) {
     for (const column of shape.columns) {
       if (column.kind === 'input') continue;
       const tr = body.insertRow();
+      tr.insertCell().textContent = column.name;
       tr.insertCell().textContent = column.symbol;
       const value = tr.insertCell();
       value.textContent = row[column.symbol];
       value.className = 'number';
       tr.insertCell().textContent = unitText[column.unit] ?? column.unit;
-      tr.insertCell().textContent = column.meaning;
     }
   }
 
