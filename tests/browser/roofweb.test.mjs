@@ -20,6 +20,11 @@ async function openPage(viewport = {width: 1280, height: 900}) {
     if (!request.url().startsWith(server.url) && !request.url().startsWith('blob:') &&
         !request.url().startsWith('data:')) foreignRequests.push(request.url());
   });
+  // What the page's policy refuses (a style sheet or a script inside a drawing, say), as it happens.
+  await p.evaluateOnNewDocument(() => {
+    window.refusedByPolicy = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.refusedByPolicy.push(e.violatedDirective));
+  });
   await p.goto(server.url, {waitUntil: 'networkidle0'});
   await p.waitForSelector('#fields input');
   return p;
@@ -119,6 +124,7 @@ describe('each shape', () => {
       // The drawing beside the form: ROOFCALC's for the same row, inline, nothing in it named.
       assert.deepEqual(await drawnTexts('#drawing'), svgTexts(roofcalc(shape.name, 'svg', [shape.typed])));
       assert.equal(await page.$$eval('#drawing [id], #drawing script', (e) => e.length), 0);
+      assert.deepEqual(await page.evaluate(() => window.refusedByPolicy), []);
       await page.screenshot({path: join(shotDir, `${shape.name}.png`), fullPage: true});
 
       // A refused value: the message at its field, in Japanese; no results and nothing to add.
