@@ -44,6 +44,12 @@ export async function rowDrawings(shape, rows) {
   return (await response.json()).rows;
 }
 
+// The report's text and the drawing (SVG) of one row that computes, asked for together.
+export async function reportAndDrawing(shape, values) {
+  const [report, [drawing]] = await Promise.all([rowsText(shape, [values], 'report'), rowDrawings(shape, [values])]);
+  return {report, svg: drawing.svg};
+}
+
 // The rows of a ROOFCALC input file: [{line, values}].
 export async function inputFileRows(text) {
   const response = await post('/api/input-file', {text});

@@ -1,6 +1,6 @@
 // The form of one shape: a field for each typed value, labelled by the dialog's prompt, the
 // results, the report and the drawing computed on the server as the user types.
-import {computeRows, rowDrawings, rowsText} from './api.js';
+import {computeRows, reportAndDrawing} from './api.js';
 import {showDrawing, showDrawingNote} from './drawing.js';
 import {computationMessage, valueMessage} from './messages.js';
 import {showReport} from './report.js';
@@ -71,13 +71,10 @@ export function createForm(elements, onComputed) {
   async function compute() {
     const number = ++asked;
     const values = readValues();
-    let row, report = '', drawing = null;
+    let row, shown = {report: '', svg: null};
     try {
       [row] = await computeRows(shape.name, [values]);
-      if (!row.error) {
-        [report, [drawing]] = await Promise.all(
-            [rowsText(shape.name, [values], 'report'), rowDrawings(shape.name, [values])]);
-      }
+      if (!row.error) shown = await reportAndDrawing(shape.name, values);
     } catch (error) {
       if (number !== asked) return;
       clearMessages();
@@ -89,9 +86,9 @@ export function createForm(elements, onComputed) {
     clearMessages();
     computed = row.error ? null : row;
     showResults(computed);
-    showReport(elements.report, report);
-    if (drawing?.svg) {
-      showDrawing(elements.drawing, drawing.svg);
+    showReport(elements.report, shown.report);
+    if (shown.svg) {
+      showDrawing(elements.drawing, shown.svg);
     } else {
       showDrawingNote(elements.drawing, '図はありません：計算できる値になると表示します。');
     }

@@ -1,6 +1,6 @@
 // The job: the roofs that the user keeps together, in the browser's own storage, with their total,
 // their csv, the rows of an input file and the printed pages.
-import {computeRows, inputFileRows, rowDrawings, rowsText} from './api.js';
+import {computeRows, inputFileRows, reportAndDrawing, rowsText} from './api.js';
 import {showDrawing} from './drawing.js';
 import {areaColumn, inputColumns, shapeTitle} from './form.js';
 import {computationMessage, valueMessage} from './messages.js';
@@ -117,12 +117,11 @@ export async function buildPrintPages(container, entries, shapes) {
     title.textContent = `${index + 1}. ${shapeTitle(shape)}`;
     const report = document.createElement('pre');
     report.className = 'report';
-    const [text, [drawn]] = await Promise.all(
-        [rowsText(shape.name, [entry.values], 'report'), rowDrawings(shape.name, [entry.values])]);
-    showReport(report, text);
+    const shown = await reportAndDrawing(shape.name, entry.values);
+    showReport(report, shown.report);
     const drawing = document.createElement('figure');
     drawing.className = 'drawing';
-    showDrawing(drawing, drawn.svg);
+    showDrawing(drawing, shown.svg);
     page.append(title, report, drawing);
     pages.push(page);
   }
