@@ -17,31 +17,31 @@ const Real kWorkWidth{182.0f};  // as both main routines set it
 
 // clang-format off
 constexpr Column kVltFullColumns[] = {
-    {Kind::input, "L1", 10, 3, "mm", "half-chord: half the width of the arch at the eaves"},
-    {Kind::input, "H", 10, 3, "mm", "rise of the arch above the eaves"},
-    {Kind::input, "L0", 10, 3, "mm", "ridge length"},
-    {Kind::fixed, "W", 10, 3, "mm", "work width, 182.0"},
-    {Kind::input, "L", 10, 3, "mm", "panel length, printed only"},
-    {Kind::input, "m", 8, 5, "", "minimum slope, rise over run"},
-    {Kind::result, "R", 10, 3, "mm", "radius of the arch circle"},
-    {Kind::result, "Lc", 10, 3, "mm", "crown half-chord: half the strip flatter than m"},
-    {Kind::result, "F", 10, 3, "mm", "flow length of one side, crown strip to eave"},
-    {Kind::result, "C", 10, 3, "mm", "circumference length, 2 pi L1"},
-    {Kind::result, "S1", 8, 3, "m2", "roof area without the crown strip, both sides"},
-    {Kind::result, "S2", 8, 3, "m2", "roof area with the crown strip, both sides"},
+    {Kind::input, "L1", 10, 3, "mm", "half-chord: half the width of the arch at the eaves", "下側半弦長"},
+    {Kind::input, "H", 10, 3, "mm", "rise of the arch above the eaves", "高さ"},
+    {Kind::input, "L0", 10, 3, "mm", "ridge length", "桁行長"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 182.0", "働き幅"},
+    {Kind::input, "L", 10, 3, "mm", "panel length, printed only", "板長"},
+    {Kind::input, "m", 8, 5, "", "minimum slope, rise over run", "最小勾配値"},
+    {Kind::result, "R", 10, 3, "mm", "radius of the arch circle", "計算半径"},
+    {Kind::result, "Lc", 10, 3, "mm", "crown half-chord: half the strip flatter than m", "頂部半弦長"},
+    {Kind::result, "F", 10, 3, "mm", "flow length of one side, crown strip to eave", "流れ長さ"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length, 2 pi L1", "円周長さ"},
+    {Kind::result, "S1", 8, 3, "m2", "roof area without the crown strip, both sides", "屋根面積(頂部を除く)"},
+    {Kind::result, "S2", 8, 3, "m2", "roof area with the crown strip, both sides", "屋根面積(頂部を含む)"},
 };
 
 constexpr Column kVltZoneColumns[] = {
-    {Kind::input, "L1", 10, 3, "mm", "lower half-chord: half the width at the eaves"},
-    {Kind::input, "L2", 10, 3, "mm", "upper half-chord: half the width of the cut"},
-    {Kind::input, "H", 10, 3, "mm", "height from the eaves to the cut"},
-    {Kind::input, "L0", 10, 3, "mm", "ridge length"},
-    {Kind::fixed, "W", 10, 3, "mm", "work width, 182.0"},
-    {Kind::input, "L", 10, 3, "mm", "panel length, printed only"},
-    {Kind::result, "R", 10, 3, "mm", "radius of the arch circle"},
-    {Kind::result, "F", 10, 3, "mm", "flow length of one side, cut to eave"},
-    {Kind::result, "S1", 8, 3, "m2", "roof area without the crown strip, both sides"},
-    {Kind::result, "S2", 8, 3, "m2", "roof area with the crown strip up to the top, both sides"},
+    {Kind::input, "L1", 10, 3, "mm", "lower half-chord: half the width at the eaves", "下側半弦長"},
+    {Kind::input, "L2", 10, 3, "mm", "upper half-chord: half the width of the cut", "上側半弦長"},
+    {Kind::input, "H", 10, 3, "mm", "height from the eaves to the cut", "高さ"},
+    {Kind::input, "L0", 10, 3, "mm", "ridge length", "桁行長"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 182.0", "働き幅"},
+    {Kind::input, "L", 10, 3, "mm", "panel length, printed only", "板長"},
+    {Kind::result, "R", 10, 3, "mm", "radius of the arch circle", "計算半径"},
+    {Kind::result, "F", 10, 3, "mm", "flow length of one side, cut to eave", "流れ長さ"},
+    {Kind::result, "S1", 8, 3, "m2", "roof area without the crown strip, both sides", "屋根面積(頂部を除く)"},
+    {Kind::result, "S2", 8, 3, "m2", "roof area with the crown strip up to the top, both sides", "屋根面積(頂部を含む)"},
 };
 // clang-format on
 

@@ -17,28 +17,28 @@ const Real kWorkWidth{180.5f};  // as both main routines set it
 
 // clang-format off
 constexpr Column kConeFullColumns[] = {
-    {Kind::input, "R", 10, 3, "mm", "cone radius: the eaves circle"},
-    {Kind::input, "H", 10, 3, "mm", "cone height, apex above the eaves; must exceed 0.1 R"},
-    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5"},
-    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)"},
-    {Kind::result, "S", 7, 3, "", "slope, H / R"},
-    {Kind::result, "D", 7, 4, "deg", "slope angle"},
-    {Kind::result, "L", 10, 3, "mm", "slant length, apex to eaves"},
-    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc"},
-    {Kind::result, "AREA", 8, 3, "m2", "roof area"},
+    {Kind::input, "R", 10, 3, "mm", "cone radius: the eaves circle", "半径"},
+    {Kind::input, "H", 10, 3, "mm", "cone height, apex above the eaves; must exceed 0.1 R", "高さ"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5", "働き"},
+    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)", "円周方向角度"},
+    {Kind::result, "S", 7, 3, "", "slope, H / R", "勾配"},
+    {Kind::result, "D", 7, 4, "deg", "slope angle", "勾配角度"},
+    {Kind::result, "L", 10, 3, "mm", "slant length, apex to eaves", "斜長"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc", "円周長さ"},
+    {Kind::result, "AREA", 8, 3, "m2", "roof area", "屋根面積"},
 };
 
 constexpr Column kConeCutColumns[] = {
-    {Kind::input, "R1", 10, 3, "mm", "base radius: the eaves circle"},
-    {Kind::input, "R2", 10, 3, "mm", "top radius; must be below R1"},
-    {Kind::input, "H", 10, 3, "mm", "height between the two circles"},
-    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5"},
-    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)"},
-    {Kind::result, "S", 7, 3, "", "slope, H / (R1 - R2)"},
-    {Kind::result, "D", 7, 4, "deg", "slope angle"},
-    {Kind::result, "L", 10, 3, "mm", "slant length, top circle to eaves"},
-    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc"},
-    {Kind::result, "AREA", 8, 3, "m2", "roof area"},
+    {Kind::input, "R1", 10, 3, "mm", "base radius: the eaves circle", "底面半径"},
+    {Kind::input, "R2", 10, 3, "mm", "top radius; must be below R1", "上面半径"},
+    {Kind::input, "H", 10, 3, "mm", "height between the two circles", "高さ"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5", "働き幅"},
+    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)", "円周方向角度"},
+    {Kind::result, "S", 7, 3, "", "slope, H / (R1 - R2)", "勾配"},
+    {Kind::result, "D", 7, 4, "deg", "slope angle", "勾配角度"},
+    {Kind::result, "L", 10, 3, "mm", "slant length, top circle to eaves", "斜長"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc", "円周長さ"},
+    {Kind::result, "AREA", 8, 3, "m2", "roof area", "屋根面積"},
 };
 // clang-format on
 

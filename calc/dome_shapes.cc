@@ -17,29 +17,29 @@ const Real kWorkWidth{180.5f};  // as both main routines set it
 
 // clang-format off
 constexpr Column kCapFullColumns[] = {
-    {Kind::input, "R1", 10, 3, "mm", "eaves half-chord: the radius of the eaves circle"},
-    {Kind::input, "H", 10, 3, "mm", "rise of the dome above the eaves"},
-    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5"},
-    {Kind::input, "m", 10, 3, "", "minimum slope, rise over run"},
-    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)"},
-    {Kind::result, "R", 10, 3, "mm", "sphere radius"},
-    {Kind::result, "Lc", 10, 3, "mm", "crown half-chord: the crown is flatter than m"},
-    {Kind::result, "FLOW", 10, 3, "mm", "flow length, edge of the crown to the eaves"},
-    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc"},
-    {Kind::result, "AREA1", 8, 3, "m2", "roof area without the crown"},
-    {Kind::result, "AREA2", 8, 3, "m2", "roof area with the crown"},
+    {Kind::input, "R1", 10, 3, "mm", "eaves half-chord: the radius of the eaves circle", "下側半弦長"},
+    {Kind::input, "H", 10, 3, "mm", "rise of the dome above the eaves", "高さ"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5", "働き幅"},
+    {Kind::input, "m", 10, 3, "", "minimum slope, rise over run", "最小勾配値"},
+    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)", "円周方向角度"},
+    {Kind::result, "R", 10, 3, "mm", "sphere radius", "計算半径"},
+    {Kind::result, "Lc", 10, 3, "mm", "crown half-chord: the crown is flatter than m", "頂部半弦長"},
+    {Kind::result, "FLOW", 10, 3, "mm", "flow length, edge of the crown to the eaves", "流れ長さ"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc", "円周長さ"},
+    {Kind::result, "AREA1", 8, 3, "m2", "roof area without the crown", "屋根面積(頂部を除く)"},
+    {Kind::result, "AREA2", 8, 3, "m2", "roof area with the crown", "屋根面積(頂部を含む)"},
 };
 
 constexpr Column kCapZoneColumns[] = {
-    {Kind::input, "R1", 10, 3, "mm", "lower half-chord: the radius of the eaves circle"},
-    {Kind::input, "R2", 10, 3, "mm", "upper half-chord: the radius of the upper circle"},
-    {Kind::input, "H", 10, 3, "mm", "height between the two circles"},
-    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5"},
-    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)"},
-    {Kind::result, "R", 10, 3, "mm", "sphere radius"},
-    {Kind::result, "FLOW", 10, 3, "mm", "flow length, upper circle to the eaves"},
-    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc"},
-    {Kind::result, "AREA", 8, 3, "m2", "roof area"},
+    {Kind::input, "R1", 10, 3, "mm", "lower half-chord: the radius of the eaves circle", "下側半弦長"},
+    {Kind::input, "R2", 10, 3, "mm", "upper half-chord: the radius of the upper circle", "上側半弦長"},
+    {Kind::input, "H", 10, 3, "mm", "height between the two circles", "高さ"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5", "働き幅"},
+    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)", "円周方向角度"},
+    {Kind::result, "R", 10, 3, "mm", "sphere radius", "計算半径"},
+    {Kind::result, "FLOW", 10, 3, "mm", "flow length, upper circle to the eaves", "流れ長さ"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length of the eaves arc", "円周長さ"},
+    {Kind::result, "AREA", 8, 3, "m2", "roof area", "屋根面積"},
 };
 // clang-format on
 

@@ -17,31 +17,31 @@ const Real kWorkWidth{180.5f};  // as both main routines set it
 
 // clang-format off
 constexpr Column kRingVltColumns[] = {
-    {Kind::input, "Rout", 10, 3, "mm", "outer radius: the outer eaves circle"},
-    {Kind::input, "Rcnt", 10, 3, "mm", "centre radius: the crown circle; must be below Rout"},
-    {Kind::input, "Rint", 10, 3, "mm", "inner radius, printed only"},
-    {Kind::input, "H", 10, 3, "mm", "rise of the arch section"},
-    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5"},
-    {Kind::input, "m", 9, 3, "", "minimum slope, rise over run"},
-    {Kind::input, "A", 8, 3, "deg", "circumferential angle that the roof covers (360: all round)"},
-    {Kind::result, "D", 10, 3, "mm", "half-chord of the arch section, Rout - Rcnt"},
-    {Kind::result, "Rarc", 10, 3, "mm", "radius of the arch circle"},
-    {Kind::result, "Lc", 10, 3, "mm", "crown half-chord: half the strip flatter than m"},
-    {Kind::result, "L", 10, 3, "mm", "flow length, eaves to the crown strip"},
-    {Kind::result, "C", 10, 3, "mm", "circumference length of the outer eaves arc"},
-    {Kind::result, "S1", 8, 3, "m2", "roof area without the crown strip"},
-    {Kind::result, "S2", 8, 3, "m2", "roof area with the crown strip"},
+    {Kind::input, "Rout", 10, 3, "mm", "outer radius: the outer eaves circle", "ｱｰﾁ外側半径"},
+    {Kind::input, "Rcnt", 10, 3, "mm", "centre radius: the crown circle; must be below Rout", "ｱｰﾁ中心半径"},
+    {Kind::input, "Rint", 10, 3, "mm", "inner radius, printed only", "ｱｰﾁ内側半径"},
+    {Kind::input, "H", 10, 3, "mm", "rise of the arch section", "高さ"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5", "働き幅"},
+    {Kind::input, "m", 9, 3, "", "minimum slope, rise over run", "最小勾配値"},
+    {Kind::input, "A", 8, 3, "deg", "circumferential angle that the roof covers (360: all round)", "円周方向角度"},
+    {Kind::result, "D", 10, 3, "mm", "half-chord of the arch section, Rout - Rcnt", "ｱ-ﾁ半弦長"},
+    {Kind::result, "Rarc", 10, 3, "mm", "radius of the arch circle", "計算半径"},
+    {Kind::result, "Lc", 10, 3, "mm", "crown half-chord: half the strip flatter than m", "頂部半弦長"},
+    {Kind::result, "L", 10, 3, "mm", "flow length, eaves to the crown strip", "流れ長さ"},
+    {Kind::result, "C", 10, 3, "mm", "circumference length of the outer eaves arc", "円周長さ"},
+    {Kind::result, "S1", 8, 3, "m2", "roof area without the crown strip", "屋根面積(頂部を除く)"},
+    {Kind::result, "S2", 8, 3, "m2", "roof area with the crown strip", "屋根面積(頂部を含む)"},
 };
 
 constexpr Column kRingGblColumns[] = {
-    {Kind::input, "Rout", 10, 3, "mm", "outer radius: the outer eaves circle"},
-    {Kind::input, "Rcnt", 10, 3, "mm", "centre radius: the ridge circle; must be below Rout"},
-    {Kind::input, "Rint", 10, 3, "mm", "inner radius: the inner eaves circle; must be below Rcnt"},
-    {Kind::input, "H1", 10, 3, "mm", "height of the outer face, ridge above the outer eaves"},
-    {Kind::input, "H2", 8, 3, "mm", "height of the inner face, ridge above the inner eaves"},
-    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5"},
-    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)"},
-    {Kind::result, "AREA", 10, 3, "m2", "roof area of both faces"},
+    {Kind::input, "Rout", 10, 3, "mm", "outer radius: the outer eaves circle", "外側半径"},
+    {Kind::input, "Rcnt", 10, 3, "mm", "centre radius: the ridge circle; must be below Rout", "中心半径"},
+    {Kind::input, "Rint", 10, 3, "mm", "inner radius: the inner eaves circle; must be below Rcnt", "内側半径"},
+    {Kind::input, "H1", 10, 3, "mm", "height of the outer face, ridge above the outer eaves", "外断面高さ"},
+    {Kind::input, "H2", 8, 3, "mm", "height of the inner face, ridge above the inner eaves", "内断面高さ"},
+    {Kind::fixed, "W", 10, 3, "mm", "work width, 180.5", "働き幅"},
+    {Kind::input, "A", 7, 3, "deg", "circumferential angle that the roof covers (360: all round)", "円周方向角度"},
+    {Kind::result, "AREA", 10, 3, "m2", "roof area of both faces", "屋根面積"},
 };
 // clang-format on
 

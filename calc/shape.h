@@ -20,6 +20,7 @@ struct Column {
   int width, decimals;  // the report's field for it, Fw.d
   const char* unit;     // "mm", "deg", "m2", or "" for a ratio
   const char* meaning;
+  const char* name;  // as the report names the value, in Japanese: "斜長", "屋根面積(頂部を除く)"
 };
 
 struct Shape {

@@ -6,8 +6,7 @@
 namespace roof::draw {
 namespace {
 
-constexpr double kAscent = 0.92, kDescent = 0.26;  // as text_box measures them
-constexpr double kClearance = 2;                   // between a label and anything else
+constexpr double kClearance = 2;  // between a label and anything else
 
 }  // namespace
 

@@ -19,19 +19,36 @@ constexpr double kInset = 72;  // room around the roof for its dimensions
 constexpr double kTitleSize = 16, kViewTitleSize = 14;
 constexpr double kLegendTop = 500, kLegendRow = 20;
 
-const char* kStyle =
-    "path,line,circle{fill:none;stroke-linecap:round}"
-    ".roof{stroke:#111;stroke-width:2.4}"
-    ".flow{stroke:#d0342c;stroke-width:5;stroke-opacity:.55}"
-    ".crown{stroke:#2a5599;stroke-width:5;stroke-opacity:.35}"
-    ".top{stroke:#111;stroke-width:1.4;stroke-dasharray:6 3}"
-    ".thin{stroke:#777;stroke-width:.8;stroke-dasharray:4 3}"
-    ".axis{stroke:#777;stroke-width:.8;stroke-dasharray:12 3 2 3}"
-    ".dim,.leader,.radius{stroke:#2a5599;stroke-width:.8}"
-    ".centre{stroke:#2a5599;stroke-width:1.2}"
-    ".panel{stroke:#bbb;stroke-width:.6}"
-    ".arrow{fill:#2a5599;stroke:none}"
-    "text{fill:#111}";
+// How each kind of line and text looks, as presentation attributes rather than a style sheet: the
+// drawing keeps its looks when a page whose policy refuses style elements takes it in.
+struct Look {
+  const char* cls;
+  const char* attributes;
+};
+
+constexpr Look kLooks[] = {
+    {"roof", "fill=\"none\" stroke=\"#111\" stroke-width=\"2.4\""},
+    {"flow", "fill=\"none\" stroke=\"#d0342c\" stroke-width=\"5\" stroke-opacity=\".55\""},
+    {"crown", "fill=\"none\" stroke=\"#2a5599\" stroke-width=\"5\" stroke-opacity=\".35\""},
+    {"top", "fill=\"none\" stroke=\"#111\" stroke-width=\"1.4\" stroke-dasharray=\"6 3\""},
+    {"thin", "fill=\"none\" stroke=\"#777\" stroke-width=\".8\" stroke-dasharray=\"4 3\""},
+    {"axis", "fill=\"none\" stroke=\"#777\" stroke-width=\".8\" stroke-dasharray=\"12 3 2 3\""},
+    {"dim", "fill=\"none\" stroke=\"#2a5599\" stroke-width=\".8\""},
+    {"leader", "fill=\"none\" stroke=\"#2a5599\" stroke-width=\".8\""},
+    {"radius", "fill=\"none\" stroke=\"#2a5599\" stroke-width=\".8\""},
+    {"centre", "fill=\"none\" stroke=\"#2a5599\" stroke-width=\"1.2\""},
+    {"panel", "fill=\"none\" stroke=\"#bbb\" stroke-width=\".6\""},
+    {"arrow", "fill=\"#2a5599\" stroke=\"none\""},
+    {"title", "fill=\"#111\""},
+    {"label", "fill=\"#111\""},
+};
+
+// ` class="roof" fill="none" ...`: the class names the kind, the attributes draw it.
+std::string look(std::string_view cls) {
+  for (const Look& l : kLooks)
+    if (cls == l.cls) return std::string(" class=\"") + l.cls + "\" " + l.attributes;
+  return std::string(" class=\"") + std::string(cls) + "\"";
+}
 
 const char* class_of(Stroke s) {
   switch (s) {
@@ -66,11 +83,23 @@ struct Pen {
 
   Point at(Point mm) const { return {m.x(mm.x), m.y(mm.y)}; }
 
-  void line(const char* cls, Point a, Point b, const char* extra = "") {
-    svg += std::string("<line class=\"") + cls + "\" x1=\"" + number(a.x) + "\" y1=\"" +
-           number(a.y) + "\" x2=\"" + number(b.x) + "\" y2=\"" + number(b.y) + "\"" + extra +
-           "/>\n";
+  // A line, with an arrowhead at its start, its end, both or neither.
+  void line(const char* cls, Point a, Point b, bool arrow_at_a = false, bool arrow_at_b = false) {
+    svg += "<line" + look(cls) + " stroke-linecap=\"round\" x1=\"" + number(a.x) + "\" y1=\"" +
+           number(a.y) + "\" x2=\"" + number(b.x) + "\" y2=\"" + number(b.y) + "\"/>\n";
+    if (arrow_at_a) arrowhead(a, b);
+    if (arrow_at_b) arrowhead(b, a);
     layout.add_line(a, b);
+  }
+
+  // An arrowhead with its tip at `tip`, pointing away from `from`. Drawn as a shape of its own,
+  // not a marker: the drawing refers to nothing by name, so several can share one page.
+  void arrowhead(Point tip, Point from) {
+    Point u = unit({tip.x - from.x, tip.y - from.y});
+    Point base{tip.x - u.x * 8, tip.y - u.y * 8};
+    svg += "<polygon" + look("arrow") + " points=\"" + number(tip.x) + "," + number(tip.y) + " " +
+           number(base.x - u.y * 3) + "," + number(base.y + u.x * 3) + " " +
+           number(base.x + u.y * 3) + "," + number(base.y - u.x * 3) + "\"/>\n";
   }
 
   void path(const Path& p) {
@@ -86,7 +115,7 @@ struct Pen {
       }
       d += number(m.x(s.to.x)) + " " + number(m.y(s.to.y));
     }
-    svg += std::string("<path class=\"") + class_of(p.stroke) + "\" d=\"" + d + "\"/>\n";
+    svg += "<path" + look(class_of(p.stroke)) + " stroke-linecap=\"round\" d=\"" + d + "\"/>\n";
     // A label may cross a construction line or an axis, never the roof.
     if (p.stroke == Stroke::thin || p.stroke == Stroke::axis) return;
     for (Point q : path_points(p, 400)) {
@@ -183,7 +212,7 @@ struct Pen {
     Point a{p.x + n.x * offset, p.y + n.y * offset}, c{q.x + n.x * offset, q.y + n.y * offset};
     line("dim", {p.x + n.x * 4, p.y + n.y * 4}, {a.x + n.x * 5, a.y + n.y * 5});
     line("dim", {q.x + n.x * 4, q.y + n.y * 4}, {c.x + n.x * 5, c.y + n.y * 5});
-    line("dim", a, c, " marker-start=\"url(#arrow-start)\" marker-end=\"url(#arrow-end)\"");
+    line("dim", a, c, true, true);
   }
 
   void angle(const AngleMark& mark) {
@@ -195,9 +224,9 @@ struct Pen {
     while (sweep <= 0) sweep += 2 * std::numbers::pi;
     Point s{v.x + r * std::cos(a0), v.y - r * std::sin(a0)};
     Point e{v.x + r * std::cos(a1), v.y - r * std::sin(a1)};
-    svg += "<path class=\"dim\" d=\"M" + number(s.x) + " " + number(s.y) + " A" + number(r) + " " +
-           number(r) + " 0 " + (sweep > std::numbers::pi ? "1" : "0") + " 0 " + number(e.x) + " " +
-           number(e.y) + "\"/>\n";
+    svg += "<path" + look("dim") + " d=\"M" + number(s.x) + " " + number(s.y) + " A" + number(r) +
+           " " + number(r) + " 0 " + (sweep > std::numbers::pi ? "1" : "0") + " 0 " + number(e.x) +
+           " " + number(e.y) + "\"/>\n";
     double mid = a0 + sweep / 2;
     Point on{v.x + r * std::cos(mid), v.y - r * std::sin(mid)};
     for (int i = 0; i <= 24; ++i) {
@@ -228,7 +257,7 @@ struct Pen {
       d.text += "（中心は図外）";
     }
     d.from = layout.lines.size();
-    line("radius", d.c, d.p, " marker-end=\"url(#arrow-end)\"");
+    line("radius", d.c, d.p, false, true);
     d.to = layout.lines.size();
     return d;
   }
@@ -246,7 +275,7 @@ struct Pen {
 
   void centre(Point mm) {
     Point c = at(mm);
-    svg += "<circle class=\"centre\" cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) +
+    svg += "<circle" + look("centre") + " cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) +
            "\" r=\"3\"/>\n";
     line("centre", {c.x - 6, c.y}, {c.x + 6, c.y});
     line("centre", {c.x, c.y - 6}, {c.x, c.y + 6});
@@ -262,9 +291,8 @@ std::string view_caption(const View& view, const Mapping& m) {
 }
 
 void text_element(std::string& svg, const Label& l, const char* cls) {
-  svg += std::string("<text class=\"") + cls + "\" x=\"" + number(l.x) + "\" y=\"" + number(l.y) +
-         "\" font-size=\"" + number(l.font_size) + "\" text-anchor=\"middle\">" + escaped(l.text) +
-         "</text>\n";
+  svg += "<text" + look(cls) + " x=\"" + number(l.x) + "\" y=\"" + number(l.y) + "\" font-size=\"" +
+         number(l.font_size) + "\" text-anchor=\"middle\">" + escaped(l.text) + "</text>\n";
 }
 
 // A title at the top left of `area`, its box kept free.
@@ -282,9 +310,9 @@ void draw_view(const View& view, const Box& panel, const char* id, LabelLayout& 
   svg += std::string("<g id=\"") + id + "\">\n<desc>x = " + number(m.ox) + " + " +
          number(m.sx, 12) + " X, y = " + number(m.oy) + " - " + number(m.sy, 12) +
          " Y (X, Y in mm)</desc>\n";
-  svg += "<rect class=\"panel\" x=\"" + number(panel.x0) + "\" y=\"" + number(panel.y0) +
+  svg += "<rect" + look("panel") + " x=\"" + number(panel.x0) + "\" y=\"" + number(panel.y0) +
          "\" width=\"" + number(panel.x1 - panel.x0) + "\" height=\"" +
-         number(panel.y1 - panel.y0) + "\" fill=\"none\"/>\n";
+         number(panel.y1 - panel.y0) + "\"/>\n";
   titles.push_back(title_at(panel, view_caption(view, m), kViewTitleSize, layout));
   Pen pen{panel, m, layout, svg, legend};
   for (const Path& p : view.paths) pen.path(p);
@@ -332,17 +360,6 @@ std::string render_svg(const Figure& figure) {
          "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(kWidth) + " " +
          number(height) + "\" font-family=\"'Noto Sans CJK JP', 'Noto Sans JP', sans-serif\">\n";
   svg += "<title>" + escaped(figure.title) + "</title>\n";
-  svg += std::string("<style type=\"text/css\">") + kStyle + "</style>\n";
-  svg +=
-      "<defs>"
-      "<marker id=\"arrow-end\" markerWidth=\"8\" markerHeight=\"6\" refX=\"8\" refY=\"3\" "
-      "orient=\"auto\" markerUnits=\"userSpaceOnUse\"><path class=\"arrow\" d=\"M0 0 L8 3 L0 6 "
-      "Z\"/>"
-      "</marker>"
-      "<marker id=\"arrow-start\" markerWidth=\"8\" markerHeight=\"6\" refX=\"0\" refY=\"3\" "
-      "orient=\"auto\" markerUnits=\"userSpaceOnUse\"><path class=\"arrow\" d=\"M8 0 L0 3 L8 6 "
-      "Z\"/>"
-      "</marker></defs>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + number(kWidth) + "\" height=\"" + number(height) +
          "\" fill=\"#fff\" stroke=\"none\"/>\n";
   svg += views;

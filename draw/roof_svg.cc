@@ -16,120 +16,75 @@ using draw::Named;
 using draw::RoofValues;
 using draw::Stroke;
 
-const Named kAngle{"A", "円周方向角度", "度"};
+const Named kAngle{"A", "度"};
 
 void cap_full(Figure& f, const RoofValues& v) {
   f.title = "ドーム屋根（半球面形） CAPFULL";
-  add_crowned_arch(f.section, v,
-                   {0,
-                    {"R1", "下側半弦長", "mm"},
-                    {"H", "高さ", "mm"},
-                    {"R", "計算半径", "mm"},
-                    {"Lc", "頂部半弦長", "mm"},
-                    {"FLOW", "流れ長さ", "mm"},
-                    {"m", "最小勾配値", ""}});
-  add_sector_plan(f.plan, v,
-                  {{{"R1", "下側半弦長", "mm"}, Stroke::roof},
-                   {{"Lc", "頂部半弦長", "mm"}, Stroke::top, false}},
-                  std::nullopt, kAngle, Named{"C", "円周長さ", "mm"});
+  add_crowned_arch(
+      f.section, v,
+      {0, {"R1", "mm"}, {"H", "mm"}, {"R", "mm"}, {"Lc", "mm"}, {"FLOW", "mm"}, {"m", ""}});
+  add_sector_plan(f.plan, v, {{{"R1", "mm"}, Stroke::roof}, {{"Lc", "mm"}, Stroke::top, false}},
+                  std::nullopt, kAngle, Named{"C", "mm"});
 }
 
 void cap_zone(Figure& f, const RoofValues& v) {
   f.title = "ドーム屋根（球帯形状） CAPZONE";
   add_cut_arch(f.section, v,
-               {{"R1", "下側半弦長", "mm"},
-                {"R2", "上側半弦長", "mm"},
-                {"H", "高さ", "mm"},
-                {"R", "計算半径", "mm"},
-                {"FLOW", "流れ長さ", "mm"}});
-  add_sector_plan(f.plan, v,
-                  {{{"R1", "下側半弦長", "mm"}, Stroke::roof},
-                   {{"R2", "上側半弦長", "mm"}, Stroke::top, false}},
-                  v["R2"], kAngle, Named{"C", "円周長さ", "mm"});
+               {{"R1", "mm"}, {"R2", "mm"}, {"H", "mm"}, {"R", "mm"}, {"FLOW", "mm"}});
+  add_sector_plan(f.plan, v, {{{"R1", "mm"}, Stroke::roof}, {{"R2", "mm"}, Stroke::top, false}},
+                  v["R2"], kAngle, Named{"C", "mm"});
 }
 
 void cone_full(Figure& f, const RoofValues& v) {
   f.title = "円錐屋根（完全円錐） CONEFULL";
   add_cone(f.section, v,
-           {{"R", "半径", "mm"},
-            {"", "", ""},
-            {"H", "高さ", "mm"},
-            {"S", "勾配", ""},
-            {"D", "勾配角度", "deg."},
-            {"L", "斜長", "mm"},
-            false});
-  add_sector_plan(f.plan, v, {{{"R", "半径", "mm"}, Stroke::roof}}, std::nullopt, kAngle,
-                  Named{"C", "円周長さ", "mm"});
+           {{"R", "mm"}, {"", ""}, {"H", "mm"}, {"S", ""}, {"D", "deg."}, {"L", "mm"}, false});
+  add_sector_plan(f.plan, v, {{{"R", "mm"}, Stroke::roof}}, std::nullopt, kAngle, Named{"C", "mm"});
 }
 
 void cone_cut(Figure& f, const RoofValues& v) {
   f.title = "円錐屋根（円錐台形） CONECUT";
   add_cone(f.section, v,
-           {{"R1", "底面半径", "mm"},
-            {"R2", "上面半径", "mm"},
-            {"H", "高さ", "mm"},
-            {"S", "勾配", ""},
-            {"D", "勾配角度", "deg."},
-            {"L", "斜長", "mm"},
-            true});
-  add_sector_plan(
-      f.plan, v,
-      {{{"R1", "底面半径", "mm"}, Stroke::roof}, {{"R2", "上面半径", "mm"}, Stroke::top, false}},
-      v["R2"], kAngle, Named{"C", "円周長さ", "mm"});
+           {{"R1", "mm"}, {"R2", "mm"}, {"H", "mm"}, {"S", ""}, {"D", "deg."}, {"L", "mm"}, true});
+  add_sector_plan(f.plan, v, {{{"R1", "mm"}, Stroke::roof}, {{"R2", "mm"}, Stroke::top, false}},
+                  v["R2"], kAngle, Named{"C", "mm"});
 }
 
 void vlt_full(Figure& f, const RoofValues& v) {
   f.title = "アーチ屋根（完全アーチ） VLTFULL";
-  add_crowned_arch(f.section, v,
-                   {0,
-                    {"L1", "下側半弦長", "mm"},
-                    {"H", "高さ", "mm"},
-                    {"R", "計算半径", "mm"},
-                    {"Lc", "頂部半弦長", "mm"},
-                    {"F", "流れ長さ", "mm"},
-                    {"m", "最小勾配値", ""}});
-  add_arch_plan(f.plan, v, {"L1", "下側半弦長", "mm"}, {"L0", "桁行長", "mm"},
-                Named{"Lc", "頂部半弦長", "mm"});
+  add_crowned_arch(
+      f.section, v,
+      {0, {"L1", "mm"}, {"H", "mm"}, {"R", "mm"}, {"Lc", "mm"}, {"F", "mm"}, {"m", ""}});
+  add_arch_plan(f.plan, v, {"L1", "mm"}, {"L0", "mm"}, Named{"Lc", "mm"});
 }
 
 void vlt_zone(Figure& f, const RoofValues& v) {
   f.title = "アーチ屋根（球帯アーチ） VLTZONE";
-  add_cut_arch(f.section, v,
-               {{"L1", "下側半弦長", "mm"},
-                {"L2", "上側半弦長", "mm"},
-                {"H", "高さ", "mm"},
-                {"R", "計算半径", "mm"},
-                {"F", "流れ長さ", "mm"}});
-  add_arch_plan(f.plan, v, {"L1", "下側半弦長", "mm"}, {"L0", "桁行長", "mm"},
-                Named{"L2", "上側半弦長", "mm"});
+  add_cut_arch(f.section, v, {{"L1", "mm"}, {"L2", "mm"}, {"H", "mm"}, {"R", "mm"}, {"F", "mm"}});
+  add_arch_plan(f.plan, v, {"L1", "mm"}, {"L0", "mm"}, Named{"L2", "mm"});
 }
 
 void ring_gable(Figure& f, const RoofValues& v) {
   f.title = "ドーナツ屋根（山形断面） RINGGBL";
   add_gable(f.section, v);
   add_sector_plan(f.plan, v,
-                  {{{"Rout", "外側半径", "mm"}, Stroke::roof},
-                   {{"Rcnt", "中心半径", "mm"}, Stroke::thin},
-                   {{"Rint", "内側半径", "mm"}, Stroke::roof}},
+                  {{{"Rout", "mm"}, Stroke::roof},
+                   {{"Rcnt", "mm"}, Stroke::thin},
+                   {{"Rint", "mm"}, Stroke::roof}},
                   v["Rint"], kAngle, std::nullopt);
 }
 
 void ring_arch(Figure& f, const RoofValues& v) {
   f.title = "ドーナツ屋根（アーチ断面） RINGVLT";
-  add_crowned_arch(f.section, v,
-                   {v["Rcnt"],
-                    {"D", "ｱ-ﾁ半弦長", "mm"},
-                    {"H", "高さ", "mm"},
-                    {"Rarc", "計算半径", "mm"},
-                    {"Lc", "頂部半弦長", "mm"},
-                    {"L", "流れ長さ", "mm"},
-                    {"m", "最小勾配値", ""}});
+  add_crowned_arch(
+      f.section, v,
+      {v["Rcnt"], {"D", "mm"}, {"H", "mm"}, {"Rarc", "mm"}, {"Lc", "mm"}, {"L", "mm"}, {"m", ""}});
   // The arch springs at the half-chord on either side of the crown circle.
   add_sector_plan(f.plan, v,
-                  {{{"Rout", "ｱｰﾁ外側半径", "mm"}, Stroke::roof},
-                   {{"Rcnt", "ｱｰﾁ中心半径", "mm"}, Stroke::thin},
-                   {{"Rint", "ｱｰﾁ内側半径", "mm"}, Stroke::thin}},
-                  std::max(v["Rcnt"] - v["D"], 0.0), kAngle, Named{"C", "円周長さ", "mm"});
+                  {{{"Rout", "mm"}, Stroke::roof},
+                   {{"Rcnt", "mm"}, Stroke::thin},
+                   {{"Rint", "mm"}, Stroke::thin}},
+                  std::max(v["Rcnt"] - v["D"], 0.0), kAngle, Named{"C", "mm"});
 }
 
 struct Drawer {

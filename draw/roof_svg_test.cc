@@ -336,8 +336,10 @@ TEST(RoofDrawing, WellFormedXmlAndPngs) {
     std::filesystem::path svg = dir / (name + ".svg");
     std::string text = draw(c).svg;
     std::ofstream(svg) << text;
-    // Self-contained: no script, no link, no reference but to its own markers.
-    for (const char* outside : {"<script", "href", "<image", "@import", "url(h", "<!DOCTYPE"})
+    // Self-contained: no script, no link, no reference at all. Nor a style sheet, which a page
+    // with a strict policy refuses: the drawing is taken into such a page as it is.
+    for (const char* outside :
+         {"<script", "href", "<image", "@import", "url(", "<!DOCTYPE", "<style", "style="})
       EXPECT_EQ(text.find(outside), std::string::npos) << name << ": " << outside;
     std::string check = "xmllint --noout '" + svg.string() + "'";
     EXPECT_EQ(std::system(check.c_str()), 0) << name;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "calc/value_text.h"
+#include "platform/encoding.h"
 
 namespace roof::draw {
 namespace {
@@ -32,7 +33,8 @@ bool RoofValues::printable(const char* symbol) const {
 }
 
 std::string RoofValues::label(const Named& value) const {
-  std::string text = std::string(value.name) + ": " + printed(*this, value.symbol);
+  const Column& c = shape.columns[index_of(shape, value.symbol)];
+  std::string text = platform::utf8_of(c.name) + ": " + printed(*this, value.symbol);
   if (*value.unit != '\0') text.append(" ").append(value.unit);
   return text;
 }

@@ -1,5 +1,5 @@
 // The values of one computed row, by the symbols of its shape's columns, and their labels as the
-// report names and prints them.
+// report names (the columns' names) and prints them.
 #pragma once
 
 #include <string>
@@ -8,10 +8,9 @@
 
 namespace roof::draw {
 
-// A value of the row and its name in the report.
+// A value of the row, labelled by its column's name, and its unit.
 struct Named {
   const char* symbol;
-  const char* name;  // UTF-8, as the report's label has it
   const char* unit;  // as the report writes it after the value: "mm", "度", "deg.", or ""
 };
 

@@ -134,8 +134,8 @@ void add_gable(View& view, const RoofValues& v) {
   const Point inner{Rint, ridge - H2}, top{Rcnt, ridge}, outer{Rout, ridge - H1};
   view.paths.push_back({Stroke::roof, inner, {Step{top}, Step{outer}}});
   view.paths.push_back(line_path(Stroke::axis, {Rcnt, std::min(inner.y, outer.y)}, top));
-  add_dimension(view, v, {"H1", "外断面高さ", "mm"}, outer, {Rout, ridge}, -1);
-  add_dimension(view, v, {"H2", "内断面高さ", "mm"}, inner, {Rint, ridge}, 1);
+  add_dimension(view, v, {"H1", "mm"}, outer, {Rout, ridge}, -1);
+  add_dimension(view, v, {"H2", "mm"}, inner, {Rint, ridge}, 1);
 }
 
 }  // namespace roof::draw

@@ -4,7 +4,6 @@ namespace roof::draw {
 namespace {
 
 constexpr double kNarrow = 0.62, kWide = 1.0;
-constexpr double kAscent = 0.92, kDescent = 0.26;
 
 // Half-width katakana, U+FF61 to U+FF9F, is three bytes EF BD A1..EF BE 9F.
 bool is_half_width_katakana(std::string_view s, std::size_t i) {

@@ -12,6 +12,10 @@ struct Box {
 
 enum class Anchor { start, middle, end };
 
+// A text's box above and below its baseline, in ems: the line box of Noto Sans CJK JP, the font
+// the drawing names, as a browser measures a text element (its ascender and descender).
+inline constexpr double kAscent = 1.16, kDescent = 0.29;
+
 // The width of `utf8` at `font_size`: a full-width character one em, any narrower one (ASCII,
 // half-width katakana) 0.62 em, wider than their glyphs in the usual Japanese fonts.
 double text_width(std::string_view utf8, double font_size);

@@ -214,6 +214,14 @@ void ShiftJisToUtf8::finish(std::string& utf8) {
   held_.clear();
 }
 
+std::string utf8_of(std::string_view sjis) {
+  std::string utf8;
+  ShiftJisToUtf8 converter;
+  converter.convert(sjis, utf8);
+  converter.finish(utf8);
+  return utf8;
+}
+
 ConvertedLine typed_to_sjis(std::string_view typed, std::size_t capacity) {
   ConvertedLine line;
   std::size_t at = 0;

@@ -47,6 +47,9 @@ class ShiftJisToUtf8 {
   std::string held_;  // a lead byte whose second byte has not come yet
 };
 
+// The UTF-8 form of a whole Shift JIS text, as ShiftJisToUtf8 converts it.
+std::string utf8_of(std::string_view sjis);
+
 // Stands in a converted typed line for every character that Shift JIS cannot hold and for every
 // byte of an invalid UTF-8 sequence: a byte outside the syntax of every field and of the menu
 // choice.

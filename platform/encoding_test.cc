@@ -26,14 +26,6 @@ class Conversion : public ::testing::Test {
   }
 };
 
-std::string to_utf8(std::string_view sjis) {
-  std::string out;
-  ShiftJisToUtf8 converter;
-  converter.convert(sjis, out);
-  converter.finish(out);
-  return out;
-}
-
 TEST_F(Conversion, ShiftJisToUtf8) {
   const std::pair<std::string, std::string> cases[] = {
       // The control bytes of the screen and the printer pass unchanged.
@@ -50,14 +42,14 @@ TEST_F(Conversion, ShiftJisToUtf8) {
       {"\x82\r\n", utf8(u8"\uFFFD\r\n")},
       {std::string("\0x", 2), std::string("\0x", 2)},
   };
-  for (const auto& [sjis, expected] : cases) EXPECT_EQ(to_utf8(sjis), expected) << sjis;
+  for (const auto& [sjis, expected] : cases) EXPECT_EQ(utf8_of(sjis), expected) << sjis;
 }
 
 // Wherever the stream is cut into pieces, even inside a double-byte character, the result is the
 // same as for the whole.
 TEST_F(Conversion, DoubleByteCharacterSplitBetweenPieces) {
   const std::string sjis = "あｱ円\x1b[2J\r\n 斜  長:  3231.099\f";
-  const std::string whole = to_utf8(sjis);
+  const std::string whole = utf8_of(sjis);
   ASSERT_EQ(whole, utf8(u8"あｱ円\x1b[2J\r\n 斜  長:  3231.099\f"));
   for (std::size_t cut = 0; cut <= sjis.size(); ++cut) {
     std::string out;

@@ -187,6 +187,36 @@ TEST(RoofWebApi, WorkedExamplesAreRoofCalcsOutput) {
   EXPECT_EQ(post_rows("conefull", rows_body({{"3000", "1200", "90"}})).status, 200);
 }
 
+// The drawings: each computed row's the very bytes that ROOFCALC --format svg writes for that row
+// alone, each failed row (a refusal, an arithmetic fault) its error as the json format gives it.
+TEST(RoofWebApi, DrawingsAreRoofCalcsSvg) {
+  ASSERT_GT(server().port, 0) << "ROOFWEB did not print its address";
+  for (const ShapeColumns& shape : shape_columns()) {
+    SCOPED_TRACE(shape.shape);
+    std::vector<std::vector<std::string>> rows;
+    for (const RoofCase& c : roof_cases())
+      if (c.shape == shape.shape) rows.push_back(c.typed);
+    rows.push_back(std::vector<std::string>(shape.inputs, "0"));
+    if (shape.shape == "CONEFULL") rows.push_back({"1E-30", "1E10", "90"});
+    Reply reply = post_rows(shape.shape, rows_body(rows, "svg"));
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.media_type, "application/json");
+    json answer = json::parse(reply.body).at("rows");
+    json computed = json::parse(as_rows_array(roofcalc(shape.shape, "json", rows).out)).at("rows");
+    ASSERT_EQ(answer.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (computed[i].contains("error")) {
+        EXPECT_EQ(answer[i], computed[i]) << "row " << i + 1;
+        continue;
+      }
+      Outcome drawn = roofcalc(shape.shape, "svg", {rows[i]});
+      ASSERT_EQ(drawn.exit_status, 0) << drawn.err;
+      EXPECT_EQ(answer[i].at("line"), i + 1);
+      EXPECT_EQ(answer[i].at("svg").get<std::string>(), drawn.out) << "row " << i + 1;
+    }
+  }
+}
+
 // Every refusal of the dialog and every value it would end on, each shape's own checks and the
 // arithmetic faults, in a row of its own and among good rows.
 TEST(RoofWebApi, RefusalsAndFaultsAreRoofCalcsErrorRows) {

@@ -21,8 +21,10 @@ bool read_format(const json& body, Format& format, std::string& error) {
     format = Format::csv;
   } else if (*found == "report") {
     format = Format::report;
+  } else if (*found == "svg") {
+    format = Format::svg;
   } else {
-    return refuse(error, "format must be \"json\", \"csv\" or \"report\"");
+    return refuse(error, "format must be \"json\", \"csv\", \"report\" or \"svg\"");
   }
   return true;
 }

@@ -34,7 +34,8 @@ TEST(RowsRequest, RefusalsSayWhatIsWrong) {
       {"{\"rows\":[\"3000\"]}", "rows[0] must be an array of values"},
       {"{\"rows\":[[\"1\"],[\"2\",3000]]}", "rows[1][1] must be a string: the value as typed"},
       {"{\"rows\":[[null]]}", "rows[0][0] must be a string"},
-      {"{\"format\":\"svg\",\"rows\":[]}", "format must be \"json\", \"csv\" or \"report\""},
+      {"{\"format\":\"png\",\"rows\":[]}",
+       "format must be \"json\", \"csv\", \"report\" or \"svg\""},
       {"{\"format\":1,\"rows\":[]}", "format must be"},
   };
   for (const Case& c : cases) {

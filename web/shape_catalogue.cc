@@ -6,7 +6,7 @@
 
 #include "calc/shape_table.h"
 #include "menu/program_table.h"
-#include "web/utf8_text.h"
+#include "platform/encoding.h"
 
 namespace roof::web {
 namespace {
@@ -47,7 +47,7 @@ std::string_view trimmed(std::string_view s) {
 // A prompt as a form's label: without its blanks and its request to type ("を入力：").
 std::string label_of(std::string_view prompt) {
   prompt = trimmed(prompt);
-  return utf8_of(prompt.substr(0, prompt.find("を入力")));
+  return platform::utf8_of(prompt.substr(0, prompt.find("を入力")));
 }
 
 const Prompts& prompts_of(const Shape& shape) {
@@ -75,7 +75,7 @@ nlohmann::ordered_json menu_entry(const Shape& shape) {
     if (file != menu::kPrograms[i].file) continue;
     std::string_view text = trimmed(menu::kPrograms[i].text);
     text.remove_prefix(text.find("..") + 2);
-    return {{"number", i + 1}, {"title", utf8_of(trimmed(text))}};
+    return {{"number", i + 1}, {"title", platform::utf8_of(trimmed(text))}};
   }
   return {{"number", 0}, {"title", shape.name}};
 }
@@ -88,9 +88,13 @@ nlohmann::ordered_json shape_entry(const Shape& shape) {
   nlohmann::ordered_json columns = nlohmann::ordered_json::array();
   int input = 0;
   for (const Column& c : shape.columns) {
-    nlohmann::ordered_json column = {
-        {"kind", kind_name(c.kind)}, {"symbol", c.symbol}, {"unit", c.unit},
-        {"meaning", c.meaning},      {"width", c.width},   {"decimals", c.decimals}};
+    nlohmann::ordered_json column = {{"kind", kind_name(c.kind)},
+                                     {"symbol", c.symbol},
+                                     {"unit", c.unit},
+                                     {"meaning", c.meaning},
+                                     {"width", c.width},
+                                     {"decimals", c.decimals},
+                                     {"name", platform::utf8_of(c.name)}};
     if (c.kind == Column::Kind::input) column["label"] = label_of(prompts.prompts[input++]);
     columns.push_back(column);
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "calc/shape_table.h"
 
@@ -41,6 +43,18 @@ TEST(ShapeCatalogue, MenuNamesAndPromptLabels) {
       EXPECT_EQ(label.find("入力"), std::string::npos) << label;
     }
   }
+}
+
+// The values by their names in the report, in UTF-8 as the page shows them.
+TEST(ShapeCatalogue, ReportNames) {
+  nlohmann::json shapes = nlohmann::json::parse(shapes_answer().body)["shapes"];
+  std::vector<std::string> names;
+  for (const nlohmann::json& column : shapes[2]["columns"]) names.push_back(column["name"]);
+  EXPECT_EQ(shapes[2]["name"], "CONEFULL");
+  EXPECT_EQ(names, (std::vector<std::string>{"半径", "高さ", "働き", "円周方向角度", "勾配",
+                                             "勾配角度", "斜長", "円周長さ", "屋根面積"}));
+  EXPECT_EQ(shapes[7]["columns"][0]["symbol"], "Rout");
+  EXPECT_EQ(shapes[7]["columns"][0]["name"], "ｱｰﾁ外側半径");  // half-width katakana as printed
 }
 
 }  // namespace

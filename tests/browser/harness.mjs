@@ -8,6 +8,7 @@ import puppeteer from 'puppeteer-core';
 
 export const binDir = process.env.ROOF_BIN_DIR;
 export const shotDir = process.env.ROOF_SCREENSHOT_DIR ?? join(tmpdir(), 'roofweb-screenshots');
+export const drawingShotDir = process.env.ROOF_DRAWING_SCREENSHOT_DIR ?? join(tmpdir(), 'roofweb-drawings');
 const chromium = process.env.ROOF_CHROMIUM ?? '/usr/bin/chromium';
 
 // ROOFWEB on a free port of 127.0.0.1; resolves with its address and a stop function.
@@ -31,6 +32,7 @@ export async function startBrowser() {
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // chromium's sandbox refuses root
   const browser = await puppeteer.launch({executablePath: chromium, args, headless: true});
   mkdirSync(shotDir, {recursive: true});
+  mkdirSync(drawingShotDir, {recursive: true});
   return {browser, close: async () => { await browser.close(); rmSync(profile, {recursive: true, force: true}); }};
 }
 
@@ -54,6 +56,12 @@ export function printedLines(report) {
 export function columnsOf(ch) {
   const c = ch.codePointAt(0);
   return c < 0x80 || (c >= 0xff61 && c <= 0xff9f) ? 1 : 2;
+}
+
+// The texts of an SVG document's text elements, in its order, as the browser reads them.
+export function svgTexts(svg) {
+  const unescape = (t) => t.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+  return [...svg.matchAll(/<text[^>]*>([^<]*)<\/text>/g)].map((m) => unescape(m[1]));
 }
 
 export const run = (command, args) => execFileSync(command, args, {encoding: 'utf8'});

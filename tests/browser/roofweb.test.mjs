@@ -6,25 +6,8 @@ import {mkdtempSync, readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {columnsOf, printedLines, roofcalc, run, shotDir, startBrowser, startServer} from './harness.mjs';
-
-// A worked example of each shape, and a value that the dialog asks again for, with the message.
-const shapes = [
-  {name: 'CAPFULL', typed: ['5000', '1000', '0.05', '90'], refused: [2, '0', '0 より大きい値を入力してください。']},
-  {name: 'CAPZONE', typed: ['3000', '1000', '500', '90'], refused: [0, '-3', '0 より大きい値を入力してください。']},
-  {name: 'CONEFULL', typed: ['3000', '1200', '90'],
-   refused: [1, '300', '円錐高さ H は円錐半径 R の 1/10 より大きくしてください。']},
-  {name: 'CONECUT', typed: ['2500', '500', '1000', '90'],
-   refused: [1, '2500', '上面半径 R2 は底面半径 R1 より小さくしてください。']},
-  {name: 'VLTFULL', typed: ['5000', '1000', '10000', '1', '0.05'],
-   refused: [1, 'abc', '数値ではありません。 is not a number (F6103)']},
-  {name: 'VLTZONE', typed: ['5000', '2000', '1000', '10000', '1'],
-   refused: [0, '1E39', '値が大きすぎます（32 ビット実数の範囲外）。 is beyond the largest 32-bit real (F6104)']},
-  {name: 'RINGGBL', typed: ['9000', '6000', '3000', '1500', '1000', '45'],
-   refused: [2, '7000', '内側半径 Rint は中心半径 Rcnt より小さくしてください。']},
-  {name: 'RINGVLT', typed: ['9000', '6000', '3000', '1500', '.05', '60'],
-   refused: [1, '9000', '中心半径 Rcnt は外側半径 Rout より小さくしてください。']},
-];
+import {shapes} from './cases.mjs';
+import {columnsOf, printedLines, roofcalc, run, shotDir, startBrowser, startServer, svgTexts} from './harness.mjs';
 
 let server, browser, page, catalogue;
 let addedArea = 0;  // the areas of the roofs added to the job, from ROOFCALC
@@ -36,6 +19,11 @@ async function openPage(viewport = {width: 1280, height: 900}) {
   p.on('request', (request) => {
     if (!request.url().startsWith(server.url) && !request.url().startsWith('blob:') &&
         !request.url().startsWith('data:')) foreignRequests.push(request.url());
+  });
+  // What the page's policy refuses (a style sheet or a script inside a drawing, say), as it happens.
+  await p.evaluateOnNewDocument(() => {
+    window.refusedByPolicy = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.refusedByPolicy.push(e.violatedDirective));
   });
   await p.goto(server.url, {waitUntil: 'networkidle0'});
   await p.waitForSelector('#fields input');
@@ -65,6 +53,7 @@ async function settle() {
 }
 
 const text = (selector) => page.$eval(selector, (e) => e.textContent);
+const drawnTexts = (selector) => page.$$eval(`${selector} svg text`, (ts) => ts.map((t) => t.textContent));
 
 before(async () => {
   server = await startServer();
@@ -97,12 +86,15 @@ describe('each shape', () => {
       assert.deepEqual(labels, inputs.map((c) => c.label));
       await typeValues(shape.typed);
 
-      // The results as the report prints them, each from ROOFCALC for the same row.
+      // The results by their names in the report, printed as the report prints them, each from
+      // ROOFCALC for the same row.
       const expected = JSON.parse(roofcalc(shape.name, 'json', [shape.typed]));
-      const shown = await page.$$eval('#results tbody tr',
-                                      (rows) => rows.map((r) => [r.cells[0].textContent, r.cells[1].textContent]));
+      const shown = await page.$$eval('#results tbody tr', (rows) => rows.map(
+          (r) => [r.cells[0].textContent, r.cells[1].textContent, r.cells[2].textContent]));
       const results = catalogue.get(shape.name).columns.filter((c) => c.kind !== 'input');
-      assert.deepEqual(shown, results.map((c) => [c.symbol, expected[c.symbol]]));
+      assert.deepEqual(shown, results.map((c) => [c.name, c.symbol, expected[c.symbol]]));
+      const printed = printedLines(roofcalc(shape.name, 'report', [shape.typed])).join('\n').replace(/[ 　]/g, '');
+      for (const [name] of shown) assert.ok(printed.includes(name.replace(/\(.*/, '')), `${name} not in the report`);
 
       // The report: ROOFCALC's records, each character at its printer column.
       const report = printedLines(roofcalc(shape.name, 'report', [shape.typed]));
@@ -129,6 +121,10 @@ describe('each shape', () => {
       });
       assert.deepEqual(misplaced, []);
       assert.ok(report.every((l) => [...l].reduce((n, ch) => n + columnsOf(ch), 0) <= 132));
+      // The drawing beside the form: ROOFCALC's for the same row, inline, nothing in it named.
+      assert.deepEqual(await drawnTexts('#drawing'), svgTexts(roofcalc(shape.name, 'svg', [shape.typed])));
+      assert.equal(await page.$$eval('#drawing [id], #drawing script', (e) => e.length), 0);
+      assert.deepEqual(await page.evaluate(() => window.refusedByPolicy), []);
       await page.screenshot({path: join(shotDir, `${shape.name}.png`), fullPage: true});
 
       // A refused value: the message at its field, in Japanese; no results and nothing to add.
@@ -140,6 +136,8 @@ describe('each shape', () => {
       assert.equal(await page.$eval(`#value-${index}`, (i) => i.getAttribute('aria-invalid')), 'true');
       assert.equal(await page.$eval('#add', (b) => b.getAttribute('aria-disabled')), 'true');
       assert.equal(await text('#report'), '');
+      assert.equal(await page.$$eval('#drawing svg', (e) => e.length), 0);
+      assert.match(await text('#drawing .drawing-note'), /図はありません/);
       await page.screenshot({path: join(shotDir, `${shape.name}-refused.png`), fullPage: true});
 
       // Back to the worked example, added to the job: the total grows by its area.
@@ -170,7 +168,7 @@ describe('each shape', () => {
       await chooseShape('CONEFULL');
       await typeValues(typed);
       const expected = JSON.parse(roofcalc('CONEFULL', 'json', [read]));
-      const shown = await page.$$eval('#results tbody tr td:nth-child(2)', (c) => c.map((e) => e.textContent));
+      const shown = await page.$$eval('#results tbody tr td:nth-child(3)', (c) => c.map((e) => e.textContent));
       assert.deepEqual(shown, ['W', 'S', 'D', 'L', 'C', 'AREA'].map((s) => expected[s]));
     });
   }
@@ -193,6 +191,8 @@ describe('the job', () => {
     await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, shapes.length - 1);
     const kept = await rows();
     const total = await text('#job-total');
+    // Reloaded once its printed pages are made: a request cut off by the reload is never seen to end.
+    await settle();
     await page.reload({waitUntil: 'networkidle0'});
     await page.waitForSelector('#job-table tbody tr');
     assert.deepEqual(await rows(), kept);
@@ -247,6 +247,11 @@ describe('the job', () => {
         if (line.trim()) assert.ok(pageTexts[i].includes(squeeze(line)), `page ${i + 1} lacks: ${line}`);
       }
     });
+    for (const [i, entry] of job.entries()) {
+      assert.deepEqual(await drawnTexts(`#print-pages .print-roof:nth-child(${i + 1}) .drawing`),
+                       svgTexts(roofcalc(entry.shape, 'svg', [entry.values])), `page ${i + 1}'s drawing`);
+      assert.ok(pageTexts[i].includes('断面') && pageTexts[i].includes('平面'), `page ${i + 1}: no drawing as text`);
+    }
     const total = await text('#job-total');
     assert.ok(pageTexts[job.length].includes(`合計 ${total}`), pageTexts[job.length]);
     assert.ok(!/ジョブに追加|CSV をダウンロード|印刷/.test(printed), 'buttons on paper');

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The browser tests of ROOFWEB, as CTest runs them: run.sh BIN_DIR SCREENSHOT_DIR. Exits 77 (skipped)
-# with the reason where node, chromium or the npm packages (npm ci in this folder) are missing.
+# The browser tests of ROOFWEB, as CTest runs them: run.sh BIN_DIR SCREENSHOT_DIR DRAWING_DIR (the
+# PNG of each drawing of the legibility test). Exits 77 (skipped) with the reason where node,
+# chromium or the npm packages (npm ci in this folder) are missing.
 cd "$(dirname "$0")" || exit 1
 skip() {
   echo "SKIPPED: $1"
@@ -9,4 +10,5 @@ skip() {
 command -v node >/dev/null || skip "node is not installed (apt-get install nodejs)"
 [ -x "${ROOF_CHROMIUM:-/usr/bin/chromium}" ] || skip "chromium is not installed (apt-get install chromium)"
 [ -d node_modules/puppeteer-core ] || skip "puppeteer-core is not installed (npm ci in tests/browser)"
-ROOF_BIN_DIR="$1" ROOF_SCREENSHOT_DIR="$2" exec node --test roofweb.test.mjs
+ROOF_BIN_DIR="$1" ROOF_SCREENSHOT_DIR="$2" ROOF_DRAWING_SCREENSHOT_DIR="$3" \
+  exec node --test roofweb.test.mjs drawing.test.mjs

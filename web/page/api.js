@@ -37,6 +37,19 @@ export async function rowsText(shape, rows, format) {
   return response.text();
 }
 
+// The drawing of each row, as ROOFCALC --format svg makes it: [{line, svg}], or the row's error.
+export async function rowDrawings(shape, rows) {
+  const response = await post(`/api/shapes/${shape}/rows`, {rows, format: 'svg'});
+  if (!response.ok) throw new Error(await failure(response));
+  return (await response.json()).rows;
+}
+
+// The report's text and the drawing (SVG) of one row that computes, asked for together.
+export async function reportAndDrawing(shape, values) {
+  const [report, [drawing]] = await Promise.all([rowsText(shape, [values], 'report'), rowDrawings(shape, [values])]);
+  return {report, svg: drawing.svg};
+}
+
 // The rows of a ROOFCALC input file: [{line, values}].
 export async function inputFileRows(text) {
   const response = await post('/api/input-file', {text});

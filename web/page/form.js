@@ -1,6 +1,7 @@
 // The form of one shape: a field for each typed value, labelled by the dialog's prompt, the
-// results and the report computed on the server as the user types.
-import {computeRows, rowsText} from './api.js';
+// results, the report and the drawing computed on the server as the user types.
+import {computeRows, reportAndDrawing} from './api.js';
+import {showDrawing, showDrawingNote} from './drawing.js';
 import {computationMessage, valueMessage} from './messages.js';
 import {showReport} from './report.js';
 
@@ -38,12 +39,12 @@ export function createForm(elements, onComputed) {
     for (const column of shape.columns) {
       if (column.kind === 'input') continue;
       const tr = body.insertRow();
+      tr.insertCell().textContent = column.name;
       tr.insertCell().textContent = column.symbol;
       const value = tr.insertCell();
       value.textContent = row[column.symbol];
       value.className = 'number';
       tr.insertCell().textContent = unitText[column.unit] ?? column.unit;
-      tr.insertCell().textContent = column.meaning;
     }
   }
 
@@ -70,21 +71,27 @@ export function createForm(elements, onComputed) {
   async function compute() {
     const number = ++asked;
     const values = readValues();
-    let row, report = '';
+    let row, shown = {report: '', svg: null};
     try {
       [row] = await computeRows(shape.name, [values]);
-      if (!row.error) report = await rowsText(shape.name, [values], 'report');
+      if (!row.error) shown = await reportAndDrawing(shape.name, values);
     } catch (error) {
       if (number !== asked) return;
       clearMessages();
       elements.rowMessage.textContent = `サーバーに接続できません: ${error.message}`;
+      showDrawingNote(elements.drawing, '図はありません（サーバーに接続できません）。');
       return;
     }
     if (number !== asked) return;
     clearMessages();
     computed = row.error ? null : row;
     showResults(computed);
-    showReport(elements.report, report);
+    showReport(elements.report, shown.report);
+    if (shown.svg) {
+      showDrawing(elements.drawing, shown.svg);
+    } else {
+      showDrawingNote(elements.drawing, '図はありません：計算できる値になると表示します。');
+    }
     if (row.error) showError(row);
     onComputed(computed);
   }

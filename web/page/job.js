@@ -1,6 +1,7 @@
 // The job: the roofs that the user keeps together, in the browser's own storage, with their total,
 // their csv, the rows of an input file and the printed pages.
-import {computeRows, inputFileRows, rowsText} from './api.js';
+import {computeRows, inputFileRows, reportAndDrawing, rowsText} from './api.js';
+import {showDrawing} from './drawing.js';
 import {areaColumn, inputColumns, shapeTitle} from './form.js';
 import {computationMessage, valueMessage} from './messages.js';
 import {showReport} from './report.js';
@@ -116,9 +117,11 @@ export async function buildPrintPages(container, entries, shapes) {
     title.textContent = `${index + 1}. ${shapeTitle(shape)}`;
     const report = document.createElement('pre');
     report.className = 'report';
-    showReport(report, await rowsText(shape.name, [entry.values], 'report'));
+    const shown = await reportAndDrawing(shape.name, entry.values);
+    showReport(report, shown.report);
     const drawing = document.createElement('figure');
     drawing.className = 'drawing';
+    showDrawing(drawing, shown.svg);
     page.append(title, report, drawing);
     pages.push(page);
   }

@@ -13,7 +13,7 @@ let printed = Promise.resolve();
 
 const form = createForm(
     {title: $('roof-title'), fields: $('fields'), rowMessage: $('row-message'), results: $('results'),
-     report: $('report')},
+     report: $('report'), drawing: $('drawing')},
     // Not disabled, only marked: Enter in a field still submits while the last value is computed.
     (computed) => { $('add').setAttribute('aria-disabled', String(!computed)); });
 
