@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,15 @@ std::vector<std::string> made_dirs;
 
 void remove_made_dirs() {
   for (const auto& d : made_dirs) std::filesystem::remove_all(d);
+}
+
+// What a pipe holds now, without waiting for more.
+std::string drain(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, n);
+  return got;
 }
 
 std::string read_file(const std::string& path) {
@@ -185,6 +195,9 @@ Outcome run(const Run& r) {
   int out_fd = out_pipe[0], err_fd = err_pipe[0];
   signal(SIGPIPE, SIG_IGN);
   double deadline = now() + r.timeout_seconds;
+  int status = 0;
+  rusage usage = {};
+  bool ended = false;
   while (out_fd >= 0 || err_fd >= 0) {
     while (next_later < r.later.size() && out_fd >= 0 &&
            o.out.ends_with(r.later[next_later].shown)) {
@@ -203,6 +216,9 @@ Outcome run(const Run& r) {
       kill(pid, SIGKILL);
       break;
     }
+    // Under Wine the server and its services, started by the program, hold its streams open for
+    // seconds after it has ended: there the end of the program is the end of its output.
+    if (windows_programs()) left = std::min(left, 20);
     if (poll(fds, 3, left) < 0 && errno != EINTR) break;
     char buf[4096];
     for (int i = 0; i < 2; ++i) {
@@ -220,13 +236,17 @@ Outcome run(const Run& r) {
       if (put > 0) typed += put;
       if (put < 0) close(in_fd), in_fd = -1;
     }
+    if (windows_programs() && wait4(pid, &status, WNOHANG, &usage) == pid) {
+      ended = true;
+      if (out_fd >= 0) o.out += drain(out_fd);
+      if (err_fd >= 0) o.err += drain(err_fd);
+      break;
+    }
   }
   if (in_fd >= 0) close(in_fd);
   if (out_fd >= 0) close(out_fd);
   if (err_fd >= 0) close(err_fd);
-  int status = 0;
-  rusage usage = {};
-  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+  while (!ended && wait4(pid, &status, WNOHANG, &usage) == 0) {
     if (now() > deadline) {
       o.timed_out = true;
       kill(pid, SIGKILL);
