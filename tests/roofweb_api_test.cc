@@ -335,6 +335,20 @@ std::string raw_request(const std::string& bytes, bool wait_for_answer = true) {
   return answer;
 }
 
+// A browser on this machine may name it by its address, as localhost or by the name the system
+// gives it, with or without the port.
+TEST(RoofWebApi, TheMachinesOwnNamesAreAnswered) {
+  char name[256] = {};
+  ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
+  std::string port = ":" + std::to_string(server().port);
+  for (std::string host : {std::string("127.0.0.1") + port, "localhost" + port, std::string(name),
+                           std::string(name) + port}) {
+    httplib::Result r = client().Get("/api/shapes", {{"Host", host}});
+    ASSERT_TRUE(r) << host;
+    EXPECT_EQ(r->status, 200) << host << ": " << r->body;
+  }
+}
+
 TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
   const json good = rows_body({{"3000", "1200", "90"}});
   const std::string good_answer =
