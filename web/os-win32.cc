@@ -2,17 +2,19 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <utility>
 
 namespace roof::web {
 namespace {
 
 std::function<void()> stop_server;
+std::atomic_flag stopping;  // set by the first event: a second Ctrl-C finds the server ending
 
 // Ctrl-C, Ctrl-Break, the console window's closing, the user's logging off and the system's
 // shutting down, as Windows reports them to a console program on a thread of its own.
 BOOL WINAPI on_console_event(DWORD event) {
-  stop_server();
+  if (!stopping.test_and_set()) stop_server();
   // After a close, log-off or shutdown event Windows ends the process as soon as this returns:
   // wait here, so that the server's end runs through and the process ends by its own exit.
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) Sleep(INFINITE);
