@@ -24,3 +24,6 @@ add_library(roof_web_libraries INTERFACE)
 target_include_directories(roof_web_libraries SYSTEM INTERFACE ${ROOF_HTTPLIB_SOURCE_DIR}
                                                                ${ROOF_JSON_INCLUDE_DIR})
 target_link_libraries(roof_web_libraries INTERFACE ws2_32)
+# Winsock keeps a listening socket's queue as its first listen set it, so the queue that
+# Server::lengthen_listen_queue asks for later is the library's own from the start here.
+target_compile_definitions(roof_web_libraries INTERFACE CPPHTTPLIB_LISTEN_BACKLOG=SOMAXCONN)
