@@ -42,6 +42,7 @@ ExternalProject_Add(
              -DROOF_TEST_ARGV_RECORDER=${CMAKE_BINARY_DIR}/tests/argv_recorder.EXE
              -DROOF_TEST_STDIN_COPY=${CMAKE_BINARY_DIR}/tests/stdin_copy.EXE
              -DROOF_TEST_WINE_PREFIX=${ROOF_WINE_PREFIX}
+             -DROOF_TEST_ROOFWEB=$<TARGET_EXISTS:ROOFWEB>
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${ROOF_HOST_BINARY_DIR}/platform/cp932_table_gen

@@ -1,7 +1,11 @@
 # The Windows package: cpack in the Windows build writes roof-suite-<version>-win64.zip, the ten
-# programs and a read-me at its top level, to unzip anywhere and start ROOFMENU.EXE there.
+# programs, ROOFWEB.EXE and a read-me at its top level, to unzip anywhere and start ROOFMENU.EXE
+# there.
 install(TARGETS ROOFMENU ROOFCALC CAPFULL CAPZONE CONEFULL CONECUT VLTFULL VLTZONE RINGGBL RINGVLT
         RUNTIME DESTINATION .)
+if(TARGET ROOFWEB)
+  install(TARGETS ROOFWEB RUNTIME DESTINATION .)
+endif()
 # The read-me is UTF-8 with a byte order mark and CR LF line ends, which every Notepad shows right;
 # its name is ASCII, which every unzip program keeps.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows-readme.txt DESTINATION . RENAME README.txt)

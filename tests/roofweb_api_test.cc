@@ -1,6 +1,6 @@
 // ROOFWEB run as a whole program and asked over HTTP: its answers against ROOFCALC's own output
 // for the same rows, its refusals, bad requests each followed by a good one, many clients at once,
-// and its end on a signal.
+// and its end on Ctrl-C and on a request to terminate. The Windows server runs under the emulator.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -27,6 +27,11 @@ namespace {
 
 using nlohmann::json;
 
+// The line end of what ROOFWEB prints: a Windows program writes its text with CR LF.
+std::string line_end() {
+  return windows_programs() ? kCrLf : "\n";
+}
+
 // A running ROOFWEB on a free port of 127.0.0.1.
 struct Server {
   pid_t pid = -1;
@@ -40,9 +45,11 @@ struct Server {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = bin_dir() + "/ROOFWEB";
-    char* argv[] = {program.data(), const_cast<char*>("--port"), const_cast<char*>("0"), nullptr};
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
+    // The shell gives way to the program (exec), so `pid` is the server's own.
+    std::string command =
+        "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") + " --port 0";
+    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
+    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     output = out[0];
@@ -60,6 +67,7 @@ struct Server {
     std::string line;
     char c;
     while (read(output, &c, 1) == 1 && c != '\n') line.push_back(c);
+    if (windows_programs() && line.ends_with('\r')) line.pop_back();
     return line;
   }
 
@@ -127,7 +135,9 @@ Outcome roofcalc(const std::string& shape, const std::string& format,
   }
   Run r;
   r.program = "/bin/sh";
-  r.input = "exec ./ROOFCALC " + shape + " --format " + format + " " + write_temp(lines) + "\n";
+  r.of_the_suite = false;
+  r.input = "exec " + shell_words("./ROOFCALC") + " " + shape + " --format " + format + " < " +
+            write_temp(lines) + "\n";
   r.env = {{"ROOF_ENCODING", "utf-8"}};
   return run(r);
 }
@@ -279,7 +289,8 @@ TEST(RoofWebApi, ShapesAreTheTableOfRoofCalcsHelp) {
   json shapes = json::parse(r->body)["shapes"];
   roof_test::Run help;
   help.program = "/bin/sh";
-  help.input = "exec ./ROOFCALC --help\n";
+  help.of_the_suite = false;
+  help.input = "exec " + shell_words("./ROOFCALC") + " --help\n";
   std::string text = run(help).out;
   ASSERT_EQ(shapes.size(), shape_columns().size());
   for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -352,6 +363,20 @@ std::string raw_request(const std::string& bytes, bool wait_for_answer = true) {
   }
   close(s);
   return answer;
+}
+
+// A browser on this machine may name it by its address, as localhost or by the name the system
+// gives it, with or without the port.
+TEST(RoofWebApi, TheMachinesOwnNamesAreAnswered) {
+  char name[256] = {};
+  ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
+  std::string port = ":" + std::to_string(server().port);
+  for (std::string host : {std::string("127.0.0.1") + port, "localhost" + port, std::string(name),
+                           std::string(name) + port}) {
+    httplib::Result r = client().Get("/api/shapes", {{"Host", host}});
+    ASSERT_TRUE(r) << host;
+    EXPECT_EQ(r->status, 200) << host << ": " << r->body;
+  }
 }
 
 TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
@@ -499,21 +524,32 @@ TEST(RoofWebApi, APortInUseIsRefused) {
   ASSERT_GT(server().port, 0);
   roof_test::Run second;
   second.program = "/bin/sh";
-  second.input = "exec ./ROOFWEB --port " + std::to_string(server().port) + "\n";
+  second.of_the_suite = false;
+  second.input =
+      "exec " + shell_words("./ROOFWEB") + " --port " + std::to_string(server().port) + "\n";
   Outcome o = run(second);
   EXPECT_EQ(o.exit_status, 1);
   EXPECT_EQ(o.err, "ROOFWEB: cannot listen on 127.0.0.1 port " + std::to_string(server().port) +
-                       ": in use, or not an address of this machine\n");
+                       ": in use, or not an address of this machine" + line_end());
 }
 
-// Ctrl-C and a request to terminate both end the server cleanly.
-TEST(RoofWebApi, EndsOnSigintAndSigterm) {
-  for (int signal : {SIGINT, SIGTERM}) {
-    Server own;
-    ASSERT_GT(own.port, 0);
-    EXPECT_EQ(own.stop_with(signal), 0) << signal;
-    EXPECT_EQ(own.read_line(), "ROOFWEB: stopped");
-  }
+void expect_a_clean_end_on(int signal) {
+  Server own;
+  ASSERT_GT(own.port, 0);
+  EXPECT_EQ(own.stop_with(signal), 0);
+  EXPECT_EQ(own.read_line(), "ROOFWEB: stopped");
+}
+
+// Ctrl-C ends the server cleanly: SIGINT on POSIX; on Windows the console's CTRL_C_EVENT, which
+// Wine hands a console program when its process gets SIGINT, as a terminal's Ctrl-C sends it.
+TEST(RoofWebApi, EndsOnCtrlC) {
+  expect_a_clean_end_on(SIGINT);
+}
+
+// A request to terminate ends it cleanly as well.
+TEST(RoofWebApi, EndsOnSigterm) {
+  SKIP_FOR_WINDOWS_PROGRAMS("Windows asks a console program to end by its console's events alone");
+  expect_a_clean_end_on(SIGTERM);
 }
 
 }  // namespace

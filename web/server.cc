@@ -63,7 +63,9 @@ std::string refusal_reason(const httplib::Request& request, int status) {
 }  // namespace
 
 void Server::lengthen_listen_queue() {
-  ::listen(svr_sock_, SOMAXCONN);  // on a listening socket, sets its queue anew
+  // On a listening socket, sets its queue anew (POSIX); Winsock keeps the first, which the
+  // Windows build has the library make this long (web/windows_libraries.cmake).
+  ::listen(svr_sock_, SOMAXCONN);
 }
 
 void configure_server(httplib::Server& server, const std::string& machine_name) {

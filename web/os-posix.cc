@@ -1,11 +1,11 @@
+#include "web/os.h"
+
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <thread>
-
-#include "web/os.h"
 
 namespace roof::web {
 
