@@ -24,11 +24,7 @@ std::size_t sjis_length(std::string_view bytes) {
 }
 
 StreamCharacter sjis_character(std::string_view code) {
-  platform::ShiftJisToUtf8 converter;
-  StreamCharacter c{0, "", static_cast<int>(code.size())};
-  converter.convert(code, c.utf8);
-  converter.finish(c.utf8);
-  return c;
+  return {0, platform::utf8_of(code), static_cast<int>(code.size())};
 }
 
 // The UTF-8 character that starts `bytes` and the bytes it took.

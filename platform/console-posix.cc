@@ -183,11 +183,7 @@ void error_write(std::string_view bytes) {
     write_all(STDERR_FILENO, bytes);
     return;
   }
-  std::string utf8;
-  ShiftJisToUtf8 converter;
-  converter.convert(bytes, utf8);
-  converter.finish(utf8);
-  write_all(STDERR_FILENO, utf8);
+  write_all(STDERR_FILENO, utf8_of(bytes));
 }
 
 }  // namespace platform

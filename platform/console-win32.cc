@@ -292,11 +292,7 @@ void error_write(std::string_view bytes) {
     write_out(err, bytes);
     return;
   }
-  std::string utf8;
-  ShiftJisToUtf8 converter;
-  converter.convert(bytes, utf8);
-  converter.finish(utf8);
-  write_out(err, utf8);
+  write_out(err, utf8_of(bytes));
 }
 
 }  // namespace platform

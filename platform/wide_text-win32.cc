@@ -25,12 +25,7 @@ std::string wide_to_utf8(std::wstring_view wide) {
 }
 
 std::wstring console_text_to_wide(std::string_view text, bool is_utf8) {
-  if (is_utf8) return utf8_to_wide(text);
-  std::string utf8;
-  ShiftJisToUtf8 converter;
-  converter.convert(text, utf8);
-  converter.finish(utf8);
-  return utf8_to_wide(utf8);
+  return utf8_to_wide(is_utf8 ? std::string(text) : utf8_of(text));
 }
 
 }  // namespace platform

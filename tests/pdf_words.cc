@@ -41,14 +41,6 @@ bool near(double a, double b) {
 
 }  // namespace
 
-std::string sjis_to_utf8(const std::string& sjis) {
-  platform::ShiftJisToUtf8 converter;
-  std::string utf8;
-  converter.convert(sjis, utf8);
-  converter.finish(utf8);
-  return utf8;
-}
-
 std::vector<PdfPage> read_pdf_pages(const std::string& pdf, std::string& error) {
   std::string path = temp_dir() + "/read.pdf";
   std::ofstream(path, std::ios::binary) << pdf;
@@ -117,8 +109,8 @@ std::vector<std::string> report_lines(const std::string& printer_bytes) {
 
 ::testing::AssertionResult page_shows(const PdfPage& page, std::vector<GridWord> expected) {
   auto by_place = [](const GridWord& a, const GridWord& b) {
-    return std::make_tuple(a.line, a.column, sjis_to_utf8(a.sjis)) <
-           std::make_tuple(b.line, b.column, sjis_to_utf8(b.sjis));
+    return std::make_tuple(a.line, a.column, platform::utf8_of(a.sjis)) <
+           std::make_tuple(b.line, b.column, platform::utf8_of(b.sjis));
   };
   std::sort(expected.begin(), expected.end(), by_place);
   PdfPage got = page;
@@ -138,13 +130,13 @@ std::vector<std::string> report_lines(const std::string& printer_bytes) {
     double x_min = pdf_filter::kMargin + want.column * pdf_filter::kColumnPitch;
     double x_max = x_min + static_cast<double>(want.sjis.size()) * pdf_filter::kColumnPitch;
     double y_min = got[0].y_min + (want.line - expected[0].line) * pdf_filter::kLinePitch;
-    if (word.text != sjis_to_utf8(want.sjis) || !near(word.x_min, x_min) ||
+    if (word.text != platform::utf8_of(want.sjis) || !near(word.x_min, x_min) ||
         !near(word.x_max, x_max) || !near(word.y_min, y_min))
       return ::testing::AssertionFailure()
              << "word " << i << ": \"" << word.text << "\" at x " << word.x_min << "-" << word.x_max
-             << ", y " << word.y_min << "; expected \"" << sjis_to_utf8(want.sjis) << "\" (line "
-             << want.line << ", column " << want.column << ") at x " << x_min << "-" << x_max
-             << ", y " << y_min;
+             << ", y " << word.y_min << "; expected \"" << platform::utf8_of(want.sjis)
+             << "\" (line " << want.line << ", column " << want.column << ") at x " << x_min << "-"
+             << x_max << ", y " << y_min;
   }
   return ::testing::AssertionSuccess();
 }

@@ -16,9 +16,6 @@ struct PdfWord {
 };
 using PdfPage = std::vector<PdfWord>;
 
-// Shift JIS text (as the tests' plain literals hold it) in UTF-8.
-std::string sjis_to_utf8(const std::string& sjis);
-
 // The pages of the PDF in `pdf` (its bytes); "" in `error` or why they could not be read.
 std::vector<PdfPage> read_pdf_pages(const std::string& pdf, std::string& error);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/encoding.h"
 #include "tests/pdf_words.h"
 #include "tests/program_run.h"
 #include "tests/report_records.h"
@@ -62,7 +63,7 @@ TEST(Roofpdf, ConefullReportInBothEncodings) {
   std::vector<PdfPage> pages = pdf_pages(sjis, {{"ROOF_PRINTER_ENCODING", "sjis"}});
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_TRUE(page_shows(pages[0], expected));
-  pages = pdf_pages(sjis_to_utf8(sjis), {{"ROOF_ENCODING", "utf-8"}});
+  pages = pdf_pages(platform::utf8_of(sjis), {{"ROOF_ENCODING", "utf-8"}});
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_TRUE(page_shows(pages[0], expected));
 
@@ -88,7 +89,7 @@ TEST(Roofpdf, FullAndHalfWidthKeepTheGrid) {
   for (const char* encoding : {"sjis", "utf-8"}) {
     SCOPED_TRACE(encoding);
     std::vector<PdfPage> pages =
-        pdf_pages(encoding == std::string("sjis") ? stream : sjis_to_utf8(stream),
+        pdf_pages(encoding == std::string("sjis") ? stream : platform::utf8_of(stream),
                   {{"ROOF_ENCODING", encoding}});
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(page_shows(pages[0], words_of_lines(lines)));
