@@ -13,9 +13,20 @@ int scan_row(RowScan& scan, std::string_view line, std::string_view* fields) {
   return names ? -1 : count;
 }
 
+bool run_row(RowOutput& out, RowPlace place, const std::string_view* fields, int count,
+             RowError& error) {
+  Real inputs[kMaxInputs];
+  if (!read_inputs(out.shape, fields, count, inputs, error)) {
+    write_row_error(out, place, error);
+    return false;
+  }
+  if (write_computed_row(out, place, inputs)) return true;
+  error = out.fault;
+  return false;
+}
+
 long run_rows(LineReader& input, int file, RowOutput& out) {
   std::string_view line, fields[kHeldFields];
-  Real inputs[kMaxInputs];
   RowError error;
   RowScan scan;
   long line_number = 0, failed = 0;
@@ -23,13 +34,7 @@ long run_rows(LineReader& input, int file, RowOutput& out) {
     ++line_number;
     int count = scan_row(scan, line, fields);
     if (count < 0) continue;
-    RowPlace place{file, line_number};
-    if (!read_inputs(out.shape, fields, count, inputs, error)) {
-      write_row_error(out, place, error);
-      ++failed;
-    } else if (!write_computed_row(out, place, inputs)) {
-      ++failed;
-    }
+    if (!run_row(out, {file, line_number}, fields, count, error)) ++failed;
     flush_row_output(out);
   }
   return failed;

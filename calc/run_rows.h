@@ -20,6 +20,11 @@ struct RowScan {
 // -1 when it holds none.
 int scan_row(RowScan& scan, std::string_view line, std::string_view* fields);
 
+// Reads the row of `count` fields (the first kHeldFields in `fields`), computes it and adds its
+// output, or its error. False, with the error in `error`, when the row failed.
+bool run_row(RowOutput& out, RowPlace place, const std::string_view* fields, int count,
+             RowError& error);
+
 // Computes and writes every row of `input`, the input numbered `file`: the lines that hold rows
 // give their results or their error. Returns the number of rows that failed.
 long run_rows(LineReader& input, int file, RowOutput& out);

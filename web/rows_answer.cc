@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "calc/json_row.h"
-#include "calc/row_inputs.h"
 #include "calc/run_rows.h"
 #include "calc/shape_table.h"
 #include "draw/roof_svg.h"
@@ -29,15 +28,7 @@ bool add_row(RowOutput& out, long line, const std::vector<std::string>& typed, R
   int count = static_cast<int>(typed.size());
   for (int i = 0; i < count && i < kHeldFields; ++i) values.push_back(typed_value(typed[i]));
   for (std::size_t i = 0; i < values.size(); ++i) fields[i] = values[i];
-  Real inputs[kMaxInputs];
-  RowPlace place{1, line};
-  if (!read_inputs(out.shape, fields, count, inputs, error)) {
-    write_row_error(out, place, error);
-    return false;
-  }
-  if (write_computed_row(out, place, inputs)) return true;
-  error = out.fault;
-  return false;
+  return run_row(out, {1, line}, fields, count, error);
 }
 
 void add_row(RowOutput& out, long line, const std::vector<std::string>& typed) {
