@@ -6,6 +6,12 @@
 
 namespace roof {
 
+// The prompts of the dialog, in the order of its typed values.
+inline constexpr const char* kVltFullPrompts[] = {
+    "  半弦長 L1(mm)を入力: ", "  高  さ H(mm)を入力: ", "  桁行長 L0(mm)を入力: ",
+    "  板長さ L(mm)を入力: ",  "  最小勾配を入力: ",
+};
+
 struct VltFull {
   Real R;       // radius of the circle through both eave edges and the top (mm)
   Real q;       // L1 / R

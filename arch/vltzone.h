@@ -6,6 +6,12 @@
 
 namespace roof {
 
+// The prompts of the dialog, in the order of its typed values.
+inline constexpr const char* kVltZonePrompts[] = {
+    "  下側・半弦長 L1(mm)を入力: ", "  上側・半弦長 L2(mm)を入力: ", "  高 さ H(mm)を入力: ",
+    "  桁行長さ L0(mm)を入力: ",     "  板長さ L(mm)を入力: ",
+};
+
 struct VltZone {
   Real Rsq;     // square of the radius (mm2)
   Real R;       // radius of the circle through the eave edges and the cut edges (mm)

@@ -76,12 +76,13 @@ void vltzone_write_report(Channel& out, const Real* in) {
 
 }  // namespace
 
-const Shape kVltFullShape = {"VLTFULL",       "complete barrel-arch roof",
-                             kVltFullColumns, no_refusal,
-                             vltfull_compute, vltfull_write_report};
+const Shape kVltFullShape = {
+    "VLTFULL",       "complete barrel-arch roof", kVltFullColumns, no_refusal,
+    vltfull_compute, vltfull_write_report,        kVltFullPrompts};
 
 const Shape kVltZoneShape = {"VLTZONE",       "barrel-arch roof with its crown cut off",
                              kVltZoneColumns, no_refusal,
-                             vltzone_compute, vltzone_write_report};
+                             vltzone_compute, vltzone_write_report,
+                             kVltZonePrompts};
 
 }  // namespace roof

@@ -78,10 +78,12 @@ void conecut_write_report(Channel& out, const Real* in) {
 
 const Shape kConeFullShape = {"CONEFULL",       "complete cone roof, or a sector of one",
                               kConeFullColumns, conefull_refusal,
-                              conefull_compute, conefull_write_report};
+                              conefull_compute, conefull_write_report,
+                              kConeFullPrompts};
 
 const Shape kConeCutShape = {"CONECUT",       "truncated cone roof, or a sector of one",
                              kConeCutColumns, conecut_refusal,
-                             conecut_compute, conecut_write_report};
+                             conecut_compute, conecut_write_report,
+                             kConeCutPrompts};
 
 }  // namespace roof

@@ -76,10 +76,12 @@ void capzone_write_report(Channel& out, const Real* in) {
 
 const Shape kCapFullShape = {"CAPFULL",       "dome roof as a spherical cap, or a sector of one",
                              kCapFullColumns, no_refusal,
-                             capfull_compute, capfull_write_report};
+                             capfull_compute, capfull_write_report,
+                             kCapFullPrompts};
 
 const Shape kCapZoneShape = {"CAPZONE",       "dome roof as a spherical zone, or a sector of one",
                              kCapZoneColumns, no_refusal,
-                             capzone_compute, capzone_write_report};
+                             capzone_compute, capzone_write_report,
+                             kCapZonePrompts};
 
 }  // namespace roof

@@ -89,11 +89,13 @@ void ringgbl_write_report(Channel& out, const Real* in) {
 const Shape kRingVltShape = {
     "RINGVLT",       "ring (donut) roof with an arched section, or a sector of one",
     kRingVltColumns, ringvlt_refusal,
-    ringvlt_compute, ringvlt_write_report};
+    ringvlt_compute, ringvlt_write_report,
+    kRingVltPrompts};
 
 const Shape kRingGblShape = {
     "RINGGBL",       "ring (donut) roof with a gable section, or a sector of one",
     kRingGblColumns, ringgbl_refusal,
-    ringgbl_compute, ringgbl_write_report};
+    ringgbl_compute, ringgbl_write_report,
+    kRingGblPrompts};
 
 }  // namespace roof

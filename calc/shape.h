@@ -36,6 +36,8 @@ struct Shape {
   void (*compute)(const Real* inputs, Real* columns);
   // The report of one roof on `out`, with its own computation as the dialog program makes it.
   void (*write_report)(Channel& out, const Real* inputs);
+  // The dialog program's prompt of each input, in prompt order.
+  std::span<const char* const> prompts;
 };
 
 // The number of typed inputs of `shape`.

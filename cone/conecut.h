@@ -6,6 +6,14 @@
 
 namespace roof {
 
+// The prompts of the dialog, in the order of its typed values.
+inline constexpr const char* kConeCutPrompts[] = {
+    "  底面半径 R1(mm)を入力：",
+    "  上面半径 R2(mm)を入力：",
+    "  高さ H(mm)を入力：",
+    "  円周方向角度(度)を入力：",
+};
+
 struct ConeCut {
   Real F;     // share of the full circle, A / 360
   Real L;     // slant length from the top circle to the eaves (mm)

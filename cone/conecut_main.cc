@@ -9,14 +9,14 @@ int main() {
   begin_program("CONECUT");
   clear_screen();
   show_banner(kConeCutTitle);
-  Real R1 = prompt_positive(102, "  底面半径 R1(mm)を入力：");
+  Real R1 = prompt_positive(102, kConeCutPrompts[0]);
   Real R2;
   do {
-    R2 = prompt_positive(103, "  上面半径 R2(mm)を入力：");
+    R2 = prompt_positive(103, kConeCutPrompts[1]);
   } while (!conecut_top_radius_accepted(R1, R2));
-  Real H = prompt_positive(104, "  高さ H(mm)を入力：");
+  Real H = prompt_positive(104, kConeCutPrompts[2]);
   Real W{180.5f};
-  Real A = prompt_positive(106, "  円周方向角度(度)を入力：");
+  Real A = prompt_positive(106, kConeCutPrompts[3]);
   ConeCut c = compute_conecut(R1, R2, H, A);
   Destination answer =
       ask_destination(" 「計算条件」を印字しますか？", "   (1..印字する 2..印字しない): ");

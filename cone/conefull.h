@@ -6,6 +6,13 @@
 
 namespace roof {
 
+// The prompts of the dialog, in the order of its typed values.
+inline constexpr const char* kConeFullPrompts[] = {
+    "  円錐半径 R(mm)を入力：",
+    "  円錐高さ H(mm)を入力：",
+    "  円周方向角度(度)を入力：",
+};
+
 struct ConeFull {
   Real F;     // share of the full circle, A / 360
   Real L;     // slant length (mm)

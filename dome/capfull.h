@@ -6,6 +6,14 @@
 
 namespace roof {
 
+// The prompts of the dialog, in the order of its typed values.
+inline constexpr const char* kCapFullPrompts[] = {
+    "  下側・半弦長 R1(mm)を入力:",
+    "  高さ H(mm)を入力：",
+    "  最小勾配を入力：",
+    "  円周方向角度(度)を入力：",
+};
+
 // The stored results of one cap, in the order of the steps that store them.
 struct CapFull {
   Real F;       // share of the full circle, A / 360

@@ -9,11 +9,11 @@ int main() {
   begin_program("CAPZONE");
   clear_screen();
   show_banner(kCapZoneTitle);
-  Real R1 = prompt_positive(102, "  下側・半弦長 R1(mm)を入力:");
-  Real R2 = prompt_positive(103, "  上側・半弦長 R2(mm)を入力:");
-  Real H = prompt_positive(104, "  高さ H(mm)を入力：");
+  Real R1 = prompt_positive(102, kCapZonePrompts[0]);
+  Real R2 = prompt_positive(103, kCapZonePrompts[1]);
+  Real H = prompt_positive(104, kCapZonePrompts[2]);
   Real W{180.5f};
-  Real A = prompt_positive(106, "  円周方向角度(度)を入力：");
+  Real A = prompt_positive(106, kCapZonePrompts[3]);
   CapZone z = compute_capzone(R1, R2, H, A);
   Destination choice =
       ask_destination(" 「計算条件」を印字しますか？", "   (1..印字する   2..印字しない): ");

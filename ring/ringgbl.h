@@ -6,6 +6,12 @@
 
 namespace roof {
 
+// The prompts of the dialog, in the order of its typed values.
+inline constexpr const char* kRingGblPrompts[] = {
+    "  外側半径 Rout(mm)を入力：",   "  中心半径 Rcnt(mm)を入力：",   "  内側半径 Rint(mm)を入力：",
+    "  外側断面高さ H1(mm)を入力：", "  内側断面高さ H2(mm)を入力：", "  円周方向角度(度)を入力：",
+};
+
 // The values that the report routine works out while it writes the report.
 struct RingGblArea {
   Real g1;    // gradient of the outer face, rise over run

@@ -6,6 +6,16 @@
 
 namespace roof {
 
+// The prompts of the dialog, in the order of its typed values.
+inline constexpr const char* kRingVltPrompts[] = {
+    "  ドーナツ外側半径 Rout(mm)を入力:",
+    "  ドーナツ中心半径 Rcnt(mm)を入力:",
+    "  ドーナツ内側半径 Rint(mm)を入力:",
+    "  アーチ断面 高さ H(mm)を入力：",
+    "  最小勾配を入力：",
+    "  円周方向角度(度)を入力：",
+};
+
 struct RingVlt {
   Real D;      // half-chord of the arch section, Rout - Rcnt (mm)
   Real F;      // share of the full circle, A / 360

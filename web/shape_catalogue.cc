@@ -1,6 +1,5 @@
 #include "web/shape_catalogue.h"
 
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -10,33 +9,6 @@
 
 namespace roof::web {
 namespace {
-
-// The prompts of each dialog program, in the order of its typed values, as the program shows them.
-struct Prompts {
-  const char* shape;
-  const char* prompts[kMaxInputs];
-};
-
-// clang-format off
-constexpr Prompts kPrompts[] = {
-    {"CAPFULL", {"  下側・半弦長 R1(mm)を入力:", "  高さ H(mm)を入力：", "  最小勾配を入力：",
-                 "  円周方向角度(度)を入力："}},
-    {"CAPZONE", {"  下側・半弦長 R1(mm)を入力:", "  上側・半弦長 R2(mm)を入力:", "  高さ H(mm)を入力：",
-                 "  円周方向角度(度)を入力："}},
-    {"CONEFULL", {"  円錐半径 R(mm)を入力：", "  円錐高さ H(mm)を入力：", "  円周方向角度(度)を入力："}},
-    {"CONECUT", {"  底面半径 R1(mm)を入力：", "  上面半径 R2(mm)を入力：", "  高さ H(mm)を入力：",
-                 "  円周方向角度(度)を入力："}},
-    {"VLTFULL", {"  半弦長 L1(mm)を入力: ", "  高  さ H(mm)を入力: ", "  桁行長 L0(mm)を入力: ",
-                 "  板長さ L(mm)を入力: ", "  最小勾配を入力: "}},
-    {"VLTZONE", {"  下側・半弦長 L1(mm)を入力: ", "  上側・半弦長 L2(mm)を入力: ", "  高 さ H(mm)を入力: ",
-                 "  桁行長さ L0(mm)を入力: ", "  板長さ L(mm)を入力: "}},
-    {"RINGGBL", {"  外側半径 Rout(mm)を入力：", "  中心半径 Rcnt(mm)を入力：", "  内側半径 Rint(mm)を入力：",
-                 "  外側断面高さ H1(mm)を入力：", "  内側断面高さ H2(mm)を入力：", "  円周方向角度(度)を入力："}},
-    {"RINGVLT", {"  ドーナツ外側半径 Rout(mm)を入力:", "  ドーナツ中心半径 Rcnt(mm)を入力:",
-                 "  ドーナツ内側半径 Rint(mm)を入力:", "  アーチ断面 高さ H(mm)を入力：", "  最小勾配を入力：",
-                 "  円周方向角度(度)を入力："}},
-};
-// clang-format on
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -48,12 +20,6 @@ std::string_view trimmed(std::string_view s) {
 std::string label_of(std::string_view prompt) {
   prompt = trimmed(prompt);
   return platform::utf8_of(prompt.substr(0, prompt.find("を入力")));
-}
-
-const Prompts& prompts_of(const Shape& shape) {
-  for (const Prompts& p : kPrompts)
-    if (std::strcmp(p.shape, shape.name) == 0) return p;
-  return kPrompts[0];  // every shape has its prompts; the test of the catalogue says so
 }
 
 const char* kind_name(Column::Kind kind) {
@@ -84,7 +50,6 @@ nlohmann::ordered_json shape_entry(const Shape& shape) {
   nlohmann::ordered_json entry = menu_entry(shape);
   entry["name"] = shape.name;
   entry["meaning"] = shape.meaning;
-  const Prompts& prompts = prompts_of(shape);
   nlohmann::ordered_json columns = nlohmann::ordered_json::array();
   int input = 0;
   for (const Column& c : shape.columns) {
@@ -95,7 +60,7 @@ nlohmann::ordered_json shape_entry(const Shape& shape) {
                                      {"width", c.width},
                                      {"decimals", c.decimals},
                                      {"name", platform::utf8_of(c.name)}};
-    if (c.kind == Column::Kind::input) column["label"] = label_of(prompts.prompts[input++]);
+    if (c.kind == Column::Kind::input) column["label"] = label_of(shape.prompts[input++]);
     columns.push_back(column);
   }
   entry["columns"] = columns;

@@ -26,6 +26,7 @@ TEST(ShapeCatalogue, MenuNamesAndPromptLabels) {
     EXPECT_EQ(shape["name"], all_shapes()[i]->name);
     EXPECT_EQ(shape["title"], titles[i]);
     ASSERT_EQ(shape["columns"].size(), all_shapes()[i]->columns.size());
+    ASSERT_EQ(all_shapes()[i]->prompts.size(), input_count(*all_shapes()[i])) << shape["name"];
     for (const nlohmann::json& column : shape["columns"]) {
       if (column["kind"] != "input") {
         EXPECT_FALSE(column.contains("label"));
