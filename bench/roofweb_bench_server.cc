@@ -19,14 +19,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the row does not compute: %s\n", computed.body.c_str());
     return 1;
   }
-  Server server;
-  configure_server(server, "");
-  server.Get("/bench/static", [&computed](const httplib::Request&, httplib::Response& response) {
-    response.set_content(computed.body, computed.media_type.c_str());
-  });
-  int port = server.bind_to_any_port("127.0.0.1");
-  server.lengthen_listen_queue();
-  std::printf("http://127.0.0.1:%d/ %zu\n", port, computed.body.size());
+  Server server(ServerSetup{"127.0.0.1", 0, "", {{"/bench/static", computed}}});
+  if (!server.listening()) return 1;
+  std::printf("http://127.0.0.1:%u/ %zu\n", server.port(), computed.body.size());
   std::fflush(stdout);
-  return server.listen_after_bind() ? 0 : 1;
+  server.run();
+  return 0;
 }

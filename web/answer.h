@@ -1,7 +1,10 @@
-// An answer of the server: status, media type and body, made without HTTP so it can be tested.
+// An answer of the server: status, media type, body and any further header fields, made without
+// HTTP so it can be tested.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace roof::web {
 
@@ -9,6 +12,7 @@ struct Answer {
   int status = 200;
   std::string media_type = "application/json";
   std::string body;
+  std::vector<std::pair<std::string, std::string>> fields = {};  // e.g. {"Allow", "GET"}
 };
 
 // {"error":"..."} with `status`.

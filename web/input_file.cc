@@ -2,6 +2,7 @@
 
 #include "calc/run_rows.h"
 #include "web/json_body.h"
+#include "web/server_limits.h"
 
 namespace roof::web {
 namespace {
@@ -33,6 +34,8 @@ Answer input_file_answer(std::string_view body) {
   for (long number = 1; next_text_line(rest, line); ++number) {
     int count = scan_row(scan, line, fields);
     if (count < 0) continue;
+    if (rows.size() == kMaxRows)
+      return error_answer(413, "a file may have at most " + std::to_string(kMaxRows) + " rows");
     json values = json::array();
     for (int i = 0; i < count && i < kHeldFields; ++i) values.push_back(std::string(fields[i]));
     rows.push_back({{"line", number}, {"values", values}});

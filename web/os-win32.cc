@@ -28,11 +28,11 @@ void stop_on_signals(std::function<void()> stop) {
   SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
-void listen_alone(socket_t socket) {
+void listen_alone(boost::asio::ip::tcp::acceptor& acceptor) {
   // Without it, a second server that asks for SO_REUSEADDR could take over the port.
   BOOL yes = TRUE;
-  setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes),
-             sizeof yes);
+  setsockopt(acceptor.native_handle(), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
+             reinterpret_cast<const char*>(&yes), sizeof yes);
 }
 
 std::string machine_name() {
@@ -42,6 +42,14 @@ std::string machine_name() {
   DWORD size = sizeof name;
   return GetComputerNameExA(ComputerNameDnsHostname, name, &size) ? std::string(name, size)
                                                                   : std::string();
+}
+
+std::size_t connections_allowed(std::size_t wanted) {
+  return wanted;  // Winsock sets no limit of its own below the server's
+}
+
+void release_free_memory() {
+  HeapCompact(GetProcessHeap(), 0);
 }
 
 }  // namespace roof::web

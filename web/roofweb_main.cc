@@ -1,8 +1,8 @@
 // ROOFWEB: the eight roof calculations in the browser, served from this machine.
-#include <chrono>
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "web/os.h"
 #include "web/roofweb_options.h"
@@ -29,29 +29,29 @@ int main(int argc, char** argv) {
     std::fputs(kWebUsage, stdout);
     return 0;
   }
-  Server server;
   // A signal that comes before the server runs stops it as soon as it does.
-  stop_on_signals([&server] {
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    server.stop();
+  std::atomic<bool> stop_asked{false};
+  std::atomic<Server*> running{nullptr};
+  stop_on_signals([&] {
+    stop_asked = true;
+    if (Server* server = running.load()) server->stop();
   });
-  configure_server(server, machine_name());
-  int port = options.port == 0
-                 ? server.bind_to_any_port(options.address)
-                 : (server.bind_to_port(options.address, options.port) ? options.port : -1);
-  if (port < 0) {
+  auto server = std::make_unique<Server>(
+      ServerSetup{options.address, static_cast<unsigned>(options.port), machine_name(), {}});
+  running = server.get();
+  if (!server->listening()) {
     std::fprintf(
         stderr, "ROOFWEB: cannot listen on %s port %d: in use, or not an address of this machine\n",
         options.address.c_str(), options.port);
     return 1;
   }
-  server.lengthen_listen_queue();
   if (!is_loopback(options.address))
     std::printf("ROOFWEB: listening on %s: other machines can reach this server\n",
                 options.address.c_str());
-  std::printf("ROOFWEB: http://%s:%d/\n", url_host(options.address).c_str(), port);
+  std::printf("ROOFWEB: http://%s:%u/\n", url_host(options.address).c_str(), server->port());
   std::fflush(stdout);
-  bool served = server.listen_after_bind();
+  if (!stop_asked) server->run();
+  running = nullptr;
   std::printf("ROOFWEB: stopped\n");
-  return served ? 0 : 1;
+  return 0;
 }

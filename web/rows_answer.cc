@@ -10,6 +10,7 @@
 #include "draw/roof_svg.h"
 #include "platform/encoding.h"
 #include "web/rows_request.h"
+#include "web/server_limits.h"
 
 namespace roof::web {
 namespace {
@@ -88,6 +89,10 @@ Answer rows_answer(std::string_view shape_name, std::string_view body) {
   RowsRequest request;
   std::string error;
   if (!parse_rows_request(body, request, error)) return error_answer(400, error);
+  std::size_t most = request.format == Format::svg ? kMaxDrawingRows : kMaxRows;
+  if (request.rows.size() > most)
+    return error_answer(413, "a request may have at most " + std::to_string(most) + " rows" +
+                                 (request.format == Format::svg ? " to draw" : ""));
   RowOutput out(*shape, request.format);
   if (request.format == Format::json) return json_answer(out, request);
   if (request.format == Format::svg) return svg_answer(out, request);

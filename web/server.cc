@@ -1,98 +1,403 @@
 #include "web/server.h"
 
+#include <algorithm>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <optional>
+#include <string_view>
+#include <thread>
+
 #include "calc/row_fault.h"
-#include "web/host_check.h"
-#include "web/input_file.h"
+#include "web/http_head.h"
 #include "web/os.h"
-#include "web/page_files.h"
-#include "web/rows_answer.h"
-#include "web/shape_catalogue.h"
+#include "web/server_limits.h"
 
 namespace roof::web {
 namespace {
 
-// The page may load nothing from another site, and nothing may frame it.
-constexpr const char* kPagePolicy =
-    "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'; form-action 'none'";
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using beast::error_code;
 
-void send(httplib::Response& response, const Answer& answer) {
-  response.status = answer.status;
-  response.set_content(answer.body, answer.media_type.c_str());
+// A body above this size was large enough that its memory is worth handing back once answered.
+constexpr std::size_t kLargeBody = 64 * 1024;
+// Seconds that a refused client may go on sending before its connection is closed, so that it
+// reads the refusal instead of a reset.
+constexpr int kLingerSeconds = 2;
+// Bytes of a next request that a connection buffers beyond a header block.
+constexpr std::size_t kReadBufferBytes = 4 * kMaxHeaderBytes;
+
+std::string_view view(beast::string_view text) {
+  return {text.data(), text.size()};
 }
 
-void add_page_routes(httplib::Server& server) {
-  auto serve = [](const httplib::Request& request, httplib::Response& response) {
-    const PageFile* file = find_page_file(request.path);
-    response.set_header("Content-Security-Policy", kPagePolicy);
-    response.set_header("Cache-Control", "no-cache");
-    response.set_content(file->bytes.data(), file->bytes.size(), media_type_of(file->path));
-  };
-  server.Get("/", serve);
-  for (std::size_t i = 0; i < kPageFileCount; ++i) server.Get(kPageFiles[i].path, serve);
+bool same_text(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return (x | 0x20) == (y | 0x20); });
 }
 
-void add_api_routes(httplib::Server& server) {
-  // Made once: the table does not change while the server runs.
-  const Answer shapes = shapes_answer();
-  server.Get("/api/shapes", [shapes](const httplib::Request&, httplib::Response& response) {
-    send(response, shapes);
-  });
-  server.Post("/api/shapes/([^/]+)/rows",
-              [](const httplib::Request& request, httplib::Response& response) {
-                send(response, rows_answer(request.matches[1].str(), request.body));
-              });
-  server.Post("/api/input-file", [](const httplib::Request& request, httplib::Response& response) {
-    send(response, input_file_answer(request.body));
-  });
-}
-
-// The reason of a refusal that no handler has given one for.
-std::string refusal_reason(const httplib::Request& request, int status) {
-  switch (status) {
-    case 400:
-      return "the request is not HTTP as this server reads it";
-    case 404:
-      return "no such path: " + request.method + " " + request.path;
-    case 413:
-      return "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
-    default:
-      return "the request cannot be answered (HTTP " + std::to_string(status) + ")";
+// The fields that the rules look at, from the head that the parser read.
+RequestHead head_of(const http::request<http::string_body>& request) {
+  RequestHead head;
+  head.method = view(request.method_string());
+  head.target = view(request.target());
+  for (const auto& field : request) {
+    ++head.fields;
+    std::string_view value = view(field.value());
+    switch (field.name()) {
+      case http::field::host:
+        ++head.host_fields;
+        head.host = value;
+        break;
+      case http::field::origin:
+        head.has_origin = true;
+        head.origin = value;
+        break;
+      case http::field::content_type:
+        head.has_content_type = true;
+        head.content_type = value;
+        break;
+      case http::field::content_encoding:
+        head.has_content_encoding = true;
+        head.content_encoding = value;
+        break;
+      case http::field::transfer_encoding:
+        head.has_transfer_encoding = true;
+        head.transfer_encoding = value;
+        break;
+      case http::field::content_length:
+        ++head.content_length_fields;
+        break;
+      default:
+        if (same_text(view(field.name_string()), "Sec-Fetch-Site")) head.sec_fetch_site = value;
+        if (same_text(view(field.name_string()), "Sec-Fetch-Mode")) head.sec_fetch_mode = value;
+    }
   }
+  return head;
+}
+
+// A fault of the request's bytes, as against the connection's.
+bool is_http_fault(const error_code& error) {
+  return error.category() == http::make_error_code(http::error::bad_method).category();
 }
 
 }  // namespace
 
-void Server::lengthen_listen_queue() {
-  // On a listening socket, sets its queue anew (POSIX); Winsock keeps the first, which the
-  // Windows build has the library make this long (web/windows_libraries.cmake).
-  ::listen(svr_sock_, SOMAXCONN);
+// What the server and its connections share.
+struct ServerState {
+  ServerIdentity identity;
+  FixedAnswers fixed;
+  std::size_t max_connections = 0;
+  std::atomic<std::size_t> connections{0};
+  std::atomic<std::size_t> held_bytes{0};
+  bool listening = false;
+
+  // Declared after what the connections use, so that connections still pending when the server
+  // ends are destroyed before it.
+  asio::io_context io{1};
+  tcp::acceptor acceptor{io};
+  asio::steady_timer accept_retry{io};
+  asio::thread_pool compute{std::clamp(std::thread::hardware_concurrency(), 2u, 8u)};
+
+  bool hold(std::size_t bytes) {
+    std::size_t held = held_bytes.load();
+    do {
+      if (held + bytes > kMaxHeldBytes) return false;
+    } while (!held_bytes.compare_exchange_weak(held, held + bytes));
+    return true;
+  }
+
+  void accept();
+};
+
+namespace {
+
+// One client's connection: it waits for a request, reads its head and body within their bounds
+// and deadlines, has it answered, writes the answer, and waits for the next. Everything but the
+// computation runs on the I/O thread.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(ServerState& server, tcp::socket socket)
+      : server_(server), socket_(std::move(socket)), deadline_(server.io) {
+    ++server_.connections;
+  }
+  ~Connection() {
+    give_back();
+    --server_.connections;
+  }
+
+  void start() { wait_for_request(); }
+
+ private:
+  // Waits for the first byte of a request with no buffer: an idle connection costs its socket.
+  void wait_for_request() {
+    buffer_.shrink_to_fit();
+    set_deadline(kIdleSeconds);
+    socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](error_code error) {
+      if (error || self->timed_out_) return self->close();
+      self->end_deadline();
+      self->read_head();
+    });
+  }
+
+  void read_head() {
+    parser_.emplace();
+    parser_->header_limit(kMaxHeaderBytes);
+    parser_->body_limit(kMaxBodyBytes);
+    set_deadline(kHeaderSeconds);
+    http::async_read_header(socket_, buffer_, *parser_,
+                            [self = shared_from_this()](error_code error, std::size_t) {
+                              self->end_deadline();
+                              self->on_head(error);
+                            });
+  }
+
+  void on_head(error_code error) {
+    if (timed_out_)
+      return refuse(408, "the request's head did not come within " +
+                             std::to_string(kHeaderSeconds) + " seconds");
+    if (error == http::error::header_limit)
+      return refuse(431, "the request line and header fields are longer than " +
+                             std::to_string(kMaxHeaderBytes) + " bytes");
+    if (error == http::error::body_limit) return refuse_large_body();
+    if (error == http::error::end_of_stream || (error && !is_http_fault(error))) return close();
+    if (error) return refuse(400, "the request is not HTTP as this server reads it");
+    const auto& request = parser_->get();
+    version_ = request.version();
+    keep_alive_ = request.keep_alive();
+    RequestHead head = head_of(request);
+    Refusal refusal = check_head(head, server_.identity);
+    route_ = find_route(server_.fixed, head.method, head.target);
+    if (refusal.status == 0 && route_.compute != nullptr) refusal = check_computing_request(head);
+    if (refusal.status != 0) return refuse(refusal.status, refusal.reason);
+    if (route_.compute == nullptr || parser_->is_done())
+      return route_.compute == nullptr ? answer(answer_of(route_, {})) : compute();
+    boost::optional<std::uint64_t> length = parser_->content_length();
+    if (length && *length > kMaxBodyBytes) return refuse_large_body();
+    if (!take(length ? *length : kMaxBodyBytes))
+      return refuse(503, "the server is busy: try again in a moment");
+    set_deadline(kBodySeconds);
+    if (!same_text(view(request[http::field::expect]), "100-continue")) return read_body();
+    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    asio::async_write(socket_, asio::buffer(kContinue.data(), kContinue.size()),
+                      [self = shared_from_this()](error_code error, std::size_t) {
+                        if (error || self->timed_out_) return self->body_failed(error);
+                        self->read_body();
+                      });
+  }
+
+  void read_body() {
+    http::async_read(socket_, buffer_, *parser_,
+                     [self = shared_from_this()](error_code error, std::size_t) {
+                       self->end_deadline();
+                       if (error) return self->body_failed(error);
+                       self->compute();
+                     });
+  }
+
+  void body_failed(error_code error) {
+    if (timed_out_)
+      return refuse(408, "the request's body did not come within " + std::to_string(kBodySeconds) +
+                             " seconds");
+    if (error == http::error::body_limit) return refuse_large_body();
+    if (is_http_fault(error)) return refuse(400, "the request's body is not HTTP");
+    close();
+  }
+
+  // Runs the route on the pool, and writes its answer back on the I/O thread.
+  void compute() {
+    std::string body = std::move(parser_->get().body());
+    parser_.reset();
+    asio::post(server_.compute, [self = shared_from_this(), route = std::move(route_),
+                                 body = std::move(body)]() mutable {
+      Answer answer = answer_of(route, body);
+      bool large = body.size() > kLargeBody;
+      std::string().swap(body);
+      if (large) release_free_memory();
+      asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
+        self->give_back();
+        if (!self->take(answer.body.size()))
+          return self->refuse(503, "the server is busy: try again in a moment");
+        self->answer(std::move(answer));
+      });
+    });
+  }
+
+  void refuse_large_body() {
+    refuse(413, "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+  }
+
+  // Answers a request that is refused before its end was read: the connection closes after it.
+  void refuse(int status, const std::string& reason) {
+    keep_alive_ = false;
+    Answer refusal = error_answer(status, reason);
+    if (status == 503) refusal.fields.emplace_back("Retry-After", "1");
+    answer(std::move(refusal));
+  }
+
+  void answer(Answer answer) {
+    if (parser_ && !parser_->is_done()) keep_alive_ = false;  // its body was not read
+    parser_.reset();
+    response_.emplace(static_cast<http::status>(answer.status), version_);
+    response_->set(http::field::content_type, answer.media_type);
+    response_->set("X-Content-Type-Options", "nosniff");
+    for (const auto& [name, value] : answer.fields) response_->set(name, value);
+    response_->body() = std::move(answer.body);
+    response_->keep_alive(keep_alive_);
+    response_->prepare_payload();
+    set_deadline(kWriteSeconds);
+    http::async_write(socket_, *response_,
+                      [self = shared_from_this()](error_code error, std::size_t) {
+                        self->end_deadline();
+                        self->on_written(error);
+                      });
+  }
+
+  void on_written(error_code error) {
+    response_.reset();
+    give_back();
+    if (error || timed_out_) return close();
+    if (!keep_alive_) return linger();
+    if (buffer_.size() > 0) return read_head();  // the next request came with this one
+    wait_for_request();
+  }
+
+  // Closes the sending side and reads what the client still sends for a moment: closing at once
+  // with bytes unread would reset the connection, and the client could lose the answer.
+  void linger() {
+    error_code ignored;
+    socket_.shutdown(tcp::socket::shutdown_send, ignored);
+    set_deadline(kLingerSeconds);
+    drain();
+  }
+
+  void drain() {
+    static char discarded[4096];  // only the I/O thread reads into it
+    socket_.async_read_some(asio::buffer(discarded),
+                            [self = shared_from_this()](error_code error, std::size_t) {
+                              if (error || self->timed_out_) return self->close();
+                              self->drain();
+                            });
+  }
+
+  void close() {
+    end_deadline();
+    error_code ignored;
+    socket_.close(ignored);
+  }
+
+  // Cuts the connection's pending read or write after `seconds`: timed_out_ tells its handler.
+  void set_deadline(int seconds) {
+    timed_out_ = false;
+    deadline_.expires_after(std::chrono::seconds(seconds));
+    deadline_.async_wait([self = shared_from_this(), id = ++deadline_id_](error_code error) {
+      if (error || id != self->deadline_id_) return;
+      self->timed_out_ = true;
+      error_code ignored;
+      self->socket_.cancel(ignored);
+    });
+  }
+
+  void end_deadline() {
+    ++deadline_id_;
+    deadline_.cancel();
+  }
+
+  bool take(std::size_t bytes) {
+    if (!server_.hold(bytes)) return false;
+    held_ += bytes;
+    return true;
+  }
+
+  void give_back() {
+    server_.held_bytes -= held_;
+    held_ = 0;
+  }
+
+  ServerState& server_;
+  tcp::socket socket_;
+  asio::steady_timer deadline_;
+  unsigned deadline_id_ = 0;
+  bool timed_out_ = false;
+  beast::flat_buffer buffer_{kReadBufferBytes};
+  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<http::response<http::string_body>> response_;
+  Route route_;
+  unsigned version_ = 11;
+  bool keep_alive_ = false;
+  std::size_t held_ = 0;  // of server_.held_bytes, for this connection's body or answer
+};
+
+}  // namespace
+
+void ServerState::accept() {
+  acceptor.async_accept([this](error_code error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted) return;  // the server ends
+    if (error) {
+      // Out of files or memory for the moment: wait rather than spin on the same refusal.
+      accept_retry.expires_after(std::chrono::milliseconds(100));
+      accept_retry.async_wait([this](error_code waited) {
+        if (!waited) accept();
+      });
+      return;
+    }
+    if (connections.load() >= max_connections) {
+      error_code ignored;
+      socket.close(ignored);
+    } else {
+      error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);  // an answer is one write: send it at once
+      std::make_shared<Connection>(*this, std::move(socket))->start();
+    }
+    accept();
+  });
 }
 
-void configure_server(httplib::Server& server, const std::string& machine_name) {
+Server::Server(const ServerSetup& setup) : state_(std::make_unique<ServerState>()) {
   catch_failures_per_row();
-  server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-  server.set_payload_max_length(kMaxBodyBytes);
-  server.set_tcp_nodelay(true);  // an answer is one small write: send it at once
-  server.set_socket_options(listen_alone);
-  server.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
-  server.set_pre_routing_handler([machine_name](const httplib::Request& request,
-                                                httplib::Response& response) {
-    std::string host = request.get_header_value("Host");
-    if (is_own_host(host, machine_name)) return httplib::Server::HandlerResponse::Unhandled;
-    send(response, error_answer(403, host.empty() ? "a request must name its Host"
-                                                  : "the Host " + host + " is not this machine"));
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  add_page_routes(server);
-  add_api_routes(server);
-  server.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
-    if (response.body.empty())
-      send(response, error_answer(response.status, refusal_reason(request, response.status)));
-  });
-  server.set_exception_handler(
-      [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        send(response, error_answer(500, "the request failed inside the server"));
-      });
+  state_->identity = {setup.machine_name, setup.port};
+  state_->fixed = fixed_answers();
+  for (const auto& [path, answer] : setup.extra) state_->fixed.insert_or_assign(path, answer);
+  state_->max_connections = connections_allowed(kMaxConnections);
+  error_code error;
+  tcp::resolver resolver(state_->io);
+  auto endpoints = resolver.resolve(setup.address, std::to_string(setup.port),
+                                    tcp::resolver::numeric_service | tcp::resolver::passive, error);
+  if (error || endpoints.empty()) return;
+  tcp::endpoint endpoint = endpoints.begin()->endpoint();
+  tcp::acceptor& acceptor = state_->acceptor;
+  acceptor.open(endpoint.protocol(), error);
+  if (error) return;
+  listen_alone(acceptor);
+  acceptor.bind(endpoint, error);
+  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (error) return;
+  state_->identity.port = acceptor.local_endpoint(error).port();
+  state_->listening = !error;
+}
+
+Server::~Server() = default;
+
+bool Server::listening() const {
+  return state_->listening;
+}
+
+unsigned Server::port() const {
+  return state_->identity.port;
+}
+
+void Server::run() {
+  state_->accept();
+  state_->io.run();
+}
+
+void Server::stop() {
+  state_->io.stop();
 }
 
 }  // namespace roof::web

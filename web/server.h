@@ -1,29 +1,41 @@
-// ROOFWEB's HTTP server: the page's files, the API, and the rules every request passes first.
+// ROOFWEB's HTTP server, on Boost.Beast over Asio: one thread does the I/O of every connection, a
+// pool of threads computes, and every request stays within the bounds of web/server_limits.h.
 #pragma once
 
-#include <httplib.h>
-
-#include <cstddef>
+#include <memory>
 #include <string>
+
+#include "web/routes.h"
 
 namespace roof::web {
 
-// A body above this size is refused with 413 before it is read: a job of many hundred roofs fits.
-inline constexpr std::size_t kMaxBodyBytes = 1 << 20;
+struct ServerState;
 
-// Requests answered at once; a browser keeps a few connections open, a load run sixteen.
-inline constexpr std::size_t kServerThreads = 32;
-
-// The HTTP library's server, with a listen queue as long as the system allows once it is bound:
-// the library's own queue of five drops connections that clients open at the same moment.
-class Server : public httplib::Server {
- public:
-  void lengthen_listen_queue();
+struct ServerSetup {
+  std::string address = "127.0.0.1";
+  unsigned port = 0;         // 0: a free port, which port() then tells
+  std::string machine_name;  // the name the system gives this machine, allowed as a Host
+  FixedAnswers extra;        // further GET answers beside the page's and the API's
 };
 
-// Sets up `server`: refuses a request whose Host is not this machine (403), serves the page's
-// files and the API, answers every refusal with {"error":...}. `machine_name` is the name the
-// system gives this machine, allowed as a Host beside the addresses and "localhost".
-void configure_server(httplib::Server& server, const std::string& machine_name);
+// Serves the page's files and the API; refuses a request whose Host is not this machine (403),
+// and answers every refusal with {"error":...}.
+class Server {
+ public:
+  // Binds and listens on the setup's address and port; listening() tells whether it could.
+  explicit Server(const ServerSetup& setup);
+  ~Server();
+
+  bool listening() const;
+  unsigned port() const;
+
+  // Serves until stop().
+  void run();
+  // Ends run() from any thread; before run(), run() returns at once.
+  void stop();
+
+ private:
+  std::unique_ptr<ServerState> state_;
+};
 
 }  // namespace roof::web

@@ -1,0 +1,90 @@
+#include "web/http_head.h"
+
+#include <charconv>
+
+#include "web/host_check.h"
+#include "web/server_limits.h"
+
+namespace roof::web {
+namespace {
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// The media type without its parameters: "application/json" of "application/json; charset=utf-8".
+std::string_view media_type(std::string_view content_type) {
+  return trimmed(content_type.substr(0, content_type.find(';')));
+}
+
+// The browser's own navigation to the page: a link from another site may lead to it.
+bool opens_the_page(const RequestHead& head) {
+  std::string_view path = head.target.substr(0, head.target.find('?'));
+  return head.method == "GET" && same_text(head.sec_fetch_mode, "navigate") &&
+         (path == "/" || path == "/index.html");
+}
+
+Refusal refuse(int status, std::string reason) {
+  return {status, std::move(reason)};
+}
+
+}  // namespace
+
+unsigned host_port(std::string_view host) {
+  std::size_t close = host.rfind(']');
+  std::size_t colon = host.rfind(':');
+  if (colon == std::string_view::npos || (close != std::string_view::npos && colon < close))
+    return 80;
+  std::string_view digits = host.substr(colon + 1);
+  unsigned port = 0;
+  auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+  if (fault != std::errc() || end != digits.data() + digits.size() || port > 65535) return 0;
+  return port;
+}
+
+Refusal check_head(const RequestHead& head, const ServerIdentity& server) {
+  if (head.fields > kMaxHeaderFields)
+    return refuse(
+        431, "a request may have at most " + std::to_string(kMaxHeaderFields) + " header fields");
+  if (head.host_fields != 1) return refuse(400, "a request must name its Host once");
+  if (head.has_transfer_encoding && !same_text(trimmed(head.transfer_encoding), "chunked"))
+    return refuse(400, "the only transfer coding taken is chunked");
+  if (head.has_transfer_encoding && head.content_length_fields > 0)
+    return refuse(400, "a request may not have both Content-Length and Transfer-Encoding");
+  if (head.content_length_fields > 1) return refuse(400, "a request may have one Content-Length");
+  if (head.has_content_encoding && !same_text(trimmed(head.content_encoding), "identity"))
+    return refuse(415, "a body must not be encoded (Content-Encoding)");
+  if (!is_own_host(head.host, server.machine_name))
+    return refuse(403, head.host.empty()
+                           ? "a request must name its Host"
+                           : "the Host " + std::string(head.host) + " is not this machine");
+  if (host_port(head.host) != server.port)
+    return refuse(403,
+                  "the Host " + std::string(head.host) + " names another port than this server's");
+  if (same_text(head.sec_fetch_site, "cross-site") && !opens_the_page(head))
+    return refuse(403, "a request from another site is refused");
+  return {};
+}
+
+Refusal check_computing_request(const RequestHead& head) {
+  if (head.has_origin && !same_text(head.origin, "http://" + std::string(head.host)))
+    return refuse(403, "a request from the origin " + std::string(head.origin) + " is refused");
+  if (!head.has_content_type || !same_text(media_type(head.content_type), "application/json"))
+    return refuse(415, "the body must be sent as application/json");
+  return {};
+}
+
+}  // namespace roof::web

@@ -1,0 +1,120 @@
+#include "web/http_head.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace roof::web {
+namespace {
+
+const ServerIdentity kServer{"roofs-pc", 8470};
+
+// A computing request as the page sends it: every rule passed.
+RequestHead page_post() {
+  RequestHead head;
+  head.method = "POST";
+  head.target = "/api/shapes/CONEFULL/rows";
+  head.fields = 6;
+  head.host_fields = 1;
+  head.host = "127.0.0.1:8470";
+  head.has_origin = true;
+  head.origin = "http://127.0.0.1:8470";
+  head.sec_fetch_site = "same-origin";
+  head.has_content_type = true;
+  head.content_type = "application/json";
+  head.content_length_fields = 1;
+  return head;
+}
+
+RequestHead page_get(std::string_view target) {
+  RequestHead head;
+  head.method = "GET";
+  head.target = target;
+  head.fields = 1;
+  head.host_fields = 1;
+  head.host = "localhost:8470";
+  return head;
+}
+
+// Both checks, as the server makes them of a request that computes.
+Refusal check_post(const RequestHead& head, const ServerIdentity& server) {
+  Refusal refusal = check_head(head, server);
+  return refusal.status != 0 ? refusal : check_computing_request(head);
+}
+
+TEST(HttpHead, RequestsOfThePageItselfPass) {
+  EXPECT_EQ(check_post(page_post(), kServer).status, 0);
+  RequestHead json_with_charset = page_post();
+  json_with_charset.content_type = " Application/JSON ; charset=utf-8";
+  EXPECT_EQ(check_post(json_with_charset, kServer).status, 0);
+  RequestHead no_origin = page_post();  // a script on this machine, not a browser
+  no_origin.has_origin = false;
+  EXPECT_EQ(check_post(no_origin, kServer).status, 0);
+  EXPECT_EQ(check_head(page_get("/main.js"), kServer).status, 0);
+  // A link on another site may open the page, and nothing else.
+  RequestHead opened = page_get("/?from=intranet");
+  opened.sec_fetch_site = "cross-site";
+  opened.sec_fetch_mode = "navigate";
+  EXPECT_EQ(check_head(opened, kServer).status, 0);
+}
+
+TEST(HttpHead, EachRuleRefusesWithItsStatus) {
+  struct Case {
+    const char* name;
+    std::function<void(RequestHead&)> change;
+    int status;
+  };
+  const Case cases[] = {
+      {"too many fields", [](RequestHead& h) { h.fields = 65; }, 431},
+      {"no Host", [](RequestHead& h) { h.host_fields = 0, h.host = ""; }, 400},
+      {"two Hosts", [](RequestHead& h) { h.host_fields = 2; }, 400},
+      {"a transfer coding beside chunked",
+       [](RequestHead& h) {
+         h.content_length_fields = 0, h.has_transfer_encoding = true;
+         h.transfer_encoding = "gzip, chunked";
+       },
+       400},
+      {"two lengths", [](RequestHead& h) { h.content_length_fields = 2; }, 400},
+      {"Content-Length with Transfer-Encoding",
+       [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; },
+       400},
+      {"a compressed body",
+       [](RequestHead& h) { h.has_content_encoding = true, h.content_encoding = "gzip"; }, 415},
+      {"another machine's name", [](RequestHead& h) { h.host = "evil.example:8470"; }, 403},
+      {"another port", [](RequestHead& h) { h.host = "127.0.0.1:8471"; }, 403},
+      {"no port on a server that is not on 80", [](RequestHead& h) { h.host = "127.0.0.1"; }, 403},
+      {"a script of another site",
+       [](RequestHead& h) { h.sec_fetch_site = "cross-site", h.has_origin = false; }, 403},
+      {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403},
+      {"a page of this machine on another port",
+       [](RequestHead& h) { h.origin = "http://127.0.0.1:3000"; }, 403},
+      {"a sandboxed page", [](RequestHead& h) { h.origin = "null"; }, 403},
+      {"a form's plain text", [](RequestHead& h) { h.content_type = "text/plain"; }, 415},
+      {"no media type", [](RequestHead& h) { h.has_content_type = false; }, 415},
+      {"JSON as a prefix", [](RequestHead& h) { h.content_type = "application/jsonx"; }, 415},
+  };
+  for (const Case& c : cases) {
+    RequestHead head = page_post();
+    c.change(head);
+    Refusal refusal = check_post(head, kServer);
+    EXPECT_EQ(refusal.status, c.status) << c.name << ": " << refusal.reason;
+    EXPECT_FALSE(refusal.reason.empty()) << c.name;
+  }
+  RequestHead image = page_get("/main.js");  // <img src> on a foreign page
+  image.sec_fetch_site = "cross-site";
+  image.sec_fetch_mode = "no-cors";
+  EXPECT_EQ(check_head(image, kServer).status, 403);
+}
+
+TEST(HttpHead, TheHostsPort) {
+  EXPECT_EQ(host_port("127.0.0.1:8470"), 8470u);
+  EXPECT_EQ(host_port("[::1]:8470"), 8470u);
+  EXPECT_EQ(host_port("[::1]"), 80u);
+  EXPECT_EQ(host_port("roofs-pc"), 80u);
+  EXPECT_EQ(host_port("roofs-pc:99999"), 0u);
+  EXPECT_EQ(host_port("roofs-pc:+80"), 0u);
+  EXPECT_EQ(host_port("roofs-pc:"), 0u);
+}
+
+}  // namespace
+}  // namespace roof::web

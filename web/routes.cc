@@ -1,0 +1,87 @@
+#include "web/routes.h"
+
+#include "web/input_file.h"
+#include "web/page_files.h"
+#include "web/rows_answer.h"
+#include "web/shape_catalogue.h"
+
+namespace roof::web {
+namespace {
+
+// The page may load nothing from another site, and nothing may frame it.
+constexpr const char* kPagePolicy =
+    "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'; form-action 'none'";
+
+Answer page_answer(const PageFile& file) {
+  return {200,
+          media_type_of(file.path),
+          std::string(file.bytes),
+          {{"Content-Security-Policy", kPagePolicy}, {"Cache-Control", "no-cache"}}};
+}
+
+Answer rows_of_shape(std::string_view shape, std::string_view body) {
+  return rows_answer(shape, body);
+}
+
+Answer input_file(std::string_view, std::string_view body) {
+  return input_file_answer(body);
+}
+
+// The name in /api/shapes/NAME/rows, or "" when `path` is no such path.
+std::string_view shape_of_rows_path(std::string_view path) {
+  constexpr std::string_view kStart = "/api/shapes/", kEnd = "/rows";
+  if (!path.starts_with(kStart) || !path.ends_with(kEnd)) return {};
+  if (path.size() <= kStart.size() + kEnd.size()) return {};
+  std::string_view name = path.substr(kStart.size(), path.size() - kStart.size() - kEnd.size());
+  return name.find('/') == std::string_view::npos ? name : std::string_view();
+}
+
+Route refused(int status, std::string message, std::string allow = "") {
+  Route route;
+  route.refusal = error_answer(status, message);
+  if (!allow.empty()) route.refusal.fields.emplace_back("Allow", std::move(allow));
+  return route;
+}
+
+Route wrong_method(std::string_view method, std::string_view path, const char* allow) {
+  return refused(405, std::string(path) + " takes " + allow + ", not " + std::string(method),
+                 allow);
+}
+
+}  // namespace
+
+FixedAnswers fixed_answers() {
+  FixedAnswers fixed;
+  for (std::size_t i = 0; i < kPageFileCount; ++i)
+    fixed.emplace(kPageFiles[i].path, page_answer(kPageFiles[i]));
+  fixed.emplace("/", page_answer(*find_page_file("/")));
+  fixed.emplace("/api/shapes", shapes_answer());
+  return fixed;
+}
+
+Route find_route(const FixedAnswers& fixed, std::string_view method, std::string_view target) {
+  std::string_view path = target.substr(0, target.find('?'));
+  Route route;
+  if (auto found = fixed.find(path); found != fixed.end()) {
+    if (method != "GET") return wrong_method(method, path, "GET");
+    route.fixed = &found->second;
+  } else if (std::string_view shape = shape_of_rows_path(path); !shape.empty()) {
+    if (method != "POST") return wrong_method(method, path, "POST");
+    route.compute = rows_of_shape;
+    route.argument = shape;
+  } else if (path == "/api/input-file") {
+    if (method != "POST") return wrong_method(method, path, "POST");
+    route.compute = input_file;
+  } else {
+    return refused(404, "no such path: " + std::string(method) + " " + std::string(path));
+  }
+  return route;
+}
+
+Answer answer_of(const Route& route, std::string_view body) {
+  if (route.fixed != nullptr) return *route.fixed;
+  if (route.compute != nullptr) return route.compute(route.argument, body);
+  return route.refusal;
+}
+
+}  // namespace roof::web

@@ -1,0 +1,65 @@
+#include "web/routes.h"
+
+#include <gtest/gtest.h>
+
+namespace roof::web {
+namespace {
+
+TEST(Routes, ThePagesFilesAreFoundByTheirExactPath) {
+  const FixedAnswers fixed = fixed_answers();
+  for (const char* target :
+       {"/", "/index.html", "/main.js", "/style.css", "/api/shapes", "/?x=1"}) {
+    Route route = find_route(fixed, "GET", target);
+    ASSERT_NE(route.fixed, nullptr) << target;
+    EXPECT_EQ(route.fixed->status, 200) << target;
+  }
+  EXPECT_EQ(find_route(fixed, "GET", "/").fixed->body,
+            find_route(fixed, "GET", "/index.html").fixed->body);
+  EXPECT_FALSE(find_route(fixed, "GET", "/main.js").fixed->fields.empty());  // the page's policy
+}
+
+TEST(Routes, AnyOtherPathIsNotFound) {
+  const FixedAnswers fixed = fixed_answers();
+  for (const char* target :
+       {"/mainXjs", "/main/js", "/styleXcss", "/index_html", "/main.js/", "//main.js",
+        "/api/shapes/", "/api/shapes//rows", "/api/shapes/a/b/rows", "/api/shapes/CONEFULL/rowsX",
+        "/api/input-file/x", "", "*"}) {
+    for (const char* method : {"GET", "POST", "DELETE"}) {
+      Route route = find_route(fixed, method, target);
+      EXPECT_EQ(route.fixed, nullptr) << method << " " << target;
+      EXPECT_EQ(route.compute, nullptr) << method << " " << target;
+      EXPECT_EQ(route.refusal.status, 404) << method << " " << target;
+    }
+  }
+}
+
+TEST(Routes, ComputationsTakeTheirShapeFromThePath) {
+  const FixedAnswers fixed = fixed_answers();
+  Route rows = find_route(fixed, "POST", "/api/shapes/CONEFULL/rows");
+  ASSERT_NE(rows.compute, nullptr);
+  EXPECT_EQ(rows.argument, "CONEFULL");
+  Answer answer = answer_of(rows, R"({"rows":[["3000","1200","90"]]})");
+  EXPECT_EQ(answer.status, 200) << answer.body;
+  EXPECT_EQ(answer_of(find_route(fixed, "POST", "/api/shapes/CONE/rows"), "{}").status, 404);
+  EXPECT_NE(find_route(fixed, "POST", "/api/input-file").compute, nullptr);
+}
+
+TEST(Routes, AServedPathWithAnotherMethodSaysWhichItTakes) {
+  const FixedAnswers fixed = fixed_answers();
+  struct Case {
+    const char* method;
+    const char* target;
+    const char* allow;
+  };
+  for (const Case& c :
+       {Case{"POST", "/", "GET"}, Case{"DELETE", "/api/shapes", "GET"},
+        Case{"GET", "/api/shapes/CONEFULL/rows", "POST"}, Case{"PUT", "/api/input-file", "POST"}}) {
+    Route route = find_route(fixed, c.method, c.target);
+    EXPECT_EQ(route.refusal.status, 405) << c.method << " " << c.target;
+    ASSERT_EQ(route.refusal.fields.size(), 1u);
+    EXPECT_EQ(route.refusal.fields[0].second, c.allow);
+  }
+}
+
+}  // namespace
+}  // namespace roof::web
