@@ -2,6 +2,7 @@
 
 #include "calc/row_fields.h"
 #include "calc/row_inputs.h"
+#include "platform/extended_precision.h"
 
 namespace roof {
 
@@ -15,6 +16,9 @@ int scan_row(RowScan& scan, std::string_view line, std::string_view* fields) {
 
 bool run_row(RowOutput& out, RowPlace place, const std::string_view* fields, int count,
              RowError& error) {
+  // A thread starts with the precision its system gives it (Windows' own threads at 53 bits),
+  // and a server's rows run on threads it did not make: the row sets the precision it needs.
+  platform::use_extended_precision();
   Real inputs[kMaxInputs];
   if (!read_inputs(out.shape, fields, count, inputs, error)) {
     write_row_error(out, place, error);

@@ -20,8 +20,9 @@ struct RowScan {
 // -1 when it holds none.
 int scan_row(RowScan& scan, std::string_view line, std::string_view* fields);
 
-// Reads the row of `count` fields (the first kHeldFields in `fields`), computes it and adds its
-// output, or its error. False, with the error in `error`, when the row failed.
+// Reads the row of `count` fields (the first kHeldFields in `fields`), computes it with a 64-bit
+// significand on whatever thread calls it and adds its output, or its error. False, with the
+// error in `error`, when the row failed.
 bool run_row(RowOutput& out, RowPlace place, const std::string_view* fields, int count,
              RowError& error);
 
