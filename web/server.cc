@@ -12,6 +12,7 @@
 
 #include "calc/row_fault.h"
 #include "web/http_head.h"
+#include "web/http_request.h"
 #include "web/os.h"
 #include "web/server_limits.h"
 
@@ -31,60 +32,6 @@ constexpr std::size_t kLargeBody = 64 * 1024;
 constexpr int kLingerSeconds = 2;
 // Bytes of a next request that a connection buffers beyond a header block.
 constexpr std::size_t kReadBufferBytes = 4 * kMaxHeaderBytes;
-
-std::string_view view(beast::string_view text) {
-  return {text.data(), text.size()};
-}
-
-bool same_text(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return (x | 0x20) == (y | 0x20); });
-}
-
-// The fields that the rules look at, from the head that the parser read.
-RequestHead head_of(const http::request<http::string_body>& request) {
-  RequestHead head;
-  head.method = view(request.method_string());
-  head.target = view(request.target());
-  for (const auto& field : request) {
-    ++head.fields;
-    std::string_view value = view(field.value());
-    switch (field.name()) {
-      case http::field::host:
-        ++head.host_fields;
-        head.host = value;
-        break;
-      case http::field::origin:
-        head.has_origin = true;
-        head.origin = value;
-        break;
-      case http::field::content_type:
-        head.has_content_type = true;
-        head.content_type = value;
-        break;
-      case http::field::content_encoding:
-        head.has_content_encoding = true;
-        head.content_encoding = value;
-        break;
-      case http::field::transfer_encoding:
-        head.has_transfer_encoding = true;
-        head.transfer_encoding = value;
-        break;
-      case http::field::content_length:
-        ++head.content_length_fields;
-        break;
-      default:
-        if (same_text(view(field.name_string()), "Sec-Fetch-Site")) head.sec_fetch_site = value;
-        if (same_text(view(field.name_string()), "Sec-Fetch-Mode")) head.sec_fetch_mode = value;
-    }
-  }
-  return head;
-}
-
-// A fault of the request's bytes, as against the connection's.
-bool is_http_fault(const error_code& error) {
-  return error.category() == http::make_error_code(http::error::bad_method).category();
-}
 
 }  // namespace
 
@@ -147,8 +94,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void read_head() {
     parser_.emplace();
-    parser_->header_limit(kMaxHeaderBytes);
-    parser_->body_limit(kMaxBodyBytes);
+    bound_request(*parser_);
     set_deadline(kHeaderSeconds);
     http::async_read_header(socket_, buffer_, *parser_,
                             [self = shared_from_this()](error_code error, std::size_t) {
@@ -182,7 +128,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (!take(length ? *length : kMaxBodyBytes))
       return refuse(503, "the server is busy: try again in a moment");
     set_deadline(kBodySeconds);
-    if (!same_text(view(request[http::field::expect]), "100-continue")) return read_body();
+    if (!expects_continue(request)) return read_body();
     static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
     asio::async_write(socket_, asio::buffer(kContinue.data(), kContinue.size()),
                       [self = shared_from_this()](error_code error, std::size_t) {
@@ -325,7 +271,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   unsigned deadline_id_ = 0;
   bool timed_out_ = false;
   beast::flat_buffer buffer_{kReadBufferBytes};
-  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<RequestParser> parser_;
   std::optional<http::response<http::string_body>> response_;
   Route route_;
   unsigned version_ = 11;

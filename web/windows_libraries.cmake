@@ -1,29 +1,23 @@
-# ROOFWEB's libraries for the Windows build. Debian's libcpp-httplib-dev holds the library split
-# for a Linux shared object, so this build compiles the single-file httplib.h of Debian's source
-# package (cmake/fetch_httplib_source.sh fetches it); nlohmann-json is headers alone, and the cross
-# compiler is given a folder that holds it and nothing else of the build host's /usr/include.
-set(ROOF_HTTPLIB_SOURCE_DIR ${CMAKE_BINARY_DIR}/httplib-source CACHE PATH
-    "The folder that holds cpp-httplib's single-file httplib.h for the Windows build")
+# ROOFWEB's libraries for the Windows build. Boost.Beast and Asio (libboost-dev) and nlohmann-json
+# (nlohmann-json3-dev) are headers alone: the cross compiler is given a folder that holds each of
+# them and nothing else of the build host's /usr/include.
+set(ROOF_BOOST_DIR /usr/include/boost CACHE PATH "The folder of Boost's headers (libboost-dev)")
 set(ROOF_NLOHMANN_JSON_DIR /usr/include/nlohmann CACHE PATH
     "The folder of nlohmann-json's headers (nlohmann-json3-dev)")
-if(NOT EXISTS ${ROOF_HTTPLIB_SOURCE_DIR}/httplib.h)
-  message(STATUS "ROOFWEB.EXE is not built: ${ROOF_HTTPLIB_SOURCE_DIR}/httplib.h is missing; get it "
-                 "with: sh cmake/fetch_httplib_source.sh ${ROOF_HTTPLIB_SOURCE_DIR}")
-  return()
-endif()
-if(NOT EXISTS ${ROOF_NLOHMANN_JSON_DIR}/json.hpp)
-  message(STATUS "ROOFWEB.EXE is not built: ${ROOF_NLOHMANN_JSON_DIR}/json.hpp is missing; "
-                 "install nlohmann-json3-dev")
-  return()
-endif()
-set(ROOF_JSON_INCLUDE_DIR ${CMAKE_BINARY_DIR}/json-include)
-file(MAKE_DIRECTORY ${ROOF_JSON_INCLUDE_DIR})
-file(CREATE_LINK ${ROOF_NLOHMANN_JSON_DIR} ${ROOF_JSON_INCLUDE_DIR}/nlohmann SYMBOLIC)
+foreach(header ${ROOF_BOOST_DIR}/beast.hpp ${ROOF_NLOHMANN_JSON_DIR}/json.hpp)
+  if(NOT EXISTS ${header})
+    message(STATUS "ROOFWEB.EXE is not built: ${header} is missing; install libboost-dev and "
+                   "nlohmann-json3-dev")
+    return()
+  endif()
+endforeach()
+set(ROOF_WEB_INCLUDE_DIR ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${ROOF_WEB_INCLUDE_DIR})
+file(CREATE_LINK ${ROOF_BOOST_DIR} ${ROOF_WEB_INCLUDE_DIR}/boost SYMBOLIC)
+file(CREATE_LINK ${ROOF_NLOHMANN_JSON_DIR} ${ROOF_WEB_INCLUDE_DIR}/nlohmann SYMBOLIC)
 
 add_library(roof_web_libraries INTERFACE)
-target_include_directories(roof_web_libraries SYSTEM INTERFACE ${ROOF_HTTPLIB_SOURCE_DIR}
-                                                               ${ROOF_JSON_INCLUDE_DIR})
-target_link_libraries(roof_web_libraries INTERFACE ws2_32)
-# Winsock keeps a listening socket's queue as its first listen set it, so the queue that
-# Server::lengthen_listen_queue asks for later is the library's own from the start here.
-target_compile_definitions(roof_web_libraries INTERFACE CPPHTTPLIB_LISTEN_BACKLOG=SOMAXCONN)
+target_include_directories(roof_web_libraries SYSTEM INTERFACE ${ROOF_WEB_INCLUDE_DIR})
+# Windows 10's sockets (CancelIoEx for a deadline's cancel from the I/O thread).
+target_compile_definitions(roof_web_libraries INTERFACE _WIN32_WINNT=0x0A00 WIN32_LEAN_AND_MEAN)
+target_link_libraries(roof_web_libraries INTERFACE ws2_32 mswsock)

@@ -1,0 +1,75 @@
+#include "web/http_request.h"
+
+#include <algorithm>
+
+#include "web/server_limits.h"
+
+namespace roof::web {
+namespace {
+
+namespace http = boost::beast::http;
+
+std::string_view view(boost::beast::string_view text) {
+  return {text.data(), text.size()};
+}
+
+bool same_text(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return (x | 0x20) == (y | 0x20); });
+}
+
+}  // namespace
+
+void bound_request(RequestParser& parser) {
+  parser.header_limit(kMaxHeaderBytes);
+  parser.body_limit(kMaxBodyBytes);
+}
+
+RequestHead head_of(const RequestParser::value_type& request) {
+  RequestHead head;
+  head.method = view(request.method_string());
+  head.target = view(request.target());
+  for (const auto& field : request) {
+    ++head.fields;
+    std::string_view value = view(field.value());
+    switch (field.name()) {
+      case http::field::host:
+        ++head.host_fields;
+        head.host = value;
+        break;
+      case http::field::origin:
+        head.has_origin = true;
+        head.origin = value;
+        break;
+      case http::field::content_type:
+        head.has_content_type = true;
+        head.content_type = value;
+        break;
+      case http::field::content_encoding:
+        head.has_content_encoding = true;
+        head.content_encoding = value;
+        break;
+      case http::field::transfer_encoding:
+        head.has_transfer_encoding = true;
+        head.transfer_encoding = value;
+        break;
+      case http::field::content_length:
+        ++head.content_length_fields;
+        break;
+      default:
+        if (same_text(view(field.name_string()), "Sec-Fetch-Site")) head.sec_fetch_site = value;
+        if (same_text(view(field.name_string()), "Sec-Fetch-Mode")) head.sec_fetch_mode = value;
+    }
+  }
+  return head;
+}
+
+bool expects_continue(const RequestParser::value_type& request) {
+  return same_text(view(request[http::field::expect]), "100-continue");
+}
+
+bool is_http_fault(const boost::beast::error_code& error) {
+  return error.category() == http::make_error_code(http::error::bad_method).category();
+}
+
+}  // namespace roof::web
