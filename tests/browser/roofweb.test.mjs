@@ -6,7 +6,7 @@ import {mkdtempSync, readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {shapes} from './cases.mjs';
+import {angles, misread, shapes} from './cases.mjs';
 import {columnsOf, printedLines, roofcalc, run, shotDir, startBrowser, startServer, svgTexts} from './harness.mjs';
 
 let server, browser, page, catalogue;
@@ -172,6 +172,81 @@ describe('each shape', () => {
       assert.deepEqual(shown, ['W', 'S', 'D', 'L', 'C', 'AREA'].map((s) => expected[s]));
     });
   }
+});
+
+describe('values that mean something else', () => {
+  // The row as the server reads it, the fields of the dialog's rules.
+  async function serverRow(shape, values) {
+    const response = await fetch(`${server.url}api/shapes/${shape}/rows`, {
+      method: 'POST', headers: {'Content-Type': 'application/json'}, body: JSON.stringify({rows: [values]})});
+    return (await response.json()).rows[0];
+  }
+  const fieldStates = () => page.$$eval('#fields .field', (fields) => fields.map((f) => ({
+    message: f.querySelector('.message').textContent, invalid: f.querySelector('input').getAttribute('aria-invalid'),
+    color: getComputedStyle(f.querySelector('.message')).color})));
+  const refusalColor = 'rgb(176, 0, 32)';
+
+  for (const c of misread) {
+    test(`${c.shape} ${c.typed.join(', ')}`, async () => {
+      await chooseShape(c.shape);
+      await typeValues(c.typed);
+      const fields = await fieldStates();
+      assert.deepEqual(fields.map((f) => f.message), c.typed.map((_, i) => c.refused[i] ?? ''));
+      assert.deepEqual(fields.map((f) => f.invalid), c.typed.map((_, i) => (c.refused[i] ? 'true' : null)));
+      const refused = Object.keys(c.refused).length > 0;
+      assert.equal(await page.$eval('#add', (b) => b.getAttribute('aria-disabled')), String(refused));
+      if (refused) {
+        assert.equal(await page.$$eval('#results tbody tr', (r) => r.length), 0);
+        assert.equal(await text('#report'), '');
+        await page.screenshot({path: join(shotDir, `misread-${c.shape}.png`), fullPage: true});
+      } else {
+        assert.deepEqual((await text('#report')).split('\n'),
+                         printedLines(roofcalc(c.shape, 'report', [c.typed.map((v) => v.trim())])));
+      }
+      // What each message says the value reads as is what the server (and ROOFCALC) reads: the
+      // value alone in the worked example's row.
+      const example = shapes.find((s) => s.name === c.shape).typed;
+      for (const [index, message] of Object.entries(c.refused)) {
+        const values = example.with(Number(index), c.typed[index]);
+        const row = await serverRow(c.shape, values);
+        const symbol = catalogue.get(c.shape).columns.filter((col) => col.kind === 'input')[index].symbol;
+        const read = row.error === `${symbol} must be greater than 0` ? 0 : row[`${symbol}_value`];
+        assert.equal(read, Number(message.match(/ は (\S+) と読まれます/)[1]), `${c.typed[index]}: ${JSON.stringify(row)}`);
+      }
+    });
+  }
+
+  for (const c of angles) {
+    test(`${c.shape}: an angle of ${c.typed.at(-1)}`, async () => {
+      await chooseShape(c.shape);
+      await typeValues(c.typed);
+      // The field of the circumferential angle, by the dialog's prompt.
+      const labels = await page.$$eval('#fields label', (ls) => ls.map((l) => l.textContent));
+      const index = labels.indexOf('円周方向角度(度)');
+      const fields = await fieldStates();
+      assert.deepEqual(fields.map((f) => f.message), c.typed.map((_, i) => (i === index ? c.warning : '')));
+      assert.ok(fields.every((f) => f.invalid === null));
+      if (c.warning) assert.notEqual(fields[index].color, refusalColor, 'a warning looks like a refusal');
+      // Computed all the same: ROOFCALC's results and report, and it can be added to the job.
+      const expected = JSON.parse(roofcalc(c.shape, 'json', [c.typed]));
+      const shown = await page.$$eval('#results tbody tr td:nth-child(3)', (cells) => cells.map((e) => e.textContent));
+      const results = catalogue.get(c.shape).columns.filter((col) => col.kind !== 'input');
+      assert.deepEqual(shown, results.map((col) => expected[col.symbol]));
+      assert.deepEqual((await text('#report')).split('\n'), printedLines(roofcalc(c.shape, 'report', [c.typed])));
+      assert.equal(await page.$eval('#add', (b) => b.getAttribute('aria-disabled')), 'false');
+      if (c.warning) await page.screenshot({path: join(shotDir, `angle-${c.shape}.png`), fullPage: true});
+    });
+  }
+
+  test('a value refused is taken once it is typed plainly', async () => {
+    await chooseShape('CONEFULL');
+    await typeValues(['3,000', '1200', '720']);
+    assert.match(await text('#message-0'), /3,000 は 3 と読まれます/);
+    assert.equal(await text('#message-2'), '', 'an angle warned of while the row is refused');
+    await typeValues(['3000', '1200', '90']);
+    assert.deepEqual((await fieldStates()).map((f) => [f.message, f.invalid]), [['', null], ['', null], ['', null]]);
+    assert.deepEqual((await text('#report')).split('\n'), printedLines(roofcalc('CONEFULL', 'report', [['3000', '1200', '90']])));
+  });
 });
 
 describe('the job', () => {

@@ -2,7 +2,7 @@
 // results, the report and the drawing computed on the server as the user types.
 import {computeRows, reportAndDrawing} from './api.js';
 import {showDrawing, showDrawingNote} from './drawing.js';
-import {computationMessage, valueMessage} from './messages.js';
+import {angleWarning, computationMessage, misreadMessage, valueMessage} from './messages.js';
 import {showReport} from './report.js';
 
 export const inputColumns = (shape) => shape.columns.filter((c) => c.kind === 'input');
@@ -27,7 +27,10 @@ export function createForm(elements, onComputed) {
   }
 
   function clearMessages() {
-    for (const p of elements.fields.querySelectorAll('.message')) p.textContent = '';
+    for (const p of elements.fields.querySelectorAll('.message')) {
+      p.textContent = '';
+      p.classList.remove('warning');
+    }
     for (const input of elements.fields.querySelectorAll('input')) input.removeAttribute('aria-invalid');
     elements.rowMessage.textContent = '';
   }
@@ -63,28 +66,45 @@ export function createForm(elements, onComputed) {
       elements.rowMessage.textContent = '値を入力すると計算します。';
       return;
     }
-    input.setAttribute('aria-invalid', 'true');
-    elements.fields.querySelector(`#message-${index}`).textContent =
-        valueMessage(inputColumns(shape)[index].symbol, row.error);
+    refuseAt(index, valueMessage(inputColumns(shape)[index].symbol, row.error));
+  }
+
+  function refuseAt(index, text) {
+    fieldOf(index).setAttribute('aria-invalid', 'true');
+    elements.fields.querySelector(`#message-${index}`).textContent = text;
+  }
+
+  // The circumferential angle, the input in degrees, taken as the row read it.
+  function warnOfAngle(row) {
+    const index = inputColumns(shape).findIndex((c) => c.unit === 'deg');
+    const warning = index < 0 ? null : angleWarning(row[`${inputColumns(shape)[index].symbol}_value`]);
+    if (!warning) return;
+    const message = elements.fields.querySelector(`#message-${index}`);
+    message.textContent = warning;
+    message.classList.add('warning');
   }
 
   async function compute() {
     const number = ++asked;
     const values = readValues();
-    let row, shown = {report: '', svg: null};
-    try {
-      [row] = await computeRows(shape.name, [values]);
-      if (!row.error) shown = await reportAndDrawing(shape.name, values);
-    } catch (error) {
+    // A value that the server would read otherwise than it looks is not sent at all.
+    const misread = values.map(misreadMessage);
+    let row = null, shown = {report: '', svg: null};
+    if (!misread.some(Boolean)) {
+      try {
+        [row] = await computeRows(shape.name, [values]);
+        if (!row.error) shown = await reportAndDrawing(shape.name, values);
+      } catch (error) {
+        if (number !== asked) return;
+        clearMessages();
+        elements.rowMessage.textContent = `サーバーに接続できません: ${error.message}`;
+        showDrawingNote(elements.drawing, '図はありません（サーバーに接続できません）。');
+        return;
+      }
       if (number !== asked) return;
-      clearMessages();
-      elements.rowMessage.textContent = `サーバーに接続できません: ${error.message}`;
-      showDrawingNote(elements.drawing, '図はありません（サーバーに接続できません）。');
-      return;
     }
-    if (number !== asked) return;
     clearMessages();
-    computed = row.error ? null : row;
+    computed = row && !row.error ? row : null;
     showResults(computed);
     showReport(elements.report, shown.report);
     if (shown.svg) {
@@ -92,7 +112,9 @@ export function createForm(elements, onComputed) {
     } else {
       showDrawingNote(elements.drawing, '図はありません：計算できる値になると表示します。');
     }
-    if (row.error) showError(row);
+    if (row?.error) showError(row);
+    misread.forEach((text, index) => text && refuseAt(index, text));
+    if (computed) warnOfAngle(computed);
     onComputed(computed);
   }
 

@@ -1,5 +1,6 @@
 // Why a value is not taken, in Japanese: the reasons of the server's error rows, as the dialog
-// would ask again or end.
+// would ask again or end, and the values that the page refuses before the server reads them. And
+// the warning on a value that is taken but may not be what was meant.
 
 // The checks after which the dialog asks for the value again.
 const askAgain = {
@@ -27,6 +28,49 @@ export function valueMessage(symbol, reason) {
     if (why.startsWith(start)) return `${text} ${why}`;
   }
   return why;
+}
+
+// The dialog's field: ten columns, ended early at a comma, blanks and tabs skipped wherever they
+// stand, zeros skipped until another character is kept. The characters that count of a typed value.
+function keptByDialog(typed) {
+  let kept = '';
+  for (const c of typed.slice(0, 10)) {
+    if (c === ',') break;
+    if (c === ' ' || c === '\t' || (c === '0' && kept === '')) continue;
+    kept += c;
+  }
+  return kept;
+}
+
+// The kept characters as a number is written, where they are one ("0" for no digits at all, as the
+// dialog reads them); else as they are.
+function readingText(kept) {
+  if (/^[+-]?\.?$/.test(kept)) return '0';
+  const real = /^([+-]?(?:\d+\.?\d*|\.\d+))(?:[ED]([+-]?\d+)|([+-]\d+))?$/i.exec(kept);
+  const value = real && Number(`${real[1]}e${real[2] ?? real[3] ?? 0}`);
+  return real && Number.isFinite(value) && !/e/.test(String(value)) ? String(value) : kept;
+}
+
+// A value whose comma or blank between digits the dialog would read otherwise than it looks: a
+// comma ends the field ("3,000" is 3) and a blank is skipped ("1 2" is 12). Why the page refuses
+// it, with how it would be read and what to type; null for a value without one.
+export function misreadMessage(typed) {
+  if (!/\d[ \t,]+\d/.test(typed)) return null;
+  const shown = typed.trim();
+  const read = `${shown} は ${readingText(keptByDialog(typed))} と読まれます。`;
+  const squeezed = shown.replace(/[ \t]/g, '');
+  // One comma, not before a group of three digits, or after a zero alone: a decimal comma.
+  const decimal = /^([+-]?\d*),(\d+)$/.exec(squeezed);
+  if (decimal && (decimal[2].length !== 3 || /^[+-]?0*$/.test(decimal[1]))) {
+    return `${read}小数点には「.」を使い、${decimal[1]}.${decimal[2]} と入力してください。`;
+  }
+  return `${read}桁区切りは付けずに ${squeezed.replace(/,/g, '')} と入力してください。`;
+}
+
+// An angle around the circle of more than a whole turn: computed as typed, with a warning.
+export function angleWarning(degrees) {
+  if (!(degrees > 360)) return null;
+  return `注意：${degrees} 度は 360 度（1 周）を超えています。屋根が円を 1 周より多く覆うものとして計算しました。`;
 }
 
 // A fault of the computation: the dialog's failure report.
