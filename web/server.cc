@@ -27,6 +27,9 @@ using beast::error_code;
 
 // A body above this size was large enough that its memory is worth handing back once answered.
 constexpr std::size_t kLargeBody = 64 * 1024;
+// A body of a few rows costs less to compute at once than to hand over to the pool and back: a
+// millisecond at most even as drawings, which a request of the page's is.
+constexpr std::size_t kInlineBody = 512;
 // Seconds that a refused client may go on sending before its connection is closed, so that it
 // reads the refusal instead of a reset.
 constexpr int kLingerSeconds = 2;
@@ -155,10 +158,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     close();
   }
 
-  // Runs the route on the pool, and writes its answer back on the I/O thread.
+  // Runs the route, on the pool unless its body is small, and writes its answer on the I/O thread.
   void compute() {
     std::string body = std::move(parser_->get().body());
     parser_.reset();
+    if (body.size() <= kInlineBody) return computed(answer_of(route_, body));
     asio::post(server_.compute, [self = shared_from_this(), route = std::move(route_),
                                  body = std::move(body)]() mutable {
       Answer answer = answer_of(route, body);
@@ -166,12 +170,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
       std::string().swap(body);
       if (large) release_free_memory();
       asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
-        self->give_back();
-        if (!self->take(answer.body.size()))
-          return self->refuse(503, "the server is busy: try again in a moment");
-        self->answer(std::move(answer));
+        self->computed(std::move(answer));
       });
     });
+  }
+
+  // Exchanges the body's share of the held bytes for the answer's.
+  void computed(Answer answer) {
+    give_back();
+    if (!take(answer.body.size())) return refuse(503, "the server is busy: try again in a moment");
+    this->answer(std::move(answer));
   }
 
   void refuse_large_body() {
