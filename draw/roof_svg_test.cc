@@ -17,8 +17,8 @@
 
 #include "calc/row_inputs.h"
 #include "calc/shape_table.h"
-#include "draw/svg_readback.h"
 #include "tests/roofcalc_cases.h"
+#include "tests/svg_readback.h"
 
 namespace roof::draw {
 namespace {

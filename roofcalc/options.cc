@@ -1,4 +1,4 @@
-#include "calc/options.h"
+#include "roofcalc/options.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "draw/svg_readback.h"
+#include "tests/svg_readback.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "calc/drawing_output.h"
+#include "roofcalc/drawing_output.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "calc/help_text.h"
+#include "roofcalc/help_text.h"
 
 #include "calc/shape_table.h"
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "calc/drawing_output.h"
-#include "calc/help_text.h"
-#include "calc/options.h"
 #include "calc/row_fault.h"
 #include "calc/run_rows.h"
 #include "platform/console.h"
+#include "roofcalc/drawing_output.h"
+#include "roofcalc/help_text.h"
+#include "roofcalc/options.h"
 
 namespace {
 
