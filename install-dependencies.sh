@@ -6,9 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The compiler, CMake, GoogleTest; the report filter's Pango, Cairo and font; ROOFWEB's Boost
+# The compiler, CMake and make, GoogleTest; the report filter's Pango, Cairo and font; ROOFWEB's Boost
 # (Beast) and JSON headers.
-build="g++ cmake pkg-config libgtest-dev libpango1.0-dev libcairo2-dev fonts-noto-cjk
+build="g++ cmake make pkg-config libgtest-dev libpango1.0-dev libcairo2-dev fonts-noto-cjk
   libboost-dev nlohmann-json3-dev"
 # The tests' tools: the PDF pages read back, the drawings checked and pictured, a real terminal,
 # a print spooler of the tests' own (without network printer discovery), and chromium driven by
