@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The compiler, CMake and make, GoogleTest; the report filter's Pango, Cairo and font; ROOFWEB's Boost
-# (Beast) and JSON headers.
+# The compiler, CMake and make, GoogleTest; the report filter's Pango, Cairo and font; ROOFWEB's
+# Boost (Beast) and JSON headers.
 build="g++ cmake make pkg-config libgtest-dev libpango1.0-dev libcairo2-dev fonts-noto-cjk
   libboost-dev nlohmann-json3-dev"
 # The tests' tools: the PDF pages read back, the drawings checked and pictured, a real terminal,
