@@ -326,7 +326,8 @@ TEST(RoofDrawing, PureAndSafeFromSeveralThreads) {
 // Every drawing written into the build folder, well-formed by xmllint and as a PNG for a person
 // to look at, where rsvg-convert is installed.
 TEST(RoofDrawing, WellFormedXmlAndPngs) {
-  if (std::system("xmllint --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is missing";
+  if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xmllint is not installed here (libxml2-utils)";
   bool png = std::system("rsvg-convert --version >/dev/null 2>&1") == 0;
   std::filesystem::path dir = ROOF_DRAWINGS_DIR;
   std::filesystem::create_directories(dir);

@@ -41,6 +41,14 @@ bool near(double a, double b) {
 
 }  // namespace
 
+std::string pdf_tools_missing() {
+  for (const char* tool : {"pdftotext", "pdftoppm"}) {
+    if (system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
+      return std::string(tool) + " is not installed here (poppler-utils)";
+  }
+  return "";
+}
+
 std::vector<PdfPage> read_pdf_pages(const std::string& pdf, std::string& error) {
   std::string path = temp_dir() + "/read.pdf";
   std::ofstream(path, std::ios::binary) << pdf;

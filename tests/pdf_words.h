@@ -16,6 +16,14 @@ struct PdfWord {
 };
 using PdfPage = std::vector<PdfWord>;
 
+// Why the PDF tools that read pages back (poppler-utils) cannot run here; "" when they can.
+std::string pdf_tools_missing();
+
+// Skips a case that reads pages back where the PDF tools are missing, saying which.
+#define SKIP_WITHOUT_PDF_TOOLS()                                                \
+  if (std::string missing = ::roof_test::pdf_tools_missing(); !missing.empty()) \
+  GTEST_SKIP() << missing
+
 // The pages of the PDF in `pdf` (its bytes); "" in `error` or why they could not be read.
 std::vector<PdfPage> read_pdf_pages(const std::string& pdf, std::string& error);
 

@@ -41,6 +41,7 @@ std::vector<PdfPage> pdf_pages(const std::string& input, Env env = {}) {
 }
 
 TEST(Roofpdf, EveryWorkedReportIsOnePage) {
+  SKIP_WITHOUT_PDF_TOOLS();
   for (const WorkedExample& example : worked_examples()) {
     SCOPED_TRACE(example.name);
     const std::string& printed = baseline(example).printer;
@@ -54,6 +55,7 @@ TEST(Roofpdf, EveryWorkedReportIsOnePage) {
 // CONEFULL's report as the printer receives it in Shift JIS and in UTF-8; its page is kept as a
 // picture in the build folder for a person to look at.
 TEST(Roofpdf, ConefullReportInBothEncodings) {
+  SKIP_WITHOUT_PDF_TOOLS();
   const std::string sjis = printer_bytes(conefull_report());
   const std::vector<GridWord> expected = words_of_lines(report_lines(sjis));
   ASSERT_EQ(expected[0].sjis, "｢円錐屋根の面積計算｣（完全円錐形）(Version");
@@ -79,6 +81,7 @@ TEST(Roofpdf, ConefullReportInBothEncodings) {
 // Half-width and full-width characters side by side keep the grid: every word starts on its
 // column and ends where its Shift JIS bytes end.
 TEST(Roofpdf, FullAndHalfWidthKeepTheGrid) {
+  SKIP_WITHOUT_PDF_TOOLS();
   const std::vector<std::string> lines = {
       "ｱｲｳ円A ｶﾞｷﾞ（全角） 123ｍｍ２",
       " ①×÷ ﾊﾝｶｸ漢字ﾊﾝｶｸ A1B2",
@@ -124,7 +127,10 @@ void PrintTo(const ControlCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class RoofpdfControls : public testing::TestWithParam<ControlCase> {};
+class RoofpdfControls : public testing::TestWithParam<ControlCase> {
+ protected:
+  void SetUp() override { SKIP_WITHOUT_PDF_TOOLS(); }
+};
 
 TEST_P(RoofpdfControls, PlaceTheHead) {
   std::vector<PdfPage> pages = pdf_pages(GetParam().stream);
@@ -152,6 +158,7 @@ Outcome run_roofcalc_conefull(const std::string& rows) {
 // end that each program run writes after its page eject moves the next report one line down its
 // sheet, as on a line printer.
 TEST(Roofpdf, FileOfSeveralReportsIsAPageEach) {
+  SKIP_WITHOUT_PDF_TOOLS();
   const std::vector<std::string> rows = {"1500 600 360\n", "3000 1200 90\n", "1000 500 45\n"};
   std::string all;
   for (const std::string& row : rows) all += row;

@@ -99,6 +99,7 @@ class Spooler : public testing::Test {
 // The default binding: the report arrives as one PDF page with the Japanese text on its grid,
 // from a UTF-8 console and from a Shift JIS one.
 TEST_F(Spooler, DefaultBindingPrintsAPdfPage) {
+  SKIP_WITHOUT_PDF_TOOLS();
   const std::vector<GridWord> expected =
       words_of_lines(report_lines(printer_bytes(conefull_report())));
   for (const char* lang : {"C.UTF-8", "C"}) {

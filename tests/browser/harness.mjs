@@ -1,6 +1,6 @@
 // What the browser tests run on: ROOFWEB on a free port, Debian's chromium on a fresh profile, and
 // ROOFCALC for the answers to compare with.
-import {execFileSync, spawn} from 'node:child_process';
+import {execFileSync, spawn, spawnSync} from 'node:child_process';
 import {mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -65,3 +65,8 @@ export function svgTexts(svg) {
 }
 
 export const run = (command, args) => execFileSync(command, args, {encoding: 'utf8'});
+
+// Why the tools that read a printed PDF back (poppler-utils) cannot run here, or false when they can.
+export const pdfToolsMissing = ['pdfinfo', 'pdftotext', 'pdftoppm']
+  .filter((tool) => spawnSync('sh', ['-c', `command -v ${tool}`]).status !== 0)
+  .map((tool) => `${tool} is not installed here (poppler-utils)`)[0] ?? false;

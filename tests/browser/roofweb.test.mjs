@@ -7,7 +7,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {angles, misread, shapes} from './cases.mjs';
-import {columnsOf, printedLines, roofcalc, run, shotDir, startBrowser, startServer, svgTexts} from './harness.mjs';
+import {columnsOf, pdfToolsMissing, printedLines, roofcalc, run, shotDir, startBrowser, startServer, svgTexts} from './harness.mjs';
 
 let server, browser, page, catalogue;
 let addedArea = 0;  // the areas of the roofs added to the job, from ROOFCALC
@@ -306,7 +306,7 @@ describe('the job', () => {
                  'north.txt: 4 .. 円　錐屋根 (円錐台形) を 2 件追加しました。\n5 行目: 上面半径 R2 は底面半径 R1 より小さくしてください。');
   });
 
-  test('prints one roof a page, then the list with its total', async () => {
+  test('prints one roof a page, then the list with its total', {skip: pdfToolsMissing}, async () => {
     await settle();
     const job = await page.evaluate(() => JSON.parse(localStorage.getItem('roofweb.job')));
     await page.waitForFunction((n) => document.querySelectorAll('#print-pages .print-roof').length === n, {}, job.length);
