@@ -9,9 +9,9 @@ export const shapes = [
   {name: 'CONECUT', typed: ['2500', '500', '1000', '90'],
    refused: [1, '2500', '上面半径 R2 は底面半径 R1 より小さくしてください。']},
   {name: 'VLTFULL', typed: ['5000', '1000', '10000', '1', '0.05'],
-   refused: [1, 'abc', '数値ではありません。 is not a number (F6103)']},
+   refused: [1, 'abc', '数値ではありません。（F6103）']},
   {name: 'VLTZONE', typed: ['5000', '2000', '1000', '10000', '1'],
-   refused: [0, '1E39', '値が大きすぎます（32 ビット実数の範囲外）。 is beyond the largest 32-bit real (F6104)']},
+   refused: [0, '1E39', '値が大きすぎます（32 ビット実数の範囲外）。（F6104）']},
   {name: 'RINGGBL', typed: ['9000', '6000', '3000', '1500', '1000', '45'],
    refused: [2, '7000', '内側半径 Rint は中心半径 Rcnt より小さくしてください。']},
   {name: 'RINGVLT', typed: ['9000', '6000', '3000', '1500', '.05', '60'],
@@ -47,4 +47,22 @@ export const angles = [
   {shape: 'RINGGBL', typed: ['9000', '6000', '3000', '1500', '1000', '7.2E2'], warning: overATurn(720)},
   {shape: 'CAPZONE', typed: ['3000', '1000', '500', '360.5'], warning: overATurn(360.5)},
   {shape: 'RINGVLT', typed: ['9000', '6000', '3000', '1500', '.05', '360'], warning: ''},
+];
+
+// Values that end the dialog with its failure report: refused in Japanese, the report's code kept.
+export const endingDialog = [
+  ['abc', '数値ではありません。（F6103）'],
+  ['１２', '数値ではありません。（F6103）'],
+  ['1.5E', '数値ではありません。（F6103）'],
+  ['..5', '数値ではありません（小数点が二つ）。（F6102）'],
+  ['1E39', '値が大きすぎます（32 ビット実数の範囲外）。（F6104）'],
+  ['00000000017', '10 桁を超える値は入力できません。'],
+];
+
+// Rows whose computation fails, with the kind of the fault, its code and statement.
+export const computationFaults = [
+  {shape: 'CONEFULL', typed: ['1E-30', '1E10', '90'], message: '計算できません（演算エラー：オーバーフロー）。（M6104、文 203）'},
+  {shape: 'CAPZONE', typed: ['1E-20', '1E-20', '1E-30', '1E-30'],
+   message: '計算できません（演算エラー：asin の引数が定義域外）。（M6201、文 205）'},
+  {shape: 'CAPZONE', typed: ['1E-30', '1E-30', '1E-30', '1E30'], message: '計算できません（演算エラー：ゼロ除算）。（M6103、文 204）'},
 ];

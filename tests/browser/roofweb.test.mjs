@@ -6,12 +6,14 @@ import {mkdtempSync, readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {angles, misread, shapes} from './cases.mjs';
+import {angles, computationFaults, endingDialog, misread, shapes} from './cases.mjs';
 import {columnsOf, pdfToolsMissing, printedLines, roofcalc, run, shotDir, startBrowser, startServer, svgTexts} from './harness.mjs';
 
 let server, browser, page, catalogue;
 let addedArea = 0;  // the areas of the roofs added to the job, from ROOFCALC
 const foreignRequests = [];
+const failedRequests = [];  // the page's requests that failed or were answered with an error
+const iconAnswers = [];     // the answers to the page's requests for its icon
 
 async function openPage(viewport = {width: 1280, height: 900}) {
   const p = await browser.browser.newPage();
@@ -19,6 +21,13 @@ async function openPage(viewport = {width: 1280, height: 900}) {
   p.on('request', (request) => {
     if (!request.url().startsWith(server.url) && !request.url().startsWith('blob:') &&
         !request.url().startsWith('data:')) foreignRequests.push(request.url());
+  });
+  p.on('requestfailed', (request) => failedRequests.push(`${request.url()}: ${request.failure()?.errorText}`));
+  p.on('response', (response) => {
+    if (response.status() >= 400) failedRequests.push(`${response.url()}: HTTP ${response.status()}`);
+    if (response.url() === `${server.url}icon.svg`) {
+      iconAnswers.push({status: response.status(), type: response.headers()['content-type']});
+    }
   });
   // What the page's policy refuses (a style sheet or a script inside a drawing, say), as it happens.
   await p.evaluateOnNewDocument(() => {
@@ -95,6 +104,11 @@ describe('each shape', () => {
       assert.deepEqual(shown, results.map((c) => [c.name, c.symbol, expected[c.symbol]]));
       const printed = printedLines(roofcalc(shape.name, 'report', [shape.typed])).join('\n').replace(/[ 　]/g, '');
       for (const [name] of shown) assert.ok(printed.includes(name.replace(/\(.*/, '')), `${name} not in the report`);
+      // Each result's unit as the report prints it: the first "(...)" after its name and value.
+      const escape = (t) => t.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+      const units = await page.$$eval('#results tbody tr', (rows) => rows.map((r) => r.cells[3].textContent));
+      assert.deepEqual(units, shown.map(([name, , value]) => printed.match(
+          new RegExp(`${escape(name.replace(/\(.*/, ''))}[:：]${escape(value)}[^(]*\\(([^)]*)\\)`))?.[1]));
 
       // The report: ROOFCALC's records, each character at its printer column.
       const report = printedLines(roofcalc(shape.name, 'report', [shape.typed]));
@@ -153,11 +167,23 @@ describe('each shape', () => {
     });
   }
 
-  test('a computation fault shows the dialog\'s reason', async () => {
+  for (const c of computationFaults) {
+    test(`a computation fault in Japanese: ${c.shape} ${c.typed.join(', ')}`, async () => {
+      await chooseShape(c.shape);
+      await typeValues(c.typed);
+      assert.equal(await text('#row-message'), c.message);
+      assert.equal(await page.$eval('#add', (b) => b.getAttribute('aria-disabled')), 'true');
+    });
+  }
+
+  test('a value that ends the dialog is refused in Japanese, with the report\'s code', async () => {
     await chooseShape('CONEFULL');
-    await typeValues(['1E-30', '1E10', '90']);
-    assert.equal(await text('#row-message'),
-                 '計算できません（演算エラー）: M6104: MATH - floating-point error: overflow (statement 203)');
+    const shown = [];
+    for (const [value] of endingDialog) {
+      await typeValues([value, '1200', '90']);
+      shown.push([value, await text('#message-0')]);
+    }
+    assert.deepEqual(shown, endingDialog);
   });
 
   // Each value as typed, read by the dialog's field rules; a result too wide for its field shown as
@@ -365,7 +391,49 @@ describe('the page', () => {
     });
   }
 
-  test('asks no other host', () => {
+  test('has its own icon, which reads at 16 and 32 pixels', async () => {
+    const p = await openPage();
+    assert.equal(await p.$eval('link[rel="icon"]', (l) => l.href), `${server.url}icon.svg`);
+    // The browser asks for the icon once the page has loaded.
+    for (let i = 0; i < 50 && !iconAnswers.length; i++) await new Promise((r) => setTimeout(r, 100));
+    assert.deepEqual(iconAnswers[0], {status: 200, type: 'image/svg+xml'});
+    // Drawn at each size: its roof and its ground each a fair part of it.
+    const shares = await p.evaluate(async () => {
+      const shown = document.createElement('div');
+      shown.id = 'icons';
+      shown.style.cssText = 'position: fixed; inset: 0 auto auto 0; display: flex; gap: 8px; padding: 8px; background: #fff';
+      document.body.append(shown);
+      const result = [];
+      for (const size of [16, 32, 64]) {
+        const image = new Image(size, size);
+        image.src = 'icon.svg';
+        await image.decode();
+        shown.append(image);
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = size;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0, size, size);
+        const pixels = context.getImageData(0, 0, size, size).data;
+        let light = 0, dark = 0;
+        for (let i = 0; i < pixels.length; i += 4) {
+          const luminance = (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3;
+          if (pixels[i + 3] > 200 && luminance > 200) light++;
+          if (pixels[i + 3] > 200 && luminance < 100) dark++;
+        }
+        result.push([size, light / (size * size), dark / (size * size)]);
+      }
+      return result;
+    });
+    for (const [size, light, dark] of shares) {
+      assert.ok(light > 0.2 && dark > 0.2, `at ${size} px: ${light.toFixed(2)} light, ${dark.toFixed(2)} dark`);
+    }
+    await (await p.$('#icons')).screenshot({path: join(shotDir, 'icon.png')});
+    assert.deepEqual(await p.evaluate(() => window.refusedByPolicy), []);
+    await p.close();
+  });
+
+  test('asks no other host, and for nothing that is missing', () => {
     assert.deepEqual(foreignRequests, []);
+    assert.deepEqual(failedRequests, []);
   });
 });

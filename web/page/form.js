@@ -14,7 +14,9 @@ export function areaColumn(shape) {
   return areas[areas.length - 1];
 }
 
-const unitText = {mm: 'mm', deg: '度', m2: 'm2', '': ''};
+// The units of the results as the report prints them beside the values: the slope angle in
+// "deg.", the slope as a decimal fraction in "syosu".
+const unitText = {mm: 'mm', deg: 'deg.', m2: 'm2', '': 'syosu'};
 
 export function createForm(elements, onComputed) {
   let shape = null;

@@ -25,7 +25,10 @@ export function valueMessage(symbol, reason) {
   const why = reason.startsWith(symbol + ' ') ? reason.slice(symbol.length + 1) : reason;
   if (askAgain[why]) return askAgain[why];
   for (const [start, text] of endsDialog) {
-    if (why.startsWith(start)) return `${text} ${why}`;
+    if (!why.startsWith(start)) continue;
+    // The failure code of the dialog's report, for whoever reports it.
+    const code = why.match(/\((F\d{4})\)$/)?.[1];
+    return code ? `${text}（${code}）` : text;
   }
   return why;
 }
@@ -73,7 +76,17 @@ export function angleWarning(degrees) {
   return `注意：${degrees} 度は 360 度（1 周）を超えています。屋根が円を 1 周より多く覆うものとして計算しました。`;
 }
 
-// A fault of the computation: the dialog's failure report.
+// The kinds of the faults of the computation, as the failure report names them.
+const arithmeticFaults = {'invalid': '無効な演算', 'divide by 0': 'ゼロ除算', 'overflow': 'オーバーフロー'};
+const functionErrors = {DOMAIN: 'の引数が定義域外', SING: 'の特異点', OVERFLOW: 'のオーバーフロー', TLOSS: 'の精度の喪失'};
+
+// A fault of the computation, the dialog's failure report ("M6104: MATH - floating-point error:
+// overflow (statement 203)"): its kind, then its code and statement for whoever reports it.
 export function computationMessage(reason) {
-  return `計算できません（演算エラー）: ${reason}`;
+  const fault = /^(M\d{4}): MATH - (?:floating-point error: (.+)|(\w+): (\w+) error) \(statement (\d+)\)$/
+      .exec(reason);
+  const kind = fault &&
+      (fault[2] ? arithmeticFaults[fault[2]] : functionErrors[fault[4]] && `${fault[3]} ${functionErrors[fault[4]]}`);
+  if (!kind) return `計算できません（演算エラー）。（${reason}）`;
+  return `計算できません（演算エラー：${kind}）。（${fault[1]}、文 ${fault[5]}）`;
 }
