@@ -5,7 +5,7 @@
 #include <process.h>
 #include <windows.h>
 
-#include "calc/row_precision_fixture.h"
+#include "tests/row_precision_fixture.h"
 
 namespace roof {
 namespace {

@@ -2,7 +2,7 @@
 // that it makes itself: the row prints what the dialog program prints, whatever thread runs it.
 #include <gtest/gtest.h>
 
-#include "calc/row_precision_fixture.h"
+#include "tests/row_precision_fixture.h"
 
 namespace roof {
 namespace {

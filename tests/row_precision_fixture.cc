@@ -1,4 +1,4 @@
-#include "calc/row_precision_fixture.h"
+#include "tests/row_precision_fixture.h"
 
 #include <gtest/gtest.h>
 
