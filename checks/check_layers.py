@@ -26,13 +26,18 @@ def read_floors(table):
     return floors
 
 
+def is_test_file(name):
+    # A platform's own tests carry its name after the test's: row_precision_test-win32.cc.
+    return re.search(r"_test(-posix|-win32)?\.cc$", name) is not None
+
+
 def is_test(path):
     """A unit test or a whole-program test: it may include test support."""
-    return path.name.endswith("_test.cc") or path.parts[0] == TEST_SUPPORT_FOLDER
+    return is_test_file(path.name) or path.parts[0] == TEST_SUPPORT_FOLDER
 
 
 def is_test_support(path):
-    return path.parts[0] == TEST_SUPPORT_FOLDER and not path.name.endswith("_test.cc")
+    return path.parts[0] == TEST_SUPPORT_FOLDER and not is_test_file(path.name)
 
 
 def sources(root):

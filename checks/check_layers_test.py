@@ -44,11 +44,14 @@ CASES = [
         "left/b_test.cc": '#include "tests/cases.h"\n#include "right/d.h"\n',
         "left/b.cc": '#include "tests/cases.h"\n',
         "left/c_test.cc": '#include "tests/whole_test.cc"\n',
+        "left/e_test-win32.cc": '#include "tests/cases.h"\n',
+        "left/e-win32.cc": '#include "tests/cases.h"\n',
         "right/d.h": "",
     }, [
         "left/b.cc:1: tests/cases.h: tests/ is on a floor above left/",
         "left/b_test.cc:2: right/d.h: right/ stands beside left/ on its floor",
         "left/c_test.cc:1: tests/whole_test.cc: tests/ is on a floor above left/",
+        "left/e-win32.cc:1: tests/cases.h: tests/ is on a floor above left/",
     ]),
     ("a folder missing from the table", {
         "extra/e.cc": '#include "top/c.h"\n',
