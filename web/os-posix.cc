@@ -50,6 +50,12 @@ std::size_t connections_allowed(std::size_t wanted) {
   return fit < wanted ? fit : wanted;
 }
 
+void return_large_blocks() {
+  // A fixed threshold: glibc's own rises to the largest block freed, after which blocks of a few
+  // megabytes stay in the heaps of the threads that freed them.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
 void release_free_memory() {
   malloc_trim(0);  // every arena's free pages, the pool threads' among them
 }

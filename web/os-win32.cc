@@ -48,6 +48,10 @@ std::size_t connections_allowed(std::size_t wanted) {
   return wanted;  // Winsock sets no limit of its own below the server's
 }
 
+void return_large_blocks() {
+  // The Windows heap takes blocks of this size from the system directly.
+}
+
 void release_free_memory() {
   HeapCompact(GetProcessHeap(), 0);
 }

@@ -27,6 +27,10 @@ std::string machine_name();
 // connections fit within it, beside the files the server itself keeps open.
 std::size_t connections_allowed(std::size_t wanted);
 
+// Has every large block (a body, an answer) taken from the system and given back when freed, so
+// that large requests leave no heap behind them. Call once, before the server's threads start.
+void return_large_blocks();
+
 // Hands the memory that a large request freed back to the system, so that the process's size
 // comes back to where it was.
 void release_free_memory();

@@ -213,8 +213,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void on_written(error_code error) {
+    bool large = held_ > kLargeBody;
     response_.reset();
     give_back();
+    if (large) release_free_memory();
     if (error || timed_out_) return close();
     if (!keep_alive_) return linger();
     if (buffer_.size() > 0) return read_head();  // the next request came with this one
@@ -314,6 +316,7 @@ void ServerState::accept() {
 
 Server::Server(const ServerSetup& setup) : state_(std::make_unique<ServerState>()) {
   catch_failures_per_row();
+  return_large_blocks();
   state_->identity = {setup.machine_name, setup.port};
   state_->fixed = fixed_answers();
   for (const auto& [path, answer] : setup.extra) state_->fixed.insert_or_assign(path, answer);
