@@ -6,6 +6,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -35,6 +36,15 @@ constexpr std::size_t kInlineBody = 512;
 constexpr int kLingerSeconds = 2;
 // Bytes of a next request that a connection buffers beyond a header block.
 constexpr std::size_t kReadBufferBytes = 4 * kMaxHeaderBytes;
+
+// The route's answer; a failure inside the server is that request's 500, never the server's end.
+Answer answer_safely(const Route& route, std::string_view body) {
+  try {
+    return answer_of(route, body);
+  } catch (const std::exception&) {
+    return error_answer(500, "the request failed inside the server");
+  }
+}
 
 }  // namespace
 
@@ -162,10 +172,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void compute() {
     std::string body = std::move(parser_->get().body());
     parser_.reset();
-    if (body.size() <= kInlineBody) return computed(answer_of(route_, body));
+    if (body.size() <= kInlineBody) return computed(answer_safely(route_, body));
     asio::post(server_.compute, [self = shared_from_this(), route = std::move(route_),
                                  body = std::move(body)]() mutable {
-      Answer answer = answer_of(route, body);
+      Answer answer = answer_safely(route, body);
       bool large = body.size() > kLargeBody;
       std::string().swap(body);
       if (large) release_free_memory();
@@ -350,7 +360,16 @@ unsigned Server::port() const {
 
 void Server::run() {
   state_->accept();
-  state_->io.run();
+  // A failure in one connection's handler (out of memory, say) ends that connection, not the
+  // server: the loop goes on with the others.
+  while (true) {
+    try {
+      state_->io.run();
+      return;
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "ROOFWEB: a connection failed: %s\n", failure.what());
+    }
+  }
 }
 
 void Server::stop() {
