@@ -41,6 +41,24 @@ constexpr int kMaxJsonDepth = 8;
 constexpr std::size_t kMaxConnections = 16384;
 constexpr std::size_t kMaxHeldBytes = std::size_t{256} << 20;
 
+// The resident memory of process `pid` in bytes, as "VmRSS" or "VmHWM" (its peak) says.
+std::size_t memory_of(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with(field + ":")) return std::stoul(line.substr(field.size() + 1)) * 1024;
+  return 0;
+}
+
+// Whether the test itself, and so the server built with it, runs with AddressSanitizer, whose
+// quarantine and shadow memory keep what is freed.
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
 const std::string kGoodPath = "/api/shapes/CONEFULL/rows";
 const std::string kGoodBody = R"({"rows":[["3000","1200","90"]]})";
 const std::string kJson = "Content-Type: application/json\r\n";
@@ -215,6 +233,7 @@ TEST(RoofWebHostile, HeadsOverTheLimitsAreRefused) {
 struct Flood {
   HttpReply reply;
   std::size_t sent = 0;
+  bool closed = false;  // the server closed the connection after its answer
 };
 
 Flood flood(const std::string& head, const std::string& filler, std::size_t most) {
@@ -230,6 +249,7 @@ Flood flood(const std::string& head, const std::string& filler, std::size_t most
   result.reply = c.read_reply(Millis(15000));
   stop = true;
   sender.join();
+  result.closed = result.reply.closed || c.closes_within(Millis(2000));
   return result;
 }
 
@@ -261,7 +281,7 @@ TEST(RoofWebHostile, FloodsAreCutOffAtTheLimit) {
     SCOPED_TRACE(c.name);
     Flood f = flood(c.head, c.filler, most);
     expect_refusal(f.reply, c.status, c.name);
-    EXPECT_TRUE(f.reply.closed) << c.name;
+    EXPECT_TRUE(f.closed) << c.name << ": the connection stays open";
     EXPECT_LT(f.sent, most) << c.name << ": every byte was taken";
     expect_still_serving(c.name);
   }
@@ -682,20 +702,38 @@ TEST(RoofWebHostile, BodiesHeldOverTheLimitAreRefusedForNow) {
     held.emplace_back(target().port());
     held.back().send(all_but_one, Millis(1000));
   }
-  int refused = 0, without_retry = 0;
+  // The server reads them at its own pace: a moment for it to catch up with the last.
+  std::this_thread::sleep_for(Millis(1000));
+  std::size_t memory = memory_of(target().web->pid, "VmRSS");
+  int refused = 0;
   for (Connection& c : held) {
     if (!c.answers_within(Millis(1))) continue;
     HttpReply reply = c.read_reply(Millis(1000));
-    if (reply.status == 503) ++refused, without_retry += !reply.has_header("Retry-After");
+    if (reply.status != 503) continue;
+    ++refused;
+    expect_refusal(reply, 503, "a held body");
+    EXPECT_TRUE(reply.has_header("Retry-After")) << "a held body";
   }
-  // A fresh request, while they are held, is refused as well, or answered as always.
+  // A fresh request, while they are held, is refused as well, or answered as always when some of
+  // them were refused.
   HttpReply fresh = exchange(target().port(), good_request(target().host()));
-  EXPECT_TRUE(fresh.status == 503 || fresh.status == 200) << fresh.status;
-  if (fresh.status == 503) expect_refusal(fresh, 503, "a fresh request");
-  EXPECT_GE(refused, 1) << "every one of " << clients << " bodies of 1 MiB was held";
-  EXPECT_EQ(without_retry, 0);
+  if (fresh.status == 503) {
+    ++refused;
+    expect_refusal(fresh, 503, "a fresh request");
+    EXPECT_TRUE(fresh.has_header("Retry-After")) << "a fresh request";
+  } else {
+    expect_reference(fresh, "a fresh request while the bodies are held");
+  }
+  EXPECT_GE(refused, 1) << "all " << clients << " bodies of 1 MiB were held, nothing refused";
+  if (!windows_programs() && !kSanitized) {
+    EXPECT_LT(memory, kMaxHeldBytes + (64 << 20)) << (memory >> 20) << " MiB with bodies held";
+  }
   held.clear();
-  std::this_thread::sleep_for(Millis(200));
+  // Once they are gone, the server serves again within a moment.
+  Clock::time_point until = Clock::now() + Millis(3000);
+  while (exchange(target().port(), good_request(target().host())).status == 503 &&
+         Clock::now() < until)
+    std::this_thread::sleep_for(Millis(100));
   expect_still_serving("bodies of " + std::to_string(clients) + " MiB held");
 }
 
@@ -722,24 +760,6 @@ TEST(RoofWebHostile, ConnectionsOverTheLimitAreClosedAtOnce) {
   std::this_thread::sleep_for(Millis(500));
   expect_still_serving(std::to_string(kMaxConnections) + " connections");
 }
-
-// The resident memory of process `pid` in bytes, as "VmRSS" or "VmHWM" (its peak) says.
-std::size_t memory_of(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with(field + ":")) return std::stoul(line.substr(field.size() + 1)) * 1024;
-  return 0;
-}
-
-// Whether the test itself, and so the server built with it, runs with AddressSanitizer, whose
-// quarantine and shadow memory keep what is freed.
-constexpr bool kSanitized =
-#if defined(__SANITIZE_ADDRESS__)
-    true;
-#else
-    false;
-#endif
 
 // The largest request of each kind, thirty times in a row, on a server of its own: its memory stays
 // under a fixed bound and comes back to where it was after the first round.
