@@ -4,8 +4,6 @@
 // bound. After each attack a plain request must still get the answer it got at the start, from the
 // same process. The Windows server runs under the emulator.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <cstdio>
@@ -28,7 +26,7 @@ using nlohmann::json;
 using std::chrono::duration;
 using Seconds = duration<double>;
 
-// The server's limits.
+// The server's limits, as web/server_limits.h has them.
 constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 constexpr std::size_t kMaxHeaderFields = 64;
 constexpr std::size_t kMaxBodyBytes = 1 << 20;
@@ -207,9 +205,10 @@ std::string with_fields(std::size_t count) {
 TEST(RoofWebHostile, HeadsOverTheLimitsAreRefused) {
   const std::string host = target().host();
   expect_refused({
-      {"a header of 17 KiB", post(kJson + "X-Pad: " + std::string(17 * 1024, 'p') + "\r\n"), 431,
-       true},
-      {"a path of 17 KiB", http_request("GET", "/" + std::string(17 * 1024, 'p'), host), 431, true},
+      {"a header 1 KiB over the limit",
+       post(kJson + "X-Pad: " + std::string(kMaxHeaderBytes + 1024, 'p') + "\r\n"), 431, true},
+      {"a path 1 KiB over the limit",
+       http_request("GET", "/" + std::string(kMaxHeaderBytes + 1024, 'p'), host), 431, true},
       {"twenty headers of 1 KiB",
        [&] {
          std::string headers = kJson;
@@ -223,7 +222,8 @@ TEST(RoofWebHostile, HeadsOverTheLimitsAreRefused) {
   });
   expect_answered({
       {"as many fields as allowed", with_fields(kMaxHeaderFields)},
-      {"a head of 15 KiB", post(kJson + "X-Pad: " + std::string(15 * 1024, 'p') + "\r\n")},
+      {"a head 1 KiB under the limit",
+       post(kJson + "X-Pad: " + std::string(kMaxHeaderBytes - 1024, 'p') + "\r\n")},
   });
 }
 
@@ -260,7 +260,7 @@ TEST(RoofWebHostile, FloodsAreCutOffAtTheLimit) {
     int status;
   };
   const Case cases[] = {
-      {"5 million header fields", "GET / HTTP/1.1\r\nHost: " + target().host() + "\r\n",
+      {"millions of header fields", "GET / HTTP/1.1\r\nHost: " + target().host() + "\r\n",
        [] {
          std::string fields;
          for (int i = 0; i < 700; ++i) fields += "X: y\r\n";
