@@ -1,26 +1,22 @@
 // ROOFWEB run as a whole program and asked over HTTP: its answers against ROOFCALC's own output
 // for the same rows, its refusals, bad requests each followed by a good one, many clients at once,
 // and its end on Ctrl-C and on a request to terminate. The Windows server runs under the emulator.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/program_run.h"
+#include "tests/raw_http.h"
 #include "tests/roofcalc_cases.h"
-
-extern char** environ;
+#include "tests/roofweb_process.h"
 
 namespace roof_test {
 namespace {
@@ -32,69 +28,16 @@ std::string line_end() {
   return windows_programs() ? kCrLf : "\n";
 }
 
-// A running ROOFWEB on a free port of 127.0.0.1.
-struct Server {
-  pid_t pid = -1;
-  int port = 0;
-  int output = -1;  // its standard output, read to its end when it has stopped
-
-  Server() {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    // The shell gives way to the program (exec), so `pid` is the server's own.
-    std::string command =
-        "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") + " --port 0";
-    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
-    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    output = out[0];
-    std::string line = read_line();
-    std::size_t colon = line.rfind(':');
-    if (line.starts_with("ROOFWEB: http://127.0.0.1:") && colon != std::string::npos)
-      port = std::stoi(line.substr(colon + 1));
-  }
-  ~Server() {
-    if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
-    if (output >= 0) close(output);
-  }
-
-  std::string read_line() {
-    std::string line;
-    char c;
-    while (read(output, &c, 1) == 1 && c != '\n') line.push_back(c);
-    if (windows_programs() && line.ends_with('\r')) line.pop_back();
-    return line;
-  }
-
-  // Sends `signal` and waits for the end: the exit status, -1 after a signal or a timeout.
-  int stop_with(int signal) {
-    kill(pid, signal);
-    for (int i = 0; i < 100; ++i) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      usleep(50000);
-    }
-    return -1;
-  }
-};
-
-Server& server() {
-  static Server running;  // stays up for every test of the run, killed at its end
+RoofWeb& server() {
+  static RoofWeb running;  // stays up for every test of the run, killed at its end
   return running;
 }
 
-httplib::Client client() {
-  httplib::Client c("127.0.0.1", server().port);
-  c.set_read_timeout(10);
-  return c;
+const Millis kTimeout(10000);
+
+// A GET of `path` on a connection of its own, naming the server as `host`.
+HttpReply get(const std::string& path, const std::string& host = own_host(server().port)) {
+  return exchange(server().port, http_request("GET", path, host), kTimeout);
 }
 
 json rows_body(const std::vector<std::vector<std::string>>& rows, const std::string& format = "") {
@@ -109,9 +52,12 @@ struct Reply {
 };
 
 Reply post(const std::string& path, const std::string& body) {
-  httplib::Result r = client().Post(path.c_str(), body, "application/json");
-  if (!r) return {};
-  return {r->status, r->body, r->get_header_value("Content-Type")};
+  HttpReply r = exchange(server().port,
+                         http_request("POST", path, own_host(server().port),
+                                      "Content-Type: application/json\r\n", body),
+                         kTimeout);
+  if (r.status == 0) return {};
+  return {r.status, r.body, r.header("Content-Type")};
 }
 
 Reply post_rows(const std::string& shape, const json& body) {
@@ -283,10 +229,10 @@ TEST(RoofWebApi, ValuesAreReadAsTheDialogReadsThem) {
 
 // The table of ROOFCALC --help: every value of every shape with its unit and meaning.
 TEST(RoofWebApi, ShapesAreTheTableOfRoofCalcsHelp) {
-  httplib::Result r = client().Get("/api/shapes");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 200);
-  json shapes = json::parse(r->body)["shapes"];
+  HttpReply r = get("/api/shapes");
+  ASSERT_TRUE(r.complete);
+  EXPECT_EQ(r.status, 200);
+  json shapes = json::parse(r.body)["shapes"];
   roof_test::Run help;
   help.program = "/bin/sh";
   help.of_the_suite = false;
@@ -337,32 +283,13 @@ TEST(RoofWebApi, InputFileRowsAreRoofCalcsRows) {
   EXPECT_EQ(post("/api/input-file", "{\"text\":3}").status, 400);
 }
 
-// True when `answer` holds its header and as many bytes of body as it says.
-bool answer_is_whole(const std::string& answer) {
-  std::size_t end = answer.find("\r\n\r\n");
-  if (end == std::string::npos) return false;
-  std::size_t length = answer.find("Content-Length: ");
-  if (length == std::string::npos || length > end) return true;
-  return answer.size() >= end + 4 + std::stoul(answer.substr(length + 16));
-}
-
 // A request through a TCP connection of its own, as a client that is not a browser may send it.
-std::string raw_request(const std::string& bytes, bool wait_for_answer = true) {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(server().port));
-  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-  std::string answer;
-  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    char block[4096];
-    ssize_t n;
-    while (wait_for_answer && !answer_is_whole(answer) && (n = recv(s, block, sizeof block, 0)) > 0)
-      answer.append(block, static_cast<std::size_t>(n));
-  }
-  close(s);
-  return answer;
+Reply raw_request(const std::string& bytes, bool wait_for_answer = true) {
+  Connection c(server().port);
+  c.send(bytes);
+  if (!wait_for_answer) return {};
+  HttpReply r = c.read_reply(kTimeout);
+  return {r.status, r.body, r.header("Content-Type")};
 }
 
 // A browser on this machine may name it by its address, as localhost or by the name the system
@@ -373,9 +300,9 @@ TEST(RoofWebApi, TheMachinesOwnNamesAreAnswered) {
   std::string port = ":" + std::to_string(server().port);
   for (std::string host : {std::string("127.0.0.1") + port, "localhost" + port, std::string(name),
                            std::string(name) + port}) {
-    httplib::Result r = client().Get("/api/shapes", {{"Host", host}});
-    ASSERT_TRUE(r) << host;
-    EXPECT_EQ(r->status, 200) << host << ": " << r->body;
+    HttpReply r = get("/api/shapes", host);
+    ASSERT_TRUE(r.complete) << host;
+    EXPECT_EQ(r.status, 200) << host << ": " << r.body;
   }
 }
 
@@ -391,8 +318,8 @@ TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
   };
   auto with_host = [](std::string host) {
     return [host] {
-      httplib::Result r = client().Get("/api/shapes", {{"Host", host}});
-      return r ? Reply{r->status, r->body, ""} : Reply{};
+      HttpReply r = get("/api/shapes", host);
+      return r.status != 0 ? Reply{r.status, r.body, ""} : Reply{};
     };
   };
   const Case cases[] = {
@@ -425,27 +352,19 @@ TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
       {"an unknown shape", [&good] { return post_rows("CONE", good); }, 404, "no shape named CONE"},
       {"an unknown path",
        [] {
-         httplib::Result r = client().Get("/api/nothing");
-         return r ? Reply{r->status, r->body, ""} : Reply{};
+         HttpReply r = get("/api/nothing");
+         return r.status != 0 ? Reply{r.status, r.body, ""} : Reply{};
        },
        404, "no such path: GET /api/nothing"},
       {"a computation asked for with GET",
        [] {
-         httplib::Result r = client().Get("/api/shapes/CONEFULL/rows");
-         return r ? Reply{r->status, r->body, ""} : Reply{};
+         HttpReply r = get("/api/shapes/CONEFULL/rows");
+         return r.status != 0 ? Reply{r.status, r.body, ""} : Reply{};
        },
        404, "no such path"},
-      {"a request that is not HTTP",
-       [] {
-         std::string answer = raw_request("HELLO\r\n\r\n");
-         return Reply{answer.starts_with("HTTP/1.1 400") ? 400 : 0, answer, ""};
-       },
-       400, "the request is not HTTP"},
-      {"a request without a Host",
-       [] {
-         std::string answer = raw_request("GET /api/shapes HTTP/1.0\r\n\r\n");
-         return Reply{answer.starts_with("HTTP/1.1 403") ? 403 : 0, answer, ""};
-       },
+      {"a request that is not HTTP", [] { return raw_request("HELLO\r\n\r\n"); }, 400,
+       "the request is not HTTP"},
+      {"a request without a Host", [] { return raw_request("GET /api/shapes HTTP/1.0\r\n\r\n"); },
        403, "a request must name its Host"},
       {"a connection closed inside a body",
        [] {
@@ -485,16 +404,25 @@ TEST(RoofWebApi, ManyClientsAtOnceGetTheAnswersOfOne) {
   std::vector<std::thread> clients;
   for (int t = 0; t < 16; ++t) {
     clients.emplace_back([&, t] {
-      httplib::Client c("127.0.0.1", server().port);
+      // One connection kept for all its requests, as a browser does, and opened anew if the
+      // server closes it.
+      auto c = std::make_unique<Connection>(server().port);
       for (int i = 0; i < 200; ++i) {
         std::size_t k = static_cast<std::size_t>(t + i) % bodies.size();
-        httplib::Result r =
-            c.Post("/api/shapes/CONEFULL/rows", bodies[k].dump(), "application/json");
-        if (!r || r->body != expected[k]) {
-          ++wrong[static_cast<std::size_t>(t)];
-          std::fprintf(stderr, "client %d request %d: %s\n", t, i,
-                       r ? r->body.c_str() : httplib::to_string(r.error()).c_str());
+        std::string request =
+            http_request("POST", "/api/shapes/CONEFULL/rows", own_host(server().port),
+                         "Content-Type: application/json\r\n", bodies[k].dump());
+        if (!c->send(request)) {
+          c = std::make_unique<Connection>(server().port);
+          c->send(request);
         }
+        HttpReply r = c->read_reply(kTimeout);
+        if (r.body != expected[k]) {
+          ++wrong[static_cast<std::size_t>(t)];
+          std::fprintf(stderr, "client %d request %d: %d %s\n", t, i, r.status, r.body.c_str());
+        }
+        if (r.closed || r.header("Connection") == "close")
+          c = std::make_unique<Connection>(server().port);
       }
     });
   }
@@ -505,17 +433,17 @@ TEST(RoofWebApi, ManyClientsAtOnceGetTheAnswersOfOne) {
 // The page: its files from the server itself, Japanese, with a policy that lets it load nothing
 // from another site.
 TEST(RoofWebApi, ThePageIsServedFromTheServerAlone) {
-  httplib::Result page = client().Get("/");
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->status, 200);
-  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
-  EXPECT_NE(page->body.find("<html lang=\"ja\">"), std::string::npos);
-  EXPECT_TRUE(page->get_header_value("Content-Security-Policy").starts_with("default-src 'self'"));
+  HttpReply page = get("/");
+  ASSERT_TRUE(page.complete);
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(page.body.find("<html lang=\"ja\">"), std::string::npos);
+  EXPECT_TRUE(page.header("Content-Security-Policy").starts_with("default-src 'self'"));
   for (const char* file : {"/style.css", "/main.js"}) {
-    httplib::Result r = client().Get(file);
-    ASSERT_TRUE(r) << file;
-    EXPECT_EQ(r->status, 200) << file;
-    EXPECT_NE(page->body.find(std::string("\"") + (file + 1) + "\""), std::string::npos) << file;
+    HttpReply r = get(file);
+    ASSERT_TRUE(r.complete) << file;
+    EXPECT_EQ(r.status, 200) << file;
+    EXPECT_NE(page.body.find(std::string("\"") + (file + 1) + "\""), std::string::npos) << file;
   }
 }
 
@@ -534,7 +462,7 @@ TEST(RoofWebApi, APortInUseIsRefused) {
 }
 
 void expect_a_clean_end_on(int signal) {
-  Server own;
+  RoofWeb own;
   ASSERT_GT(own.port, 0);
   EXPECT_EQ(own.stop_with(signal), 0);
   EXPECT_EQ(own.read_line(), "ROOFWEB: stopped");
