@@ -293,17 +293,19 @@ Reply raw_request(const std::string& bytes, bool wait_for_answer = true) {
 }
 
 // A browser on this machine may name it by its address, as localhost or by the name the system
-// gives it, with or without the port.
+// gives it, each with the server's port: without one it names port 80, another server.
 TEST(RoofWebApi, TheMachinesOwnNamesAreAnswered) {
   char name[256] = {};
   ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
   std::string port = ":" + std::to_string(server().port);
-  for (std::string host : {std::string("127.0.0.1") + port, "localhost" + port, std::string(name),
-                           std::string(name) + port}) {
+  for (std::string host :
+       {std::string("127.0.0.1") + port, "localhost" + port, std::string(name) + port}) {
     HttpReply r = get("/api/shapes", host);
     ASSERT_TRUE(r.complete) << host;
     EXPECT_EQ(r.status, 200) << host << ": " << r.body;
   }
+  HttpReply without_port = get("/api/shapes", name);
+  EXPECT_EQ(without_port.status, 403) << without_port.body;
 }
 
 TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
@@ -361,11 +363,11 @@ TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
          HttpReply r = get("/api/shapes/CONEFULL/rows");
          return r.status != 0 ? Reply{r.status, r.body, ""} : Reply{};
        },
-       404, "no such path"},
+       405, "/api/shapes/CONEFULL/rows takes POST, not GET"},
       {"a request that is not HTTP", [] { return raw_request("HELLO\r\n\r\n"); }, 400,
        "the request is not HTTP"},
       {"a request without a Host", [] { return raw_request("GET /api/shapes HTTP/1.0\r\n\r\n"); },
-       403, "a request must name its Host"},
+       400, "a request must name its Host once"},
       {"a connection closed inside a body",
        [] {
          raw_request(

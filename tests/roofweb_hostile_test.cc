@@ -18,6 +18,7 @@
 #include "tests/program_run.h"
 #include "tests/raw_http.h"
 #include "tests/roofweb_process.h"
+#include "web/server_limits.h"
 
 namespace roof_test {
 namespace {
@@ -26,18 +27,18 @@ using nlohmann::json;
 using std::chrono::duration;
 using Seconds = duration<double>;
 
-// The server's limits, as web/server_limits.h has them.
-constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
-constexpr std::size_t kMaxHeaderFields = 64;
-constexpr std::size_t kMaxBodyBytes = 1 << 20;
-constexpr double kHeaderSeconds = 10;
-constexpr double kBodySeconds = 10;
-constexpr double kIdleSeconds = 15;
-constexpr std::size_t kMaxRows = 10000;
-constexpr std::size_t kMaxDrawingRows = 200;
-constexpr int kMaxJsonDepth = 8;
-constexpr std::size_t kMaxConnections = 16384;
-constexpr std::size_t kMaxHeldBytes = std::size_t{256} << 20;
+// The server's limits.
+using roof::web::kBodySeconds;
+using roof::web::kHeaderSeconds;
+using roof::web::kIdleSeconds;
+using roof::web::kMaxBodyBytes;
+using roof::web::kMaxConnections;
+using roof::web::kMaxDrawingRows;
+using roof::web::kMaxHeaderBytes;
+using roof::web::kMaxHeaderFields;
+using roof::web::kMaxHeldBytes;
+using roof::web::kMaxJsonDepth;
+using roof::web::kMaxRows;
 
 // The resident memory of process `pid` in bytes, as "VmRSS" or "VmHWM" (its peak) says.
 std::size_t memory_of(pid_t pid, const std::string& field) {
@@ -531,7 +532,11 @@ TEST(RoofWebHostile, RangesAreIgnored) {
   HttpReply whole = exchange(target().port(), http_request("GET", "/main.js", host));
   ASSERT_EQ(whole.status, 200);
   std::string many = "bytes=";
-  for (int i = 0; i < 2700; ++i) many += (i ? "," : "") + std::to_string(i % 2 ? i : 0) + "-";
+  for (int i = 0; i < 2700; ++i) {
+    if (i > 0) many += ',';
+    many += std::to_string(i % 2 ? i : 0);
+    many += '-';
+  }
   for (std::string range : {std::string("bytes=0-10"), std::string("bytes=-5"),
                             std::string("bytes=0-0,2-2,4-4"), many}) {
     std::string name = "Range: " + range.substr(0, 20);

@@ -37,6 +37,15 @@ bool opens_the_page(const RequestHead& head) {
          (path == "/" || path == "/index.html");
 }
 
+// Decimal digits alone: the parser would also take a list of one number repeated ("5, 5"), which
+// a proxy in front of the server may read otherwise.
+bool is_plain_number(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 Refusal refuse(int status, std::string reason) {
   return {status, std::move(reason)};
 }
@@ -65,6 +74,8 @@ Refusal check_head(const RequestHead& head, const ServerIdentity& server) {
   if (head.has_transfer_encoding && head.content_length_fields > 0)
     return refuse(400, "a request may not have both Content-Length and Transfer-Encoding");
   if (head.content_length_fields > 1) return refuse(400, "a request may have one Content-Length");
+  if (head.content_length_fields == 1 && !is_plain_number(head.content_length))
+    return refuse(400, "a Content-Length must be a plain number");
   if (head.has_content_encoding && !same_text(trimmed(head.content_encoding), "identity"))
     return refuse(415, "a body must not be encoded (Content-Encoding)");
   if (!is_own_host(head.host, server.machine_name))

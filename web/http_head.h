@@ -26,6 +26,7 @@ struct RequestHead {
   bool has_transfer_encoding = false;
   std::string_view transfer_encoding;
   std::size_t content_length_fields = 0;
+  std::string_view content_length;
 };
 
 // Who the server is: the name the system gives its machine, and the port it listens on.

@@ -23,6 +23,7 @@ RequestHead page_post() {
   head.has_content_type = true;
   head.content_type = "application/json";
   head.content_length_fields = 1;
+  head.content_length = "31";
   return head;
 }
 
@@ -75,6 +76,8 @@ TEST(HttpHead, EachRuleRefusesWithItsStatus) {
        },
        400},
       {"two lengths", [](RequestHead& h) { h.content_length_fields = 2; }, 400},
+      {"a length repeated", [](RequestHead& h) { h.content_length = "5,5"; }, 400},
+      {"a length with a sign", [](RequestHead& h) { h.content_length = "+5"; }, 400},
       {"Content-Length with Transfer-Encoding",
        [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; },
        400},
