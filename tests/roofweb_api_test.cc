@@ -143,6 +143,28 @@ TEST(RoofWebApi, WorkedExamplesAreRoofCalcsOutput) {
   EXPECT_EQ(post_rows("conefull", rows_body({{"3000", "1200", "90"}})).status, 200);
 }
 
+// A request of many rows is computed on the server's pool of threads, which Windows starts with the
+// x87 at 53 bits: each row of the cone whose area shows the precision prints the dialog program's
+// area, as ROOFCALC computes it.
+TEST(RoofWebApi, ManyRowsAreComputedAtTheDialogsPrecision) {
+  const RoofCase* tall_cone = nullptr;
+  for (const RoofCase& c : roof_cases())
+    if (c.shape == "CONEFULL" && c.typed == std::vector<std::string>{"29557", "94857", "205"})
+      tall_cone = &c;
+  ASSERT_NE(tall_cone, nullptr);
+  const std::vector<std::vector<std::string>> rows(64, tall_cone->typed);
+  ASSERT_GT(rows_body(rows).dump().size(), 1024u) << "too few rows to be handed to the pool";
+  Reply reply = post_rows("CONEFULL", rows_body(rows, "csv"));
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(reply.body, roofcalc("CONEFULL", "csv", rows).out);
+  const std::string area = "," + tall_cone->printed.back() + ",";
+  std::size_t lines = 0;
+  for (std::size_t at = reply.body.find(area); at != std::string::npos;
+       at = reply.body.find(area, at + 1))
+    ++lines;
+  EXPECT_EQ(lines, rows.size()) << "each row's area printed as " << tall_cone->printed.back();
+}
+
 // The drawings: each computed row's the very bytes that ROOFCALC --format svg writes for that row
 // alone, each failed row (a refusal, an arithmetic fault) its error as the json format gives it.
 TEST(RoofWebApi, DrawingsAreRoofCalcsSvg) {
