@@ -110,8 +110,7 @@ std::size_t fields_named(const roof::web::RequestParser::value_type& request, ht
   return count;
 }
 
-// True when each field `name` of the request is `wanted` (of `compare`'s reading), none at all
-// being allowed.
+// True when `compare` takes the value of each field `name` of the request; true when there is none.
 template <typename Compare>
 bool every_field(const roof::web::RequestParser::value_type& request, http::field name,
                  Compare compare) {
