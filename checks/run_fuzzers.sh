@@ -15,13 +15,17 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)" >/dev/null
 
 failed=0
-for target in input_field record_format; do
+for target in input_field record_format http_request; do
   kept=checks/fuzz/corpus/$target
   run=build-fuzz/runs/$target
   mkdir -p "$run/new"
   rm -f "$run"/crash-* "$run"/leak-* "$run"/timeout-* "$run"/oom-*
   args=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$run/")
   if [ "$workers" -gt 1 ]; then args+=(-fork="$workers"); fi
+  # A request's words, and room for a head beyond its bound.
+  if [ "$target" = http_request ]; then
+    args+=(-dict=checks/fuzz/http_request.dict -max_len=20000)
+  fi
   echo "== ${target}_fuzz: $seconds s, $workers worker(s)"
   status=0
   "build-fuzz/fuzz/${target}_fuzz" "${args[@]}" "$run/new" "$kept" >"$run.log" 2>&1 || status=$?
@@ -32,7 +36,7 @@ for target in input_field record_format; do
   if [ "$status" -ne 0 ]; then
     failed=1
     echo "${target}_fuzz FAILED (status $status); its report is in $run.log:"
-    grep -E '^(==[0-9]+==|SUMMARY|.*differ|.*field of the line)' "$run.log" | head -20 || true
+    grep -E '^(==[0-9]+==|SUMMARY|.*differ|.*field of the line|broken:)' "$run.log" | head -20 || true
     for finding in "$run"/crash-* "$run"/leak-* "$run"/timeout-* "$run"/oom-*; do
       [ -e "$finding" ] || continue
       cp "$finding" "$kept/finding-$(basename "$finding" | cut -d- -f2)"
