@@ -65,10 +65,17 @@ unsigned host_port(std::string_view host) {
 }
 
 Refusal check_head(const RequestHead& head, const ServerIdentity& server) {
+  if (head.head_bytes > kMaxHeaderBytes)
+    return refuse(431, "the request line and header fields are longer than " +
+                           std::to_string(kMaxHeaderBytes) + " bytes");
   if (head.fields > kMaxHeaderFields)
     return refuse(
         431, "a request may have at most " + std::to_string(kMaxHeaderFields) + " header fields");
   if (head.host_fields != 1) return refuse(400, "a request must name its Host once");
+  // Judged by one copy, a field could pass the rules while the server or a proxy in front of it
+  // takes another.
+  if (!head.repeated.empty())
+    return refuse(400, "a request may have one " + std::string(head.repeated) + " field");
   if (head.has_transfer_encoding && !same_text(trimmed(head.transfer_encoding), "chunked"))
     return refuse(400, "the only transfer coding taken is chunked");
   if (head.has_transfer_encoding && head.content_length_fields > 0)

@@ -12,7 +12,9 @@ namespace roof::web {
 struct RequestHead {
   std::string_view method;
   std::string_view target;
+  std::size_t head_bytes = 0;   // the request line and the header block, with their line ends
   std::size_t fields = 0;       // header fields in all
+  std::string_view repeated;    // the name of a field that may stand once and stands again
   std::size_t host_fields = 0;  // Host fields: exactly one is HTTP
   std::string_view host;
   bool has_origin = false;
@@ -41,9 +43,9 @@ struct Refusal {
   std::string reason;
 };
 
-// Checks `head` in turn: the number of fields (431), one Host (400), one plain length or chunks
-// (400), no content coding (415), the Host's name and port (403), a request from another site
-// (403).
+// Checks `head` in turn: its size and the number of fields (431), one Host (400), each field the
+// rules read once (400), one plain length or chunks (400), no content coding (415), the Host's name
+// and port (403), a request from another site (403).
 Refusal check_head(const RequestHead& head, const ServerIdentity& server);
 
 // Checks a request that computes: it comes from the page itself, of this server's origin (403),

@@ -67,6 +67,8 @@ TEST(HttpHead, EachRuleRefusesWithItsStatus) {
   };
   const Case cases[] = {
       {"too many fields", [](RequestHead& h) { h.fields = 65; }, 431},
+      {"a head too long", [](RequestHead& h) { h.head_bytes = 16 * 1024 + 1; }, 431},
+      {"a field read once that stands twice", [](RequestHead& h) { h.repeated = "Origin"; }, 400},
       {"no Host", [](RequestHead& h) { h.host_fields = 0, h.host = ""; }, 400},
       {"two Hosts", [](RequestHead& h) { h.host_fields = 2; }, 400},
       {"a transfer coding beside chunked",

@@ -18,6 +18,21 @@ bool same_text(std::string_view a, std::string_view b) {
                     [](char x, char y) { return (x | 0x20) == (y | 0x20); });
 }
 
+// The fields that the rules read one copy of, beside Host and Content-Length, which they count.
+bool is_single_field(const boost::beast::http::fields::value_type& field) {
+  switch (field.name()) {
+    case http::field::origin:
+    case http::field::content_type:
+    case http::field::content_encoding:
+    case http::field::transfer_encoding:
+    case http::field::expect:
+      return true;
+    default:
+      return same_text(view(field.name_string()), "Sec-Fetch-Site") ||
+             same_text(view(field.name_string()), "Sec-Fetch-Mode");
+  }
+}
+
 }  // namespace
 
 void bound_request(RequestParser& parser) {
@@ -25,12 +40,15 @@ void bound_request(RequestParser& parser) {
   parser.body_limit(kMaxBodyBytes);
 }
 
-RequestHead head_of(const RequestParser::value_type& request) {
+RequestHead head_of(const RequestParser::value_type& request, std::size_t head_bytes) {
   RequestHead head;
   head.method = view(request.method_string());
   head.target = view(request.target());
+  head.head_bytes = head_bytes;
   for (const auto& field : request) {
     ++head.fields;
+    if (head.repeated.empty() && is_single_field(field) && request.count(field.name_string()) > 1)
+      head.repeated = view(field.name_string());
     std::string_view value = view(field.value());
     switch (field.name()) {
       case http::field::host:

@@ -16,8 +16,9 @@ using RequestParser = boost::beast::http::request_parser<boost::beast::http::str
 // Sets the parser's limits of the header block and of the body.
 void bound_request(RequestParser& parser);
 
-// The fields of `request`'s head that the rules look at; the head views `request`'s own bytes.
-RequestHead head_of(const RequestParser::value_type& request);
+// The fields of `request`'s head that the rules look at, the head `head_bytes` long as the parser
+// took it; the head views `request`'s own bytes.
+RequestHead head_of(const RequestParser::value_type& request, std::size_t head_bytes);
 
 // True when the request asks to be told before it sends its body (Expect: 100-continue).
 bool expects_continue(const RequestParser::value_type& request);

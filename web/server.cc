@@ -110,13 +110,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     bound_request(*parser_);
     set_deadline(kHeaderSeconds);
     http::async_read_header(socket_, buffer_, *parser_,
-                            [self = shared_from_this()](error_code error, std::size_t) {
+                            [self = shared_from_this()](error_code error, std::size_t bytes) {
                               self->end_deadline();
-                              self->on_head(error);
+                              self->on_head(error, bytes);
                             });
   }
 
-  void on_head(error_code error) {
+  void on_head(error_code error, std::size_t head_bytes) {
     if (timed_out_)
       return refuse(408, "the request's head did not come within " +
                              std::to_string(kHeaderSeconds) + " seconds");
@@ -129,7 +129,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const auto& request = parser_->get();
     version_ = request.version();
     keep_alive_ = request.keep_alive();
-    RequestHead head = head_of(request);
+    RequestHead head = head_of(request, head_bytes);
     Refusal refusal = check_head(head, server_.identity);
     route_ = find_route(server_.fixed, head.method, head.target);
     if (refusal.status == 0 && route_.compute != nullptr) refusal = check_computing_request(head);

@@ -260,14 +260,16 @@ bool read_request(Wire& wire) {
   std::size_t consumed = 0;
   if (feed(wire, parser, consumed, [&] { return parser.is_header_done(); }) != Step::done)
     return false;
-  require(consumed <= kMaxHeaderBytes, "a head beyond its bound was read");
+  // The parser bounds the request line and the fields each; the rules bound them together.
+  require(consumed <= 2 * kMaxHeaderBytes, "a head beyond its bound was read");
   if (parser.content_length())
     require(*parser.content_length() <= kMaxBodyBytes, "a length beyond the body's bound passed");
 
   const auto& request = parser.get();
-  roof::web::RequestHead head = roof::web::head_of(request);
+  roof::web::RequestHead head = roof::web::head_of(request, consumed);
   roof::web::Refusal refusal = roof::web::check_head(head, kServer);
   if (refusal.status == 0) {
+    require(consumed <= kMaxHeaderBytes, "a head beyond its bound passed");
     check_passed_head(parser);
     roof::web::Refusal computing = roof::web::check_computing_request(head);
     if (computing.status == 0)
