@@ -744,8 +744,10 @@ TEST(RoofWebHostile, BodiesHeldOverTheLimitAreRefusedForNow) {
     EXPECT_LT(memory, kMaxHeldBytes + (64 << 20)) << (memory >> 20) << " MiB with bodies held";
   }
   held.clear();
-  // Once they are gone, the server serves again within a moment.
-  Clock::time_point until = Clock::now() + Millis(3000);
+  // Once they are gone, the server serves again within a moment. Under Wine it reads their last
+  // bytes so slowly that it sees them gone only at their body's deadline.
+  Clock::time_point until =
+      Clock::now() + (windows_programs() ? Millis(1000 * (kBodySeconds + 5)) : Millis(3000));
   while (exchange(target().port(), good_request(target().host())).status == 503 &&
          Clock::now() < until)
     std::this_thread::sleep_for(Millis(100));

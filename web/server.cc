@@ -266,6 +266,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
       self->timed_out_ = true;
       error_code ignored;
       self->socket_.cancel(ignored);
+      self->close_unless_cancelled(id);
+    });
+  }
+
+  // Closes the connection when the cancelled operation has not ended a moment later: Wine leaves
+  // a receive pending through its cancel while the socket has unread bytes, and a socket closed
+  // ends every operation on it.
+  void close_unless_cancelled(unsigned id) {
+    deadline_.expires_after(std::chrono::seconds(1));
+    deadline_.async_wait([self = shared_from_this(), id](error_code error) {
+      if (!error && id == self->deadline_id_) self->close();
     });
   }
 
