@@ -233,7 +233,8 @@ describe('values that mean something else', () => {
       // value alone in the worked example's row.
       const example = shapes.find((s) => s.name === c.shape).typed;
       for (const [index, message] of Object.entries(c.refused)) {
-        const values = example.with(Number(index), c.typed[index]);
+        // Debian's node 18 has no Array.prototype.with.
+        const values = example.map((value, i) => (i === Number(index) ? c.typed[index] : value));
         const row = await serverRow(c.shape, values);
         const symbol = catalogue.get(c.shape).columns.filter((col) => col.kind === 'input')[index].symbol;
         const read = row.error === `${symbol} must be greater than 0` ? 0 : row[`${symbol}_value`];
