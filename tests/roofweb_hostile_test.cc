@@ -704,6 +704,9 @@ TEST(RoofWebHostile, SlowAndIdleClientsAreCutOffAndHoldUpNoOne) {
 // Many clients that each send all but the last byte of a body as large as allowed: the server
 // holds at most kMaxHeldBytes of them, and refuses the rest for now.
 TEST(RoofWebHostile, BodiesHeldOverTheLimitAreRefusedForNow) {
+  SKIP_FOR_WINDOWS_PROGRAMS(
+      "the emulator reads 256 MiB through its sockets at a few tens of megabytes a second, which "
+      "holds up every other request of the server for seconds");
   const std::size_t clients = kMaxHeldBytes / kMaxBodyBytes + 8;
   const std::string body = padded_to(kGoodBody, kMaxBodyBytes);
   const std::string head =
@@ -744,10 +747,8 @@ TEST(RoofWebHostile, BodiesHeldOverTheLimitAreRefusedForNow) {
     EXPECT_LT(memory, kMaxHeldBytes + (64 << 20)) << (memory >> 20) << " MiB with bodies held";
   }
   held.clear();
-  // Once they are gone, the server serves again within a moment. Under Wine it reads their last
-  // bytes so slowly that it sees them gone only at their body's deadline.
-  Clock::time_point until =
-      Clock::now() + (windows_programs() ? Millis(1000 * (kBodySeconds + 5)) : Millis(3000));
+  // Once they are gone, the server serves again within a moment.
+  Clock::time_point until = Clock::now() + Millis(3000);
   while (exchange(target().port(), good_request(target().host())).status == 503 &&
          Clock::now() < until)
     std::this_thread::sleep_for(Millis(100));
