@@ -747,8 +747,9 @@ TEST(RoofWebHostile, BodiesHeldOverTheLimitAreRefusedForNow) {
     EXPECT_LT(memory, kMaxHeldBytes + (64 << 20)) << (memory >> 20) << " MiB with bodies held";
   }
   held.clear();
-  // Once they are gone, the server serves again within a moment.
-  Clock::time_point until = Clock::now() + Millis(3000);
+  // Once they are gone, the server serves again: as soon as it has read to their ends, at the
+  // latest at their bodies' deadline (a slow build on a busy machine reads 256 MiB for seconds).
+  Clock::time_point until = Clock::now() + Millis(1000 * (kBodySeconds + 5));
   while (exchange(target().port(), good_request(target().host())).status == 503 &&
          Clock::now() < until)
     std::this_thread::sleep_for(Millis(100));
