@@ -37,6 +37,7 @@ std::vector<PsPage> read_ps_pages(const std::string& ps, std::string& error) {
   std::map<std::string, unsigned> glyphs;  // glyph name -> index, as the job defines them
   double scale = 0;                        // points per unit of the page
   double x = 0, y = 0;
+  bool placed = false;  // a place was given since the last glyph
   std::istringstream lines(ps);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
@@ -52,13 +53,21 @@ std::vector<PsPage> read_ps_pages(const std::string& ps, std::string& error) {
       glyphs[w[0].substr(1)] = static_cast<unsigned>(std::stoul(w[1]));
     } else if (w.size() == 3 && w[2] == "moveto") {
       x = std::stod(w[0]) * scale, y = std::stod(w[1]) * scale;
+      placed = true;
     } else if (w.size() == 2 && w[1] == "glyphshow" && w[0][0] == '/') {
       auto found = glyphs.find(w[0].substr(1));
       if (pages.empty() || found == glyphs.end() || scale == 0) {
         error = "a glyph outside a page or not defined: " + line;
         return {};
       }
+      // A glyph drawn where the one before it ended stands where the font's advance put it, which
+      // this reader does not know: the page places every glyph of its own.
+      if (!placed) {
+        error = "a glyph placed by the font's advance, not a place of its own: " + line;
+        return {};
+      }
       pages.back().push_back({x, y, found->second});
+      placed = false;
     }
   }
   if (pages.empty()) error = "no page in the job";

@@ -21,7 +21,8 @@ struct PsGlyph {
 };
 using PsPage = std::vector<PsGlyph>;
 
-// The pages of the PostScript job `ps`; "" in `error` or why it could not be read.
+// The pages of the PostScript job `ps`; "" in `error` or why it could not be read, also when a
+// glyph stands where the one before it ended instead of at a place of its own.
 std::vector<PsPage> read_ps_pages(const std::string& ps, std::string& error);
 
 // The glyph indexes of a font of this machine, by character.

@@ -57,6 +57,12 @@ std::vector<std::string> job_files() {
   return files;
 }
 
+// Runs reg.exe in the printer tests' prefix; its output.
+std::string prefix_reg(const std::string& arguments) {
+  return shell("ROOF_TEST_WINEPREFIX=" + kDir + "/prefix CUPS_SERVER=" + kDir + "/cups.sock " +
+               ROOF_EMULATOR + " reg " + arguments);
+}
+
 class WindowsDefaultPrinter : public testing::Test {
  protected:
   void SetUp() override {
@@ -147,12 +153,6 @@ TEST_F(WindowsDefaultPrinter, ThreeReportsAreThreePages) {
   }
 }
 
-// Runs reg.exe in the printer tests' prefix; its output.
-std::string prefix_reg(const std::string& arguments) {
-  return shell("ROOF_TEST_WINEPREFIX=" + kDir + "/prefix CUPS_SERVER=" + kDir + "/cups.sock " +
-               ROOF_EMULATOR + " reg " + arguments);
-}
-
 const char* const kDefaultPrinterKey =
     "'HKCU\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows'";
 
@@ -212,6 +212,27 @@ TEST_F(WindowsDefaultPrinter, FailuresSayWhyAndAreF6422) {
       EXPECT_EQ(o.out, baseline(conefull).out);
     }
   }
+}
+
+// A font that Windows substitutes for "MS Gothic" with advances of its own, here the proportional
+// IPAPGothic, still puts every character on its column: each one is placed by the grid.
+TEST_F(WindowsDefaultPrinter, ProportionalStandInKeepsTheColumns) {
+  FontGlyphs proportional("IPAPGothic");
+  if (!proportional.error().empty()) GTEST_SKIP() << proportional.error();
+  const std::string replacements =
+      "'HKCU\\Software\\Wine\\Fonts\\Replacements' /v 'MS Gothic' /t REG_SZ /d ";
+  prefix_reg("add " + replacements + "IPAPGothic /f");
+  const WorkedExample& conefull = worked_examples()[2];
+  std::vector<std::string> jobs;
+  Outcome o = print(conefull.file(), typed_lines(conefull), {}, jobs);
+  prefix_reg("add " + replacements + kFont + " /f");
+  EXPECT_EQ(o.exit_status, 0) << o.err;
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(jobs[0].find("/FontName /IPAPGothic"), std::string::npos);
+  std::vector<PsPage> pages = pages_of(jobs[0]);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(ps_page_shows(pages[0], words_of_lines(report_lines(baseline(conefull).printer)),
+                            proportional));
 }
 
 }  // namespace
