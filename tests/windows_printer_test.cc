@@ -214,6 +214,21 @@ TEST_F(WindowsDefaultPrinter, FailuresSayWhyAndAreF6422) {
   }
 }
 
+// The page takes characters, not bytes: a UTF-8 console and ROOF_PRINTER_ENCODING=utf-8, which
+// change the bytes a device receives, leave the page as it is.
+TEST_F(WindowsDefaultPrinter, PrinterEncodingLeavesThePageAlone) {
+  const WorkedExample& conefull = worked_examples()[2];
+  std::vector<std::string> jobs;
+  Outcome o = print(conefull.file(), typed_lines(conefull),
+                    {{"ROOF_ENCODING", "utf-8"}, {"ROOF_PRINTER_ENCODING", "utf-8"}}, jobs);
+  EXPECT_EQ(o.exit_status, 0) << o.err;
+  ASSERT_EQ(jobs.size(), 1u);
+  std::vector<PsPage> pages = pages_of(jobs[0]);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(
+      ps_page_shows(pages[0], words_of_lines(report_lines(baseline(conefull).printer)), font_));
+}
+
 // A font that Windows substitutes for "MS Gothic" with advances of its own, here the proportional
 // IPAPGothic, still puts every character on its column: each one is placed by the grid.
 TEST_F(WindowsDefaultPrinter, ProportionalStandInKeepsTheColumns) {
