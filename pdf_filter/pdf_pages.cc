@@ -9,6 +9,14 @@
 namespace pdf_filter {
 namespace {
 
+using platform::column_x;
+using platform::kFontSize;
+using platform::kPageHeight;
+using platform::kPageWidth;
+using platform::line_baseline;
+using platform::Sheet;
+using platform::Word;
+
 template <auto Free>
 struct Freer {
   template <typename T>

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "pdf_filter/east_asian_width.h"
 #include "pdf_filter/pdf_pages.h"
-#include "pdf_filter/sheet_layout.h"
 #include "pdf_filter/spooler.h"
-#include "pdf_filter/stream_characters.h"
 #include "platform/encoding.h"
+#include "platform/report_page.h"
 
 namespace {
 
@@ -91,8 +91,10 @@ int main(int argc, char** argv) {
   if (!read_input(options.file, input))
     return fail(std::string(options.file ? options.file : "standard input") + ": " +
                 strerror(errno));
-  std::vector<pdf_filter::Sheet> sheets = pdf_filter::lay_out_sheets(
-      pdf_filter::stream_characters(input, platform::printer_encoding()), pdf_filter::kGrid);
+  std::vector<platform::Sheet> sheets =
+      platform::lay_out_sheets(platform::stream_characters(input, platform::printer_encoding(),
+                                                           pdf_filter::east_asian_columns),
+                               platform::kGrid);
   std::string pdf;
   std::string failed = pdf_filter::render_pdf(sheets, pdf);
   if (!failed.empty()) return fail(failed);

@@ -7,15 +7,12 @@
 #include <cstdlib>
 
 #include "platform/command_interpreter.h"
+#include "platform/gdi_printer.h"
 #include "platform/printer_stream_os.h"
 #include "platform/wide_text.h"
 
 namespace platform {
 namespace {
-
-// The binding used when ROOF_PRINTER is unset: the printer device, which an office binds to a
-// shared printer with "net use LPT1: \\server\queue".
-constexpr const char* kDefaultPrinter = "PRN";
 
 // The pipe to a printer command holds this many bytes; a write never asks for more room than is
 // free, so it never blocks on a command that has ended without reading.
@@ -94,11 +91,20 @@ int open_command(PrinterStream& printer, const char* command) {
   return 0;
 }
 
+// The spooler's printer, which takes the report's characters: the bytes stay in Shift JIS, as the
+// programs write them, until the close lays them out.
+int open_spooler_printer(PrinterStream& printer) {
+  printer.pages = open_page_printer(printer.pages_name, printer.failure);
+  if (printer.pages == nullptr) return EIO;
+  printer.encoding = Encoding::sjis;
+  return 0;
+}
+
 }  // namespace
 
 int try_open(PrinterStream& printer) {
   const char* binding = getenv("ROOF_PRINTER");
-  if (binding == nullptr) binding = kDefaultPrinter;
+  if (binding == nullptr) return open_spooler_printer(printer);
   if (binding[0] == '|') return open_command(printer, binding + 1);
   return open_path(printer, binding);
 }
@@ -140,6 +146,11 @@ DWORD room_in_pipe(PrinterStream& printer, DWORD wanted) {
 
 // Writes what the stream takes now from the front of `bytes`; 0, or the errno value of a failure.
 int write_some(PrinterStream& printer, std::string_view& bytes) {
+  if (printer.pages != nullptr) {
+    printer.held.append(bytes);
+    bytes = {};
+    return 0;
+  }
   DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kPipeBytes));
   if (printer.reader > 0) {
     wanted = room_in_pipe(printer, wanted);
@@ -154,6 +165,12 @@ int write_some(PrinterStream& printer, std::string_view& bytes) {
 }
 
 int close_stream(PrinterStream& printer, int err) {
+  if (printer.pages != nullptr) {
+    std::string failed = print_pages(printer.pages, printer.pages_name, printer.held);
+    printer = {};
+    if (err == 0 && !failed.empty()) err = EIO, printer.failure = failed;
+    return err;
+  }
   if (printer.fd >= 0 && !CloseHandle(handle_of(printer.fd)) && err == 0)
     err = errno_of(GetLastError());
   printer.fd = -1;

@@ -1,5 +1,6 @@
 #include "platform/printer_stream.h"
 
+#include "platform/console.h"
 #include "platform/printer_stream_os.h"
 
 namespace platform {
@@ -17,13 +18,21 @@ int write_all(PrinterStream& printer, std::string_view bytes) {
   return 0;
 }
 
+// Says why the binding failed, on a line of its own before the failure report, as the report
+// filter of POSIX says it.
+int said(PrinterStream& printer, int err) {
+  if (err != 0 && !printer.failure.empty()) error_write(printer.failure + "\r\n");
+  printer.failure.clear();
+  return err;
+}
+
 }  // namespace
 
 int open_printer(PrinterStream& printer) {
   printer.encoding = printer_encoding();
   int err = try_open(printer);
   if (err != 0) err = try_open(printer);
-  return err;
+  return said(printer, err);
 }
 
 int write_printer(PrinterStream& printer, std::string_view bytes) {
@@ -40,7 +49,8 @@ int close_printer(PrinterStream& printer) {
     printer.converter.finish(rest);
     err = write_all(printer, rest);
   }
-  return close_stream(printer, err);
+  err = close_stream(printer, err);
+  return said(printer, err);
 }
 
 }  // namespace platform

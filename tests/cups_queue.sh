@@ -1,8 +1,11 @@
 #!/bin/sh
-# A CUPS scheduler of the tests' own, with its configuration, spool and socket in DIR, and two
-# queues whose devices are files: "roof", a raw queue that writes the bytes it takes to
-# DIR/printed, and "roofpdf", a page printer that takes PDF only and writes it to DIR/printed.pdf. The machine's own CUPS setup is neither used nor
-# changed, and no network port is taken.
+# A CUPS scheduler of the tests' own, with its configuration, spool and socket in DIR, and queues
+# whose devices are files: "roof", a raw queue that writes the bytes it takes to DIR/printed;
+# "roofpdf", a page printer that takes PDF only and writes it to DIR/printed.pdf; "roofps", a
+# PostScript printer (Wine's print jobs) that writes to DIR/printed.ps; and "roofrefuses", a
+# PostScript printer that refuses every job. The machine's own CUPS setup is neither used nor
+# changed, and no network port is taken. Each job's document stays in DIR/spool (d<job>-001) once
+# printed.
 #
 #   cups_queue.sh start DIR   starts the scheduler (unless it already runs there) and adds the queues
 #   cups_queue.sh stop DIR    ends the scheduler started there
@@ -63,6 +66,7 @@ if ! running; then
 Listen $CUPS_SERVER
 Browsing No
 LogLevel info
+PreserveJobFiles Yes
 DefaultAuthType None
 <Location />
   Order allow,deny
@@ -162,4 +166,12 @@ add_queue() {
 add_queue roof printed text/plain application/octet-stream application/vnd.cups-raw
 # The page printer: it takes a PDF and nothing else.
 add_queue roofpdf printed.pdf application/pdf
+# The PostScript printers: Wine's print spooler hands a Windows program's pages to CUPS as
+# PostScript.
+add_queue roofps printed.ps application/postscript
+if ! lpstat -p roofrefuses >/dev/null 2>&1; then
+  add_queue roofrefuses refused.ps application/postscript
+  cupsreject roofrefuses >"$dir/log/lpadmin.out" 2>&1 ||
+    fail "the queue roofrefuses could not be made to refuse jobs: $(tr '\n' ' ' <"$dir/log/lpadmin.out")"
+fi
 exit 0

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <tuple>
 
-#include "pdf_filter/pdf_pages.h"
 #include "platform/encoding.h"
+#include "platform/report_page.h"
 #include "tests/program_run.h"
 
 namespace roof_test {
@@ -135,9 +135,9 @@ std::vector<std::string> report_lines(const std::string& printer_bytes) {
   for (std::size_t i = 0; i < got.size(); ++i) {
     const GridWord& want = expected[i];
     const PdfWord& word = got[i];
-    double x_min = pdf_filter::kMargin + want.column * pdf_filter::kColumnPitch;
-    double x_max = x_min + static_cast<double>(want.sjis.size()) * pdf_filter::kColumnPitch;
-    double y_min = got[0].y_min + (want.line - expected[0].line) * pdf_filter::kLinePitch;
+    double x_min = platform::kMargin + want.column * platform::kColumnPitch;
+    double x_max = x_min + static_cast<double>(want.sjis.size()) * platform::kColumnPitch;
+    double y_min = got[0].y_min + (want.line - expected[0].line) * platform::kLinePitch;
     if (word.text != platform::utf8_of(want.sjis) || !near(word.x_min, x_min) ||
         !near(word.x_max, x_max) || !near(word.y_min, y_min))
       return ::testing::AssertionFailure()

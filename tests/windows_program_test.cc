@@ -1,6 +1,6 @@
 // The Windows programs under Wine where Windows itself decides: the command interpreter cmd.exe
-// runs a pause's command and a printer command, and the printer device PRN (LPT1) is the default
-// printer.
+// runs a pause's command and a printer command, and ROOF_PRINTER=PRN (or LPT1) is the printer
+// device.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,23 +66,23 @@ TEST(WindowsPrinter, CommandThatFailsOrLosesTheReportIsF6422) {
   }
 }
 
-// Wine binds LPT1 (and so PRN) to what the prefix's dosdevices/lpt1 names, here a file.
-TEST(WindowsPrinter, UnsetIsTheDevicePrn) {
-  std::string device = temp_dir() + "/lpt1";
-  std::ofstream(device, std::ios::binary).flush();
-  std::filesystem::path link = std::filesystem::path(ROOF_WINE_PREFIX) / "dosdevices" / "lpt1";
-  std::filesystem::remove(link);
-  std::filesystem::create_symlink(device, link);
-  roof_test::Run r;
-  r.program = "CONEFULL.EXE";
-  r.input = kAnswers;
-  r.unset = {"ROOF_PRINTER"};
-  Outcome o = run(r);
-  std::filesystem::remove(link);
-  EXPECT_EQ(o.exit_status, 0) << o.err;
+// Wine binds LPT1 (and so PRN) to what the prefix's dosdevices/lpt1 names, here a file: the
+// device takes the raw printer bytes, as a line printer on the port or one that "net use" maps.
+TEST(WindowsPrinter, PrnAndLpt1AreTheDevice) {
   Outcome direct = run_conefull(kAnswers);
   EXPECT_FALSE(direct.printer.empty());
-  EXPECT_EQ(read_file(device), direct.printer);
+  for (const char* device_name : {"PRN", "LPT1"}) {
+    SCOPED_TRACE(device_name);
+    std::string device = temp_dir() + "/lpt1";
+    std::ofstream(device, std::ios::binary).flush();
+    std::filesystem::path link = std::filesystem::path(ROOF_WINE_PREFIX) / "dosdevices" / "lpt1";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(device, link);
+    Outcome o = run_conefull(kAnswers, {{"ROOF_PRINTER", device_name}});
+    std::filesystem::remove(link);
+    EXPECT_EQ(o.exit_status, 0) << o.err;
+    EXPECT_EQ(read_file(device), direct.printer);
+  }
 }
 
 }  // namespace

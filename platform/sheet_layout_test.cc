@@ -1,9 +1,9 @@
 // The sheets that a printer stream fills: line ends, lone CR, BS, FF, HT, wrapping, overprinting.
-#include "pdf_filter/sheet_layout.h"
+#include "platform/sheet_layout.h"
 
 #include <gtest/gtest.h>
 
-namespace pdf_filter {
+namespace platform {
 
 // Shows a sheet in a failed expectation as its words.
 void PrintTo(const Sheet& sheet, std::ostream* os) {
@@ -15,6 +15,23 @@ namespace {
 
 // A small grid, so that the line's end and the last line are near.
 constexpr GridSize kSmall = {10, 3};
+
+// A stand-in for a font's widths: a character above U+2FFF takes two columns, any other one.
+int test_columns(char32_t c) {
+  return c > 0x2FFF ? 2 : 1;
+}
+
+std::vector<Sheet> sheets_of(const std::string& utf8_stream, GridSize grid) {
+  return lay_out_sheets(stream_characters(utf8_stream, Encoding::utf8, test_columns), grid);
+}
+
+// The sheets with each word's place and text alone: the cases below say where words land.
+std::vector<Sheet> placed(std::vector<Sheet> sheets) {
+  for (Sheet& sheet : sheets) {
+    for (Word& word : sheet.words) word.widths.clear();
+  }
+  return sheets;
+}
 
 std::string utf8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
@@ -74,13 +91,24 @@ void PrintTo(const Case& c, std::ostream* os) {
 class SheetLayout : public testing::TestWithParam<Case> {};
 
 TEST_P(SheetLayout, PlacesEveryCharacter) {
-  std::vector<StreamCharacter> stream =
-      stream_characters(GetParam().stream, platform::Encoding::utf8);
-  EXPECT_EQ(lay_out_sheets(stream, kSmall), GetParam().expected);
+  EXPECT_EQ(placed(sheets_of(GetParam().stream, kSmall)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SheetLayout, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A drawing puts each character of a word on its own column: the word knows every character's
+// width, overprinted ones and those after a full-width blank included.
+TEST(SheetLayout, WordsKnowEachCharactersColumns) {
+  std::vector<Sheet> sheets = sheets_of(utf8(u8"円a\u3000x円\rb円"), kSmall);
+  ASSERT_EQ(sheets.size(), 1u);
+  const std::vector<Word> expected = {
+      {0, 0, utf8(u8"円a"), {2, 1}},
+      {0, 5, utf8(u8"x円"), {1, 2}},
+      {0, 0, utf8(u8"b円"), {1, 2}},
+  };
+  EXPECT_EQ(sheets[0].words, expected);
+}
+
 }  // namespace
-}  // namespace pdf_filter
+}  // namespace platform

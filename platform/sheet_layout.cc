@@ -1,8 +1,8 @@
-#include "pdf_filter/sheet_layout.h"
+#include "platform/sheet_layout.h"
 
 #include <map>
 
-namespace pdf_filter {
+namespace platform {
 namespace {
 
 constexpr int kTabStop = 8;
@@ -16,6 +16,7 @@ bool is_blank(const StreamCharacter& c) {
 // cell, and each cell it covers marked as taken.
 struct Strike {
   std::vector<std::string> text;
+  std::vector<int> width;  // the columns of the character that starts in the cell
   std::vector<bool> taken;
 };
 
@@ -66,6 +67,7 @@ class PrintHead {
     if (line_ >= grid_.lines) eject(), line_ = 0;
     Strike& strike = free_strike(lines_[line_], column_, c.columns);
     strike.text[column_] = c.utf8;
+    strike.width[column_] = c.columns;
     for (int i = 0; i < c.columns; ++i) strike.taken[column_ + i] = true;
     column_ += c.columns;
   }
@@ -78,8 +80,8 @@ class PrintHead {
       if (free) return strike;
     }
     auto columns = static_cast<std::size_t>(grid_.columns);
-    return strikes.emplace_back(
-        Strike{std::vector<std::string>(columns), std::vector<bool>(columns)});
+    return strikes.emplace_back(Strike{std::vector<std::string>(columns), std::vector<int>(columns),
+                                       std::vector<bool>(columns)});
   }
 
   void eject() {
@@ -100,8 +102,10 @@ class PrintHead {
         in_word = false;
         continue;
       }
-      if (!in_word) sheet.words.push_back({line, column, ""});
-      sheet.words.back().text += strike.text[column];
+      if (!in_word) sheet.words.push_back({line, column, "", {}});
+      Word& word = sheet.words.back();
+      word.text += strike.text[column];
+      if (strike.width[column] > 0) word.widths.push_back(strike.width[column]);
       in_word = true;
     }
   }
@@ -121,4 +125,4 @@ std::vector<Sheet> lay_out_sheets(const std::vector<StreamCharacter>& stream, Gr
   return head.finish();
 }
 
-}  // namespace pdf_filter
+}  // namespace platform

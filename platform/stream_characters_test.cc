@@ -1,12 +1,10 @@
 // The characters of a printer stream in both encodings: widths, control bytes, broken bytes.
-#include "pdf_filter/stream_characters.h"
+#include "platform/stream_characters.h"
 
 #include <gtest/gtest.h>
 
-namespace pdf_filter {
+namespace platform {
 namespace {
-
-using platform::Encoding;
 
 std::string utf8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
@@ -27,16 +25,21 @@ struct Case {
   std::vector<StreamCharacter> expected;
 };
 
+// A stand-in for a font's widths: a character above U+2FFF takes two columns, any other one.
+int test_columns(char32_t c) {
+  return c > 0x2FFF ? 2 : 1;
+}
+
 // The tests are compiled to Shift JIS: a plain literal holds Shift JIS bytes, a u8 literal UTF-8.
 const Case kCases[] = {
     {"sjis_widths_are_bytes",
      "A円ｱ（",
      Encoding::sjis,
      {ch(u8"A", 1), ch(u8"円", 2), ch(u8"ｱ", 1), ch(u8"（", 2)}},
-    {"utf8_widths_are_east_asian",
-     utf8(u8"A円ｱ（×"),
+    {"utf8_widths_are_the_readers",
+     utf8(u8"A円é😀"),
      Encoding::utf8,
-     {ch(u8"A", 1), ch(u8"円", 2), ch(u8"ｱ", 1), ch(u8"（", 2), ch(u8"×", 2)}},
+     {ch(u8"A", 1), ch(u8"円", 2), ch(u8"é", 1), ch(u8"😀", 2)}},
     {"controls_pass_in_sjis",
      "\r\n\f\b \t\x1b",
      Encoding::sjis,
@@ -55,6 +58,9 @@ const Case kCases[] = {
      "\xE5\x86\n\xFF",
      Encoding::utf8,
      {ch(u8"\uFFFD", 1), ch(u8"\uFFFD", 1), control('\n'), ch(u8"\uFFFD", 1)}},
+    // Forms that no UTF-8 writer makes: overlong, a surrogate, beyond U+10FFFF; each byte U+FFFD.
+    {"utf8_ill_formed", "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80", Encoding::utf8,
+     std::vector<StreamCharacter>(9, ch(u8"\uFFFD", 1))},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -64,11 +70,12 @@ void PrintTo(const Case& c, std::ostream* os) {
 class StreamCharacters : public testing::TestWithParam<Case> {};
 
 TEST_P(StreamCharacters, SplitsTheStream) {
-  EXPECT_EQ(stream_characters(GetParam().bytes, GetParam().encoding), GetParam().expected);
+  EXPECT_EQ(stream_characters(GetParam().bytes, GetParam().encoding, test_columns),
+            GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreamCharacters, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace pdf_filter
+}  // namespace platform

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "pdf_filter/stream_characters.h"
+#include "platform/stream_characters.h"
 
-namespace pdf_filter {
+namespace platform {
 
 // The printable area of a sheet, in half-width columns and lines.
 struct GridSize {
@@ -20,6 +20,8 @@ struct Word {
   int line;
   int column;
   std::string text;  // UTF-8
+  std::vector<int> widths =
+      {};  // each character's columns, in order: where a drawing puts each one
 
   bool operator==(const Word&) const = default;
 };
@@ -44,4 +46,4 @@ struct Sheet {
 // A stream with nothing visible gives one empty sheet: a document has at least one page.
 std::vector<Sheet> lay_out_sheets(const std::vector<StreamCharacter>& stream, GridSize grid);
 
-}  // namespace pdf_filter
+}  // namespace platform
