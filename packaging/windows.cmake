@@ -1,6 +1,6 @@
 # The Windows package: cpack in the Windows build writes roof-suite-<version>-win64.zip, the ten
-# programs, ROOFWEB.EXE and a read-me at its top level, to unzip anywhere and start ROOFMENU.EXE
-# there.
+# programs, ROOFWEB.EXE and a read-me at its top level, stripped, to unzip anywhere and start
+# ROOFMENU.EXE there.
 set(ROOF_WINDOWS_PROGRAMS ROOFMENU ROOFCALC CAPFULL CAPZONE CONEFULL CONECUT VLTFULL VLTZONE
                           RINGGBL RINGVLT)
 if(TARGET ROOFWEB)
@@ -36,11 +36,23 @@ foreach(program ${ROOF_WINDOWS_PROGRAMS})
   target_link_libraries(${program} PRIVATE roof_icon)
 endforeach()
 
+# strip writes the time of its run into a program's header unless SOURCE_DATE_EPOCH names one:
+# the package's programs get the last commit's, so that two runs of cpack make the same bytes.
+execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                OUTPUT_VARIABLE ROOF_SOURCE_TIME OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT ROOF_SOURCE_TIME)
+  string(TIMESTAMP ROOF_SOURCE_TIME "%s" UTC)
+endif()
+install(CODE "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} ${ROOF_SOURCE_TIME})
+endif()")
 install(TARGETS ${ROOF_WINDOWS_PROGRAMS} RUNTIME DESTINATION .)
 # The read-me is UTF-8 with a byte order mark and CR LF line ends, which every Notepad shows right;
 # its name is ASCII, which every unzip program keeps.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows-readme.txt DESTINATION . RENAME README.txt)
 
+# The package holds the programs stripped: the symbols are for the tests' own runs of build/bin.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME roof-suite)
 set(CPACK_PACKAGE_VERSION 1.00)  # the version the programs show
