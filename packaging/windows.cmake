@@ -1,6 +1,7 @@
-# The Windows package: cpack in the Windows build writes roof-suite-<version>-win64.zip, the ten
-# programs, ROOFWEB.EXE and a read-me at its top level, stripped, to unzip anywhere and start
-# ROOFMENU.EXE there.
+# The Windows packages: cpack in the Windows build writes roof-suite-<version>-win64.msi, a
+# per-user installer with a Start-menu folder (packaging/roof-suite.wxs), and beside it
+# roof-suite-<version>-win64.zip, the same stripped programs and read-me at its top level, to
+# unzip anywhere and start ROOFMENU.EXE there, for those who cannot install.
 set(ROOF_WINDOWS_PROGRAMS ROOFMENU ROOFCALC CAPFULL CAPZONE CONEFULL CONECUT VLTFULL VLTZONE
                           RINGGBL RINGVLT)
 if(TARGET ROOFWEB)
@@ -37,7 +38,7 @@ foreach(program ${ROOF_WINDOWS_PROGRAMS})
 endforeach()
 
 # strip writes the time of its run into a program's header unless SOURCE_DATE_EPOCH names one:
-# the package's programs get the last commit's, so that two runs of cpack make the same bytes.
+# the zip's and the installer's programs get the last commit's, so that both hold the same bytes.
 execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                 OUTPUT_VARIABLE ROOF_SOURCE_TIME OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT ROOF_SOURCE_TIME)
@@ -51,9 +52,17 @@ install(TARGETS ${ROOF_WINDOWS_PROGRAMS} RUNTIME DESTINATION .)
 # its name is ASCII, which every unzip program keeps.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows-readme.txt DESTINATION . RENAME README.txt)
 
-# The package holds the programs stripped: the symbols are for the tests' own runs of build/bin.
+# Both packages hold the programs stripped: the symbols are for the tests' own runs of build/bin.
 set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR ZIP)
+# The installer comes from cpack's External generator, which stages the same install as the zip
+# and hands it to packaging/windows-msi.cmake.
+set(CPACK_GENERATOR ZIP External)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/windows-msi.cmake)
+set(CPACK_ROOF_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_ROOF_MSI_TOOL ${CMAKE_CURRENT_LIST_DIR}/make_msi.py)
+set(CPACK_ROOF_WXS ${CMAKE_CURRENT_LIST_DIR}/roof-suite.wxs)
+set(CPACK_ROOF_ICON ${ROOF_ICON})
 set(CPACK_PACKAGE_NAME roof-suite)
 set(CPACK_PACKAGE_VERSION 1.00)  # the version the programs show
 set(CPACK_SYSTEM_NAME win64)
