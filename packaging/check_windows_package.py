@@ -209,6 +209,7 @@ def main(build, prefix):
     icon_256 = icon[struct.unpack_from("<I", icon, 6 + 16 * 3 + 12)[0]:]
 
     work = tempfile.mkdtemp(prefix="roof-win-package-")
+    wine = None
     try:
         wine = Wine(prefix or os.path.join(work, "prefix"))
         expected = session(wine, os.path.join(build, "bin"))
@@ -237,7 +238,7 @@ def main(build, prefix):
                             "Start Menu", "Programs", NAME)
         if os.path.exists(folder) or uninstall_entries(wine):
             fail(f"the prefix {wine.prefix} already holds the suite")
-        before_files, before_keys = snapshot(wine), set(wine.registry())
+        before = snapshot(wine)
         shutil.copy(msi, work)
         msi = os.path.join(work, os.path.basename(msi))
 
@@ -300,7 +301,7 @@ def main(build, prefix):
         # The uninstall leaves nothing of the suite's.
         if (rc := wine.msiexec("/x", product, "/qn")) != 0:
             fail(f"msiexec /x gave {rc}")
-        left = sorted(snapshot(wine) - before_files)
+        left = sorted(snapshot(wine) - before)
         if left:
             fail(f"msiexec /x left files: {left}")
         marks = ["roof-suite", NAME, product, squished(product), squished(upgrade_code(msi))]
@@ -310,6 +311,8 @@ def main(build, prefix):
         if os.path.exists(folder) or os.path.exists(menu):
             fail("msiexec /x left the install or the Start-menu folder")
     finally:
+        if wine and os.path.exists(wine.bat):
+            os.remove(wine.bat)
         if not prefix:
             own = dict(os.environ, WINEPREFIX=os.path.join(work, "prefix"))
             subprocess.run(["wineserver", "-k"], env=own, check=False)
