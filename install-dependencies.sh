@@ -7,13 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # The compiler, CMake and make, GoogleTest; the report filter's Pango, Cairo and font; ROOFWEB's
-# Boost (Beast) and JSON headers.
+# Boost (Beast) and JSON headers, and its estimates' SQLite and libxlsxwriter.
 build="g++ cmake make pkg-config libgtest-dev libpango1.0-dev libcairo2-dev fonts-noto-cjk
-  libboost-dev nlohmann-json3-dev"
-# The tests' tools: the layers' check (python3), the PDF pages read back, the drawings checked and pictured, a real terminal,
+  libboost-dev nlohmann-json3-dev libsqlite3-dev libxlsxwriter-dev"
+# The tests' tools: the layers' check (python3), the workbook read back (unzip), the PDF pages read back, the drawings checked and pictured, a real terminal,
 # a print spooler of the tests' own (without network printer discovery), and chromium driven by
 # node for ROOFWEB's page (npm fetches its puppeteer-core over HTTPS).
-tests="python3 poppler-utils libxml2-utils librsvg2-bin tmux cups-daemon cups-client cups-core-drivers
+tests="python3 unzip poppler-utils libxml2-utils librsvg2-bin tmux cups-daemon cups-client cups-core-drivers
   chromium nodejs npm ca-certificates"
 
 # A package counts as there when installed, or when a command of its name is (npm that came with

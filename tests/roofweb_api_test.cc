@@ -477,8 +477,8 @@ TEST(RoofWebApi, APortInUseIsRefused) {
   roof_test::Run second;
   second.program = "/bin/sh";
   second.of_the_suite = false;
-  second.input =
-      "exec " + shell_words("./ROOFWEB") + " --port " + std::to_string(server().port) + "\n";
+  second.input = "exec " + shell_words("./ROOFWEB") + " --port " + std::to_string(server().port) +
+                 " --data " + temp_dir() + "/second.sqlite\n";
   Outcome o = run(second);
   EXPECT_EQ(o.exit_status, 1);
   EXPECT_EQ(o.err, "ROOFWEB: cannot listen on 127.0.0.1 port " + std::to_string(server().port) +

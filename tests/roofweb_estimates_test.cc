@@ -1,0 +1,585 @@
+// ROOFWEB's estimates as a whole program, on a database file of the test's own: made, edited,
+// reopened after a restart and deleted over HTTP; two clients on one estimate; saves that were
+// answered before the server was killed; the files that it refuses to start on.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "estimate/store.h"
+#include "tests/program_run.h"
+#include "tests/raw_http.h"
+
+extern char** environ;
+
+namespace roof_test {
+namespace {
+
+using nlohmann::json;
+
+// ROOFWEB on a free port of 127.0.0.1, its estimates in `data`.
+struct Server {
+  pid_t pid = -1;
+  int port = 0;
+
+  explicit Server(const std::string& data) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string command = "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") +
+                          " --port 0 --data '" + data + "'";
+    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
+    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
+    close(out[0]);
+    std::size_t colon = line.rfind(':');
+    if (line.starts_with("ROOFWEB: http://127.0.0.1:") && colon != std::string::npos)
+      port = std::stoi(line.substr(colon + 1));
+  }
+  ~Server() { kill_now(); }
+
+  void kill_now() {
+    if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+
+  // Sends `method` on `path` with `body` (JSON unless `headers` names another type) and reads
+  // the answer.
+  HttpReply ask(const std::string& method, const std::string& path, const std::string& body = "",
+                const std::string& headers = "") const {
+    std::string type = headers.find("Content-Type:") == std::string::npos && !body.empty()
+                           ? "Content-Type: application/json\r\n"
+                           : "";
+    return exchange(port,
+                    http_request(method, path, "127.0.0.1:" + std::to_string(port),
+                                 type + headers + "Connection: close\r\n", body),
+                    Millis(10000));
+  }
+};
+
+struct Reply {
+  int status = 0;
+  json body;
+  std::string text;
+};
+
+Reply reply_of(const HttpReply& r) {
+  if (!r.complete) return {};
+  return {r.status, json::parse(r.body, nullptr, false), r.body};
+}
+
+Reply get(const Server& s, const std::string& path) {
+  return reply_of(s.ask("GET", path));
+}
+Reply post(const Server& s, const json& body) {
+  return reply_of(s.ask("POST", "/api/estimates", body.dump()));
+}
+Reply put(const Server& s, std::int64_t id, const json& body) {
+  return reply_of(s.ask("PUT", "/api/estimates/" + std::to_string(id), body.dump()));
+}
+// `headers` as they go on the wire, each with its CR LF.
+Reply remove(const Server& s, std::int64_t id, const std::string& headers = "") {
+  return reply_of(s.ask("DELETE", "/api/estimates/" + std::to_string(id), "", headers));
+}
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+const json kNorth = {{"shape", "CONEFULL"},
+                     {"values", {"3000", "1200", "90"}},
+                     {"label", "北棟"},
+                     {"count", 2},
+                     {"unit_price", 3500}};
+
+TEST(RoofWebEstimates, AreMadeEditedKeptAcrossARestartAndDeleted) {
+  std::string data = temp_dir() + "/kept.sqlite";
+  std::int64_t id = 0;
+  {
+    Server server(data);
+    ASSERT_GT(server.port, 0);
+    Reply made = post(server, {{"name", "山田邸 屋根"}, {"client", "山田工務店"}});
+    ASSERT_EQ(made.status, 201) << made.text;
+    id = made.body["id"];
+    EXPECT_EQ(made.body["revision"], 1);
+    EXPECT_EQ(made.body["tax_rate"], 10);
+    EXPECT_EQ(made.body["date"].get<std::string>().size(), 10u);
+    EXPECT_EQ(made.body["rows"], json::array());
+
+    json edited = made.body;
+    edited["site"] = "横浜市";
+    json north = kNorth;
+    north["shape"] = "conefull";  // as ROOFCALC takes it, in any case
+    edited["rows"] = {north};
+    edited["total"] = 1;  // computed: ignored
+    Reply saved = put(server, id, edited);
+    ASSERT_EQ(saved.status, 200) << saved.text;
+    EXPECT_EQ(saved.body["revision"], 2);
+    EXPECT_EQ(saved.body["rows"][0]["shape"], "CONEFULL");
+    EXPECT_EQ(saved.body["rows"][0]["area"], "7.613");
+    EXPECT_EQ(saved.body["rows"][0]["amount"], 53291);  // 7.613 x 2 x 3500
+    EXPECT_EQ(saved.body["total"], 53291 + 5329);
+  }
+  Server server(data);
+  Reply reopened = get(server, "/api/estimates/" + std::to_string(id));
+  ASSERT_EQ(reopened.status, 200);
+  EXPECT_EQ(reopened.body["name"], "山田邸 屋根");
+  EXPECT_EQ(reopened.body["site"], "横浜市");
+  EXPECT_EQ(reopened.body["revision"], 2);
+  EXPECT_EQ(reopened.body["rows"][0]["label"], "北棟");
+  Reply listed = get(server, "/api/estimates?q=%E5%B1%B1%E7%94%B0");  // 山田
+  ASSERT_EQ(listed.status, 200);
+  ASSERT_EQ(listed.body["estimates"].size(), 1u);
+  EXPECT_EQ(listed.body["estimates"][0]["total"], 58620);
+  EXPECT_EQ(get(server, "/api/estimates?q=nobody").body["estimates"].size(), 0u);
+
+  EXPECT_EQ(remove(server, id).body, json({{"deleted", id}}));
+  EXPECT_EQ(get(server, "/api/estimates/" + std::to_string(id)).status, 404);
+  EXPECT_EQ(remove(server, id).status, 404);
+}
+
+TEST(RoofWebEstimates, TheSecondOfTwoEditsFromOneRevisionGetsTheStoredOne) {
+  Server server(temp_dir() + "/two.sqlite");
+  Reply made = post(server, {{"name", "倉庫"}, {"rows", {kNorth}}});
+  std::int64_t id = made.body["id"];
+  json mine = made.body, theirs = made.body;
+  theirs["notes"] = "足場別途";
+  ASSERT_EQ(put(server, id, theirs).status, 200);
+  mine["rows"][0]["count"] = 5;
+  Reply refused = put(server, id, mine);
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_NE(refused.body.value("error", ""), "");
+  EXPECT_EQ(refused.body["estimate"]["revision"], 2);
+  EXPECT_EQ(refused.body["estimate"]["notes"], "足場別途");
+  EXPECT_EQ(refused.body["estimate"]["rows"][0]["count"], 2);
+  EXPECT_EQ(get(server, "/api/estimates/" + std::to_string(id)).body, refused.body["estimate"]);
+}
+
+TEST(RoofWebEstimates, RefusesWhatItCannotKeepAndChangesNothing) {
+  Server server(temp_dir() + "/refusals.sqlite");
+  Reply made = post(server, {{"name", "x"}});
+  std::int64_t id = made.body["id"];
+  struct Case {
+    const char* name;
+    json change;
+  } cases[] = {
+      {"count 0", {{"rows", {{{"shape", "CONEFULL"}, {"count", 0}}}}}},
+      {"a price as text", {{"rows", {{{"shape", "CONEFULL"}, {"unit_price", "3500"}}}}}},
+      {"a negative price", {{"rows", {{{"shape", "CONEFULL"}, {"unit_price", -1}}}}}},
+      {"an unknown shape", {{"rows", {{{"shape", "TENT"}}}}}},
+      {"a value as a number", {{"rows", {{{"shape", "CONEFULL"}, {"values", {3000}}}}}}},
+      {"a tax of 101 %", {{"tax_rate", 101}}},
+      {"a tax of 10.5 %", {{"tax_rate", 10.5}}},
+      {"a name as a number", {{"name", 7}}},
+      {"no such date", {{"date", "2026-02-29"}}},
+      {"an amount beyond a browser's numbers",
+       {{"rows",
+         {{{"shape", "RINGVLT"},
+           {"values", {"9000", "6000", "3000", "1500", ".05", "360"}},
+           {"count", 1000000},
+           {"unit_price", 100000000}}}}}},
+  };
+  for (const Case& c : cases) {
+    json body = made.body;
+    body.update(c.change);
+    Reply refused = put(server, id, body);
+    EXPECT_EQ(refused.status, 400) << c.name << ": " << refused.text;
+    EXPECT_NE(refused.body.value("error", ""), "") << c.name;
+    EXPECT_EQ(post(server, c.change).status, 400) << c.name;
+  }
+  json no_revision = made.body;
+  no_revision.erase("revision");
+  EXPECT_EQ(put(server, id, no_revision).status, 400);
+  EXPECT_EQ(get(server, "/api/estimates/" + std::to_string(id)).body, made.body);
+  EXPECT_EQ(get(server, "/api/estimates").body["estimates"].size(), 1u);
+
+  for (const char* path :
+       {"/api/estimates/0", "/api/estimates/01", "/api/estimates/x", "/api/estimates/-1",
+        "/api/estimates/1/", "/api/estimates/1/rows", "/api/estimates/99999999999999999999"})
+    EXPECT_EQ(get(server, path).status, 404) << path;
+  EXPECT_EQ(get(server, "/api/estimates/999").status, 404);
+  EXPECT_EQ(put(server, 999, made.body).status, 404);
+  HttpReply wrong = server.ask("DELETE", "/api/estimates");
+  ASSERT_TRUE(wrong.complete);
+  EXPECT_EQ(wrong.status, 405);
+  EXPECT_EQ(wrong.header("Allow"), "GET, POST");
+  // Requests that change data come from the page itself.
+  EXPECT_EQ(remove(server, id, "Origin: http://evil.example\r\n").status, 403);
+  EXPECT_EQ(remove(server, id, "Sec-Fetch-Site: same-site\r\n").status, 403);
+  HttpReply form = server.ask("POST", "/api/estimates", "name=x", "Content-Type: text/plain\r\n");
+  ASSERT_TRUE(form.complete);
+  EXPECT_EQ(form.status, 415);
+  EXPECT_EQ(get(server, "/api/estimates/" + std::to_string(id)).status, 200);
+  std::string own = "http://127.0.0.1:" + std::to_string(server.port);
+  EXPECT_EQ(remove(server, id, "Origin: " + own + "\r\nSec-Fetch-Site: same-origin\r\n").status,
+            200);
+}
+
+// The last save that a client was answered for one estimate of its own.
+struct Answered {
+  std::int64_t id = 0, revision = 0;
+  std::string notes;
+};
+
+TEST(RoofWebEstimates, EverySaveAnsweredBeforeAKillIsThereAfterTheRestart) {
+  std::string data = temp_dir() + "/killed.sqlite";
+  constexpr int kClients = 4;
+  std::vector<Answered> answered(kClients);
+  {
+    Server server(data);
+    ASSERT_GT(server.port, 0);
+    std::atomic<int> saves{0};
+    std::vector<std::thread> clients;
+    for (int k = 0; k < kClients; ++k)
+      clients.emplace_back([&, k] {
+        Reply made = post(server, {{"name", "client " + std::to_string(k)}, {"rows", {kNorth}}});
+        if (made.status != 201) return;
+        json estimate = made.body;
+        answered[k] = {estimate["id"], 1, ""};
+        for (int n = 1;; ++n) {
+          estimate["notes"] = "save " + std::to_string(n);
+          estimate["rows"][0]["count"] = n;
+          Reply saved = put(server, answered[k].id, estimate);
+          if (saved.status != 200) return;  // the server is gone
+          answered[k] = {estimate["id"], saved.body["revision"], estimate["notes"]};
+          estimate = saved.body;
+          ++saves;
+        }
+      });
+    while (saves < 60) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server.kill_now();  // the clients still sending
+    for (std::thread& client : clients) client.join();
+  }
+  Server server(data);
+  ASSERT_GT(server.port, 0) << "ROOFWEB did not start again on the killed server's file";
+  for (const Answered& a : answered) {
+    ASSERT_GT(a.id, 0);
+    Reply stored = get(server, "/api/estimates/" + std::to_string(a.id));
+    ASSERT_EQ(stored.status, 200);
+    // A save on its way when the server was killed may have been stored, unanswered.
+    std::int64_t revision = stored.body["revision"];
+    EXPECT_TRUE(revision == a.revision || revision == a.revision + 1) << revision;
+    if (revision == a.revision) {
+      EXPECT_EQ(stored.body["notes"], a.notes);
+    }
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(data.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* check = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+  sqlite3_finalize(check);
+  sqlite3_close(db);
+}
+
+TEST(RoofWebEstimates, DoesNotStartOnAFileItRefusesAndLeavesItAsItWas) {
+  std::string model = temp_dir() + "/model.sqlite";
+  {
+    std::string error;
+    auto store = roof::estimate::Store::open(model, error);
+    ASSERT_NE(store, nullptr) << error;
+    for (int i = 0; i < 40; ++i)
+      store->create({0, 0, "山田邸", "山田工務店", "", "", "", 10, "", {}});
+  }
+  std::string stored = bytes_of(model);
+  std::string newer = temp_dir() + "/newer.sqlite";
+  std::ofstream(newer, std::ios::binary) << stored;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(newer.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  struct Case {
+    std::string file, bytes, message;
+  } cases[] = {
+      {newer, bytes_of(newer), "was written by a newer ROOFWEB"},
+      {temp_dir() + "/notes.sqlite", "見積メモ\n", "is not a database"},
+      {temp_dir() + "/cut.sqlite", stored.substr(0, stored.size() / 2), "is a truncated database"},
+  };
+  for (const Case& c : cases) {
+    if (c.file != newer) std::ofstream(c.file, std::ios::binary) << c.bytes;
+    roof_test::Run shell;
+    shell.program = "/bin/sh";
+    shell.of_the_suite = false;
+    shell.input = "exec " + shell_words("./ROOFWEB") + " --port 0 --data '" + c.file + "'\n";
+    shell.timeout_seconds = 10;
+    Outcome refused = run(shell);
+    EXPECT_EQ(refused.exit_status, 1) << c.file << ": " << refused.out;
+    std::string said = "ROOFWEB: " + c.file + " " + c.message;
+    EXPECT_EQ(refused.err.substr(0, said.size()), said);
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    EXPECT_EQ(refused.out, "") << c.file;
+    EXPECT_EQ(bytes_of(c.file), c.bytes) << c.file;
+  }
+}
+
+// An estimate of two shapes and a failing row, priced by hand: 7.613 x 1 x 3500 = 26645.5 → 26646;
+// 20.420 x 2 x 1001 = 40880.84 → 40881; the failing row 0; tax 10 % of 67527 = 6752.7 → 6752.
+const json kPriced = {
+    {"name", "山田邸, 屋根"},
+    {"client", "山田工務店"},
+    {"rows",
+     {{{"shape", "CONEFULL"},
+       {"values", {"3000", "1200", "90"}},
+       {"label", "北棟"},
+       {"unit_price", 3500}},
+      {{"shape", "CAPFULL"},
+       {"values", {"5000", "1000", "0.05", "90"}},
+       {"label", "南棟"},
+       {"count", 2},
+       {"unit_price", 1001}},
+      {{"shape", "CONEFULL"}, {"values", {"1000", "100", "360"}}, {"label", "\"蔵\""}}}}};
+
+// The head of the answer to GET `path`, as the server sent it.
+std::string raw_head(const Server& server, const std::string& path) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(server.port));
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  std::string answer;
+  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    std::string request = "GET " + path +
+                          " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port) +
+                          "\r\nConnection: close\r\n\r\n";
+    send(s, request.data(), request.size(), MSG_NOSIGNAL);
+    char block[4096];
+    ssize_t n;
+    while (answer.find("\r\n\r\n") == std::string::npos &&
+           (n = recv(s, block, sizeof block, 0)) > 0)
+      answer.append(block, static_cast<std::size_t>(n));
+  }
+  close(s);
+  return answer.substr(0, answer.find("\r\n\r\n") + 2);
+}
+
+// ROOFCALC --format csv on the rows of `shape` in `priced`, each on the line of its number in the
+// estimate, the other lines comments.
+std::string roofcalcs_csv(const json& priced, const std::string& shape) {
+  std::string lines;
+  for (const json& row : priced["rows"]) {
+    if (row["shape"] != shape) {
+      lines += "#\n";
+      continue;
+    }
+    for (std::size_t i = 0; i < row["values"].size(); ++i)
+      lines += (i > 0 ? ", " : "") + row["values"][i].get<std::string>();
+    lines += "\n";
+  }
+  std::string input = temp_dir() + "/" + shape + ".txt";
+  std::ofstream(input, std::ios::binary) << lines;
+  roof_test::Run r;
+  r.program = "/bin/sh";
+  r.of_the_suite = false;
+  r.input = "exec " + shell_words("./ROOFCALC") + " " + shape + " --format csv < " + input + "\n";
+  return run(r).out;
+}
+
+TEST(RoofWebEstimates, TheCsvHasAByteOrderMarkTheTableAndRoofCalcsRows) {
+  Server server(temp_dir() + "/csv.sqlite");
+  Reply made = post(server, kPriced);
+  ASSERT_EQ(made.status, 201) << made.text;
+  std::int64_t id = made.body["id"];
+  HttpReply r = server.ask("GET", "/api/estimates/" + std::to_string(id) + "/export.csv");
+  ASSERT_TRUE(r.complete);
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.header("Content-Type"), "text/csv; charset=utf-8");
+  // The head as it came: the client would decode the %-escapes.
+  std::string head = raw_head(server, "/api/estimates/" + std::to_string(id) + "/export.csv");
+  EXPECT_NE(
+      head.find("\r\nContent-Disposition: attachment; filename=\"estimate-" + std::to_string(id) +
+                ".csv\"; filename*=UTF-8''%E5%B1%B1%E7%94%B0%E9%82%B8%2C%20%E5%B1%8B%E6%A0%B9"
+                ".csv\r\n"),
+      std::string::npos)
+      << head;
+  std::string date = made.body["date"];
+  std::string table =
+      "\xEF\xBB\xBF"
+      "見積,\"山田邸, 屋根\"\r\n客先,山田工務店\r\n現場,\r\n日付," +
+      date +
+      "\r\n備考,\r\n税率(%),10\r\n\r\n"
+      "No,名称,形状,面積(m2),数量,単価(円/m2),金額(円)\r\n"
+      "1,北棟,CONEFULL,7.613,1,3500,26646\r\n"
+      "2,南棟,CAPFULL,20.420,2,1001,40881\r\n"
+      "3,\"\"\"蔵\"\"\",CONEFULL,,1,0,0\r\n"
+      "小計,,,,,,67527\r\n消費税,,,,,,6752\r\n合計,,,,,,74279\r\n";
+  ASSERT_EQ(r.body.substr(0, table.size()), table);
+  std::string cone = roofcalcs_csv(kPriced, "CONEFULL"), cap = roofcalcs_csv(kPriced, "CAPFULL");
+  EXPECT_NE(cone.find("\r\n1,3,,"), std::string::npos) << cone;  // the failing row, line 3
+  EXPECT_EQ(r.body.substr(table.size()), "\r\nCONEFULL\r\n" + cone + "\r\nCAPFULL\r\n" + cap);
+}
+
+// What the test reads of a cell of a sheet: its formula, its value, and its text when it has one.
+struct Cell {
+  std::string formula, value, text;
+};
+
+std::string xml_text(std::string_view escaped) {
+  std::string out;
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] != '&') {
+      out.push_back(escaped[i]);
+      continue;
+    }
+    std::size_t end = escaped.find(';', i);
+    std::string_view entity = escaped.substr(i, end - i + 1);
+    out += entity == "&amp;"    ? "&"
+           : entity == "&lt;"   ? "<"
+           : entity == "&gt;"   ? ">"
+           : entity == "&quot;" ? "\""
+                                : "'";
+    i = end;
+  }
+  return out;
+}
+
+// The text between <tag...> and </tag> in `xml` from `from`, or "".
+std::string inner(std::string_view xml, const std::string& tag) {
+  std::size_t open = xml.find("<" + tag);
+  if (open == std::string_view::npos) return {};
+  std::size_t start = xml.find('>', open) + 1;
+  return xml_text(xml.substr(start, xml.find("</" + tag + ">", start) - start));
+}
+
+std::string attribute(std::string_view element, const std::string& name) {
+  std::size_t at = element.find(" " + name + "=\"");
+  if (at == std::string_view::npos) return {};
+  at += name.size() + 3;
+  return std::string(element.substr(at, element.find('"', at) - at));
+}
+
+// The cells of a sheet's XML by reference ("G8"), shared strings resolved.
+std::map<std::string, Cell> cells_of(const std::string& sheet, const std::string& strings_xml) {
+  std::vector<std::string> strings;
+  for (std::size_t at = 0; (at = strings_xml.find("<si>", at)) != std::string::npos; ++at)
+    strings.push_back(inner(strings_xml.substr(at, strings_xml.find("</si>", at) - at), "t"));
+  std::map<std::string, Cell> cells;
+  for (std::size_t at = 0; (at = sheet.find("<c ", at)) != std::string::npos; ++at) {
+    std::size_t head_end = sheet.find('>', at);
+    std::string_view head(sheet.data() + at, head_end - at);
+    std::string_view body;
+    if (sheet[head_end - 1] != '/')
+      body = std::string_view(sheet).substr(head_end, sheet.find("</c>", head_end) - head_end);
+    Cell cell{inner(body, "f"), inner(body, "v"), ""};
+    if (attribute(head, "t") == "s") cell.text = strings.at(std::stoul(cell.value));
+    cells[attribute(head, "r")] = cell;
+  }
+  return cells;
+}
+
+// A sheet's name of the column numbered from 0: A, ..., Z, AA, ...
+std::string column_name(int column) {
+  std::string name;
+  for (++column; column > 0; column = (column - 1) / 26)
+    name.insert(name.begin(), static_cast<char>('A' + (column - 1) % 26));
+  return name;
+}
+
+// A part of the workbook, read with unzip.
+std::string part_of(const std::string& book, const std::string& part) {
+  roof_test::Run r;
+  r.program = "/bin/sh";
+  r.of_the_suite = false;
+  r.input = "exec unzip -p '" + book + "' '" + part + "'\n";
+  return run(r).out;
+}
+
+TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape) {
+  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  Server server(temp_dir() + "/xlsx.sqlite");
+  Reply made = post(server, kPriced);
+  std::int64_t id = made.body["id"];
+  HttpReply r = server.ask("GET", "/api/estimates/" + std::to_string(id) + "/export.xlsx");
+  ASSERT_TRUE(r.complete);
+  ASSERT_EQ(r.status, 200);
+  EXPECT_EQ(r.header("Content-Type"),
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+  std::string book = temp_dir() + "/estimate.xlsx";
+  std::ofstream(book, std::ios::binary) << r.body;
+  std::string workbook = part_of(book, "xl/workbook.xml"),
+              strings = part_of(book, "xl/sharedStrings.xml");
+  EXPECT_NE(workbook.find("<sheet name=\"見積\" sheetId=\"1\""), std::string::npos) << workbook;
+  EXPECT_NE(workbook.find("<sheet name=\"CONEFULL\" sheetId=\"2\""), std::string::npos);
+  EXPECT_NE(workbook.find("<sheet name=\"CAPFULL\" sheetId=\"3\""), std::string::npos);
+
+  auto sheet = cells_of(part_of(book, "xl/worksheets/sheet1.xml"), strings);
+  EXPECT_EQ(sheet["B1"].text, "山田邸, 屋根");
+  EXPECT_EQ(sheet["B2"].text, "山田工務店");
+  EXPECT_EQ(sheet["G7"].text, "金額(円)");
+  struct Row {
+    const char* label;
+    const char* area;
+    const char* count;
+    const char* price;
+    const char* amount;
+  } rows[] = {{"北棟", "7.613", "1", "3500", "26646"},
+              {"南棟", "20.42", "2", "1001", "40881"},
+              {"\"蔵\"", "", "1", "0", "0"}};
+  for (int i = 0; i < 3; ++i) {
+    std::string n = std::to_string(8 + i);
+    EXPECT_EQ(sheet["B" + n].text, rows[i].label) << n;
+    EXPECT_EQ(sheet["D" + n].value, rows[i].area) << n;
+    EXPECT_EQ(sheet["E" + n].value, rows[i].count) << n;
+    EXPECT_EQ(sheet["F" + n].value, rows[i].price) << n;
+    EXPECT_EQ(sheet["G" + n].formula, "ROUND(D" + n + "*E" + n + "*F" + n + ",0)");
+    EXPECT_EQ(sheet["G" + n].value, rows[i].amount) << n;
+  }
+  EXPECT_EQ(sheet["F12"].text, "小計");
+  EXPECT_EQ(sheet["G12"].formula, "SUM(G8:G11)");
+  EXPECT_EQ(sheet["G12"].value, "67527");
+  EXPECT_EQ(sheet["E13"].value, "10");
+  EXPECT_EQ(sheet["G13"].formula, "ROUNDDOWN(G12*E13/100,0)");
+  EXPECT_EQ(sheet["G13"].value, "6752");
+  EXPECT_EQ(sheet["G14"].formula, "G12+G13");
+  EXPECT_EQ(sheet["G14"].value, "74279");
+
+  // Each shape's sheet holds ROOFCALC's csv, cell for cell: the printed values as text, the full
+  // ones as numbers.
+  const char* shapes[] = {"CONEFULL", "CAPFULL"};
+  for (int s = 0; s < 2; ++s) {
+    auto cells =
+        cells_of(part_of(book, "xl/worksheets/sheet" + std::to_string(s + 2) + ".xml"), strings);
+    std::istringstream csv(roofcalcs_csv(kPriced, shapes[s]));
+    std::string line;
+    for (int row = 1; std::getline(csv, line); ++row) {
+      if (line.ends_with('\r')) line.pop_back();
+      std::istringstream fields(line);
+      std::string field;
+      for (int column = 0; std::getline(fields, field, ','); ++column) {
+        std::string reference = column_name(column);
+        const Cell& cell = cells[reference + std::to_string(row)];
+        EXPECT_EQ(cell.text.empty() ? cell.value : cell.text, field)
+            << shapes[s] << " " << reference << row;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace roof_test
