@@ -83,13 +83,18 @@ bool changes_data(std::string_view method) {
   return method != "GET" && method != "HEAD" && method != "OPTIONS";
 }
 
-Refusal check_computing_request(const RequestHead& head) {
+Refusal check_request_origin(const RequestHead& head) {
   if (head.has_origin && !same_text(head.origin, "http://" + std::string(head.host)))
     return refuse(403, "a request from the origin " + std::string(head.origin) + " is refused");
   // A page of another port or name of the same machine is same-site, yet no page of this server.
   if (same_text(head.sec_fetch_site, "cross-site") || same_text(head.sec_fetch_site, "same-site"))
     return refuse(
         403, "a request from another site (" + std::string(head.sec_fetch_site) + ") is refused");
+  return {};
+}
+
+Refusal check_computing_request(const RequestHead& head) {
+  if (Refusal refusal = check_request_origin(head); refusal.status != 0) return refusal;
   if (head.method == "DELETE") return {};
   if (!head.has_content_type || !same_text(media_type(head.content_type), "application/json"))
     return refuse(415, "the body must be sent as application/json");

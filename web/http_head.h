@@ -50,10 +50,14 @@ Refusal check_head(const RequestHead& head, const ServerIdentity& server);
 // True for a method that computes on a body or changes data: anything but GET, HEAD and OPTIONS.
 bool changes_data(std::string_view method);
 
-// Checks a request that computes or changes data (POST, PUT, DELETE): it comes from the page
-// itself, of this server's origin and not marked by the browser as from another site, be it
-// another port of this machine (403); with a body, a JSON body (415), which a foreign page's form
-// cannot send. DELETE has no body.
+// Checks who sends a request that changes data, whatever its path: the page itself, of this
+// server's origin and not marked by the browser as from another site, be it another port of this
+// machine (403).
+Refusal check_request_origin(const RequestHead& head);
+
+// Checks a request that computes or changes data (POST, PUT, DELETE) on a path that takes it: its
+// origin as check_request_origin does, and with a body, a JSON body (415), which a foreign page's
+// form cannot send. DELETE has no body.
 Refusal check_computing_request(const RequestHead& head);
 
 // The port that the Host header `host` names, 80 when it names none, 0 when it is not a port.

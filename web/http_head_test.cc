@@ -142,6 +142,7 @@ TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
     EXPECT_TRUE(changes_data(head.method)) << c.method;
     Refusal refusal = check_post(head, kServer);
     EXPECT_EQ(refusal.status, c.status) << c.method << ": " << refusal.reason;
+    EXPECT_EQ(check_request_origin(head).status, 0) << c.method;
   }
   // Another origin, or the browser's word that another site sent it, whatever the method.
   const std::vector<std::function<void(RequestHead&)>> foreign = {
@@ -160,6 +161,9 @@ TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
       Refusal refusal = check_post(head, kServer);
       EXPECT_EQ(refusal.status, 403) << method << " " << head.origin << " " << head.sec_fetch_site;
       EXPECT_FALSE(refusal.reason.empty());
+      // On a path that takes no such request as well: who asks is checked before the path.
+      head.has_content_type = false;
+      EXPECT_EQ(check_request_origin(head).status, 403) << method << " " << head.origin;
     }
   }
   for (const char* method : {"GET", "HEAD", "OPTIONS"}) EXPECT_FALSE(changes_data(method));

@@ -125,8 +125,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     Refusal refusal = check_head(head, server_.identity);
     route_ = find_route(server_.fixed, head.method, head.target);
     bool served = route_.fixed != nullptr || route_.compute != nullptr;
-    if (refusal.status == 0 && served && changes_data(head.method))
-      refusal = check_computing_request(head);
+    // Who asks comes before what is asked: a foreign page is refused as such on any path.
+    if (refusal.status == 0 && changes_data(head.method))
+      refusal = served ? check_computing_request(head) : check_request_origin(head);
     if (refusal.status == 0) {
       // After the origin's check: a request of another origin is refused as such, key or none.
       Access access = check_access(head.method, head.target, head.cookie, server_.key);
