@@ -142,7 +142,9 @@ PrivateFile read_private_file(const std::string& path) {
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
-    file.state = error == ERROR_FILE_NOT_FOUND ? PrivateFile::missing : PrivateFile::unreadable;
+    // A folder missing on the way is a missing file too, as ENOENT says on POSIX.
+    bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    file.state = missing ? PrivateFile::missing : PrivateFile::unreadable;
     file.error = system_message(error);
     return file;
   }
