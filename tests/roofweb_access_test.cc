@@ -67,7 +67,12 @@ Outcome run_in_own_network() {
 }
 
 // Runs the rest of the test inside a network namespace of its own, and reports that run here.
+// Not for Windows programs: Wine's server, which binds their sockets, stays outside the namespace,
+// where the office network's address does not exist.
 #define IN_OWN_NETWORK()                                                                  \
+  SKIP_FOR_WINDOWS_PROGRAMS(                                                              \
+      "Wine's server binds the sockets of every program of its prefix, "                  \
+      "outside the test's network namespace");                                            \
   if (!inside_own_network()) {                                                            \
     Outcome inside = run_in_own_network();                                                \
     if (inside.exit_status == 77) GTEST_SKIP() << "no network namespace: " << inside.out; \
