@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "web/access_key.h"
@@ -13,17 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the test's own, removed at its end.
+// A folder of the test's own, removed at its end: its name is random, since the tests of other
+// processes make theirs in the same place at the same time.
 struct Folder {
   fs::path path;
   Folder() {
-    static int count = 0;
-    path =
-        fs::temp_directory_path() /
-        ("roofweb-key-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(++count));
-    fs::remove_all(path);
-    fs::create_directories(path);
+    std::random_device random;
+    do {
+      path = fs::temp_directory_path() /
+             ("roofweb-key-test-" + std::to_string(random()) + "-" + std::to_string(random()));
+    } while (!fs::create_directory(path));
   }
   ~Folder() {
     std::error_code ignored;
