@@ -73,13 +73,13 @@ bool HttpReply::has_header(std::string_view name) const {
   return false;
 }
 
-Connection::Connection(int port) {
+Connection::Connection(int port, const std::string& host_address) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd_ < 0) return;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
-  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  inet_pton(AF_INET, host_address.c_str(), &address.sin_addr);
   if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return;
   int error = 0;
   socklen_t size = sizeof error;
@@ -239,8 +239,9 @@ std::string chunked(const std::string& body) {
   return (body.empty() ? "" : size + body + "\r\n") + "0\r\n\r\n";
 }
 
-HttpReply exchange(int port, const std::string& bytes, Millis timeout) {
-  Connection c(port);
+HttpReply exchange(int port, const std::string& bytes, Millis timeout,
+                   const std::string& host_address) {
+  Connection c(port, host_address);
   c.send(bytes, timeout);
   return c.read_reply(timeout);
 }

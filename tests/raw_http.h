@@ -28,10 +28,11 @@ struct HttpReply {
   bool has_header(std::string_view name) const;
 };
 
-// A TCP connection to 127.0.0.1:port, closed when it goes.
+// A TCP connection to port of 127.0.0.1 (or of another IPv4 address of this machine, in a network
+// of the test's own), closed when it goes.
 class Connection {
  public:
-  explicit Connection(int port);
+  explicit Connection(int port, const std::string& host_address = "127.0.0.1");
   ~Connection();
   Connection(Connection&& other) noexcept;
   Connection& operator=(Connection&&) = delete;
@@ -77,6 +78,7 @@ std::string http_request(const std::string& method, const std::string& path,
 std::string chunked(const std::string& body);
 
 // Sends `bytes` on a fresh connection and reads one answer.
-HttpReply exchange(int port, const std::string& bytes, Millis timeout = Millis(5000));
+HttpReply exchange(int port, const std::string& bytes, Millis timeout = Millis(5000),
+                   const std::string& host_address = "127.0.0.1");
 
 }  // namespace roof_test

@@ -97,16 +97,26 @@ Refusal check_head(const RequestHead& head, const ServerIdentity& server) {
   return {};
 }
 
-Refusal check_computing_request(const RequestHead& head) {
+bool changes_data(std::string_view method) {
+  return method != "GET" && method != "HEAD" && method != "OPTIONS";
+}
+
+Refusal check_request_origin(const RequestHead& head) {
   if (head.has_origin && !same_text(head.origin, "http://" + std::string(head.host)))
     return refuse(403, "a request from the origin " + std::string(head.origin) + " is refused");
+  // A page of another port or name of the same machine is same-site, yet no page of this server.
+  if (same_text(head.sec_fetch_site, "cross-site") || same_text(head.sec_fetch_site, "same-site"))
+    return refuse(
+        403, "a request from another site (" + std::string(head.sec_fetch_site) + ") is refused");
+  return {};
+}
+
+Refusal check_computing_request(const RequestHead& head) {
+  if (Refusal refusal = check_request_origin(head); refusal.status != 0) return refusal;
+  // Without a body (a DELETE) there is no media type to show: its origin tells.
   bool has_body = head.has_transfer_encoding ||
                   (head.content_length_fields > 0 && trimmed(head.content_length) != "0");
-  if (!has_body) {
-    if (same_text(head.sec_fetch_site, "same-site"))
-      return refuse(403, "a request from another site is refused");
-    return {};
-  }
+  if (!has_body) return {};
   if (!head.has_content_type || !same_text(media_type(head.content_type), "application/json"))
     return refuse(415, "the body must be sent as application/json");
   return {};

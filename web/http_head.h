@@ -1,5 +1,6 @@
 // The rules a request's head must pass before its body is read or anything is computed: strict
-// HTTP, this machine's own Host and port, and computing requests from the page itself.
+// HTTP, this machine's own Host and port, and requests that compute or change data from the page
+// itself.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,7 @@ struct RequestHead {
   std::string_view transfer_encoding;
   std::size_t content_length_fields = 0;
   std::string_view content_length;
+  std::string_view cookie;  // the first Cookie field: a browser sends one
 };
 
 // Who the server is: the name the system gives its machine, and the port it listens on.
@@ -48,10 +50,17 @@ struct Refusal {
 // and port (403), a request from another site (403).
 Refusal check_head(const RequestHead& head, const ServerIdentity& server);
 
-// Checks a request that computes or changes data: it comes from the page itself, of this server's
-// origin (403), with a JSON body (415), which a foreign page's form cannot send. A request without
-// a body (DELETE) has no media type to show that: it must not come from another site of the same
-// domain either (Sec-Fetch-Site same-site, 403).
+// True for a method that computes on a body or changes data: anything but GET, HEAD and OPTIONS.
+bool changes_data(std::string_view method);
+
+// Checks who sends a request that changes data, whatever its path: the page itself, of this
+// server's origin and not marked by the browser as from another site, be it another port of this
+// machine (403).
+Refusal check_request_origin(const RequestHead& head);
+
+// Checks a request that computes or changes data (POST, PUT, DELETE) on a path that takes it: its
+// origin as check_request_origin does, and with a body, a JSON body (415), which a foreign page's
+// form cannot send. DELETE has no body.
 Refusal check_computing_request(const RequestHead& head);
 
 // The port that the Host header `host` names, 80 when it names none, 0 when it is not a port.

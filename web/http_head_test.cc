@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace roof::web {
 namespace {
@@ -143,6 +144,68 @@ TEST(HttpHead, EachRuleRefusesWithItsStatus) {
   image.sec_fetch_site = "cross-site";
   image.sec_fetch_mode = "no-cors";
   EXPECT_EQ(check_head(image, kServer).status, 403);
+}
+
+// Every request that changes data, with or without a body, comes from the page of this server.
+TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
+  struct Case {
+    const char* method;
+    std::function<void(RequestHead&)> change;
+    int status;
+  };
+  auto origin = [](const char* value) {
+    return [value](RequestHead& h) { h.has_origin = true, h.origin = value; };
+  };
+  auto site = [](const char* value) {
+    return [value](RequestHead& h) { h.has_origin = false, h.sec_fetch_site = value; };
+  };
+  auto no_body = [](RequestHead& h) {
+    h.has_content_type = false, h.content_length_fields = 0, h.has_origin = false;
+    h.sec_fetch_site = "";
+  };
+  const Case cases[] = {
+      {"PUT", [](RequestHead&) {}, 0},
+      {"DELETE", [](RequestHead&) {}, 0},
+      {"DELETE", no_body, 0},  // a script of this machine, not a browser
+      {"DELETE", [](RequestHead& h) { h.has_content_type = false; }, 415},  // a body is JSON
+      {"DELETE", [](RequestHead& h) { h.sec_fetch_site = "none"; }, 0},
+      {"PUT", [](RequestHead& h) { h.has_content_type = false; }, 415},
+      {"PUT", [](RequestHead& h) { h.content_type = "text/plain"; }, 415},
+      {"PATCH", [](RequestHead& h) { h.content_type = "multipart/form-data"; }, 415},
+  };
+  for (const Case& c : cases) {
+    RequestHead head = page_post();
+    head.method = c.method;
+    head.target = "/api/estimates/7";
+    c.change(head);
+    EXPECT_TRUE(changes_data(head.method)) << c.method;
+    Refusal refusal = check_post(head, kServer);
+    EXPECT_EQ(refusal.status, c.status) << c.method << ": " << refusal.reason;
+    EXPECT_EQ(check_request_origin(head).status, 0) << c.method;
+  }
+  // Another origin, or the browser's word that another site sent it, whatever the method.
+  const std::vector<std::function<void(RequestHead&)>> foreign = {
+      origin("http://evil.example"),
+      origin("null"),
+      origin("http://127.0.0.1:3000"),
+      origin("https://127.0.0.1:8470"),
+      origin("http://127.0.0.1:8470.evil.example"),
+      site("cross-site"),
+      site("Same-Site")};
+  for (const char* method : {"POST", "PUT", "DELETE"}) {
+    for (const auto& change : foreign) {
+      RequestHead head = page_post();
+      head.method = method;
+      change(head);
+      Refusal refusal = check_post(head, kServer);
+      EXPECT_EQ(refusal.status, 403) << method << " " << head.origin << " " << head.sec_fetch_site;
+      EXPECT_FALSE(refusal.reason.empty());
+      // On a path that takes no such request as well: who asks is checked before the path.
+      head.has_content_type = false;
+      EXPECT_EQ(check_request_origin(head).status, 403) << method << " " << head.origin;
+    }
+  }
+  for (const char* method : {"GET", "HEAD", "OPTIONS"}) EXPECT_FALSE(changes_data(method));
 }
 
 TEST(HttpHead, TheHostsPort) {

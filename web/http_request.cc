@@ -75,6 +75,9 @@ RequestHead head_of(const RequestParser::value_type& request, std::size_t head_b
         ++head.content_length_fields;
         head.content_length = value;
         break;
+      case http::field::cookie:
+        if (head.cookie.empty()) head.cookie = value;
+        break;
       default:
         if (same_text(view(field.name_string()), "Sec-Fetch-Site")) head.sec_fetch_site = value;
         if (same_text(view(field.name_string()), "Sec-Fetch-Mode")) head.sec_fetch_mode = value;

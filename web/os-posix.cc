@@ -1,12 +1,18 @@
 #include "web/os.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace roof::web {
@@ -24,14 +30,6 @@ void stop_on_signals(std::function<void()> stop) {
     sigwait(&signals, &received);
     stop();
   }).detach();
-}
-
-std::string user_data_folder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && data[0] == '/') return std::string(data) + "/roof-suite";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return {};
-  return std::string(home) + "/.local/share/roof-suite";
 }
 
 void listen_alone(boost::asio::ip::tcp::acceptor& acceptor) {
@@ -67,6 +65,111 @@ void return_large_blocks() {
 
 void release_free_memory() {
   malloc_trim(0);  // every arena's free pages, the pool threads' among them
+}
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::string user_data_folder() {
+  // A relative $XDG_DATA_HOME is to be ignored, as the base directory rules say.
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && data_home[0] == '/') return std::string(data_home) + "/roof-suite";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* user = getpwuid(getuid());
+    home = user != nullptr ? user->pw_dir : nullptr;
+  }
+  if (home == nullptr || home[0] == '\0') return "";
+  return std::string(home) + "/.local/share/roof-suite";
+}
+
+const char* path_separators() {
+  return "/";
+}
+
+std::string make_private_folder(const std::string& path) {
+  // A folder above that cannot be made is told by the last one's failure.
+  int error = 0;
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    std::string folder = path.substr(0, end);
+    error = mkdir(folder.c_str(), 0700) == 0 ? 0 : errno;
+    if (end == std::string::npos) break;
+  }
+  struct stat made {};
+  if (stat(path.c_str(), &made) == 0 && S_ISDIR(made.st_mode)) return "";
+  return path + ": " + (error != 0 && error != EEXIST ? std::strerror(error) : "not a folder");
+}
+
+PrivateFile read_private_file(const std::string& path) {
+  PrivateFile file;
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    file.state = errno == ENOENT ? PrivateFile::missing : PrivateFile::unreadable;
+    file.error = std::strerror(errno);
+    return file;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    file.state = PrivateFile::unreadable;
+    file.error = "not a plain file";
+  } else if ((status.st_mode & 077) != 0) {
+    file.state = PrivateFile::readable_by_others;
+  } else {
+    file.state = PrivateFile::read;
+    char block[4096];
+    ssize_t n;
+    while (file.content.size() < 65536 && (n = read(fd, block, sizeof block)) > 0)
+      file.content.append(block, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return file;
+}
+
+std::string create_private_file(const std::string& path, const std::string& content) {
+  // Made 0600 at once, never widened afterwards: no moment in which another user could open it.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  std::size_t written = 0;
+  errno = 0;
+  while (written < content.size()) {
+    ssize_t n = write(fd, content.data() + written, content.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  int error = 0;
+  if (written != content.size())
+    error = errno != 0 ? errno : EIO;
+  else if (fsync(fd) != 0)
+    error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return "";
+  unlink(path.c_str());
+  return std::strerror(error);
+}
+
+std::string system_random(std::size_t count) {
+  std::string bytes(count, '\0');
+  std::size_t filled = 0;
+  while (filled < count) {
+    ssize_t n = getrandom(bytes.data() + filled, count - filled, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  if (filled == count) return bytes;
+  // A kernel older than getrandom: its device gives the same generator's bytes.
+  int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  for (filled = 0; filled < count;) {
+    ssize_t n = read(fd, bytes.data() + filled, count - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return filled == count ? bytes : "";
 }
 
 }  // namespace roof::web

@@ -1,10 +1,16 @@
 #include "web/os.h"
 
 #include <windows.h>
+// After windows.h, which they need.
+#include <bcrypt.h>
+#include <sddl.h>
+#include <shellapi.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/wide_text.h"
 
 namespace roof::web {
 namespace {
@@ -22,6 +28,37 @@ BOOL WINAPI on_console_event(DWORD event) {
   return TRUE;
 }
 
+// The system's message for the error `code`, in UTF-8.
+std::string system_message(DWORD code) {
+  wchar_t* text = nullptr;
+  DWORD size = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message(text != nullptr ? text : L"", size);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r'))
+    message.pop_back();
+  return message.empty() ? "error " + std::to_string(code) : platform::wide_to_utf8(message);
+}
+
+// An access list that lets in the user who runs the program and nobody else, not inherited from
+// the folder: L"D:P(A;;FA;;;SID)". Empty when the user's SID cannot be had.
+std::wstring user_alone_descriptor() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return L"";
+  char buffer[256];
+  DWORD size = 0;
+  std::wstring descriptor;
+  wchar_t* sid = nullptr;
+  if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid)) {
+    descriptor = std::wstring(L"D:P(A;;FA;;;") + sid + L")";
+    LocalFree(sid);
+  }
+  CloseHandle(token);
+  return descriptor;
+}
+
 }  // namespace
 
 void stop_on_signals(std::function<void()> stop) {
@@ -34,12 +71,6 @@ void listen_alone(boost::asio::ip::tcp::acceptor& acceptor) {
   BOOL yes = TRUE;
   setsockopt(acceptor.native_handle(), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
              reinterpret_cast<const char*>(&yes), sizeof yes);
-}
-
-std::string user_data_folder() {
-  const char* data = std::getenv("LOCALAPPDATA");
-  if (data == nullptr || data[0] == '\0') return {};
-  return std::string(data) + "\\roof-suite";
 }
 
 std::string machine_name() {
@@ -61,6 +92,104 @@ void return_large_blocks() {
 
 void release_free_memory() {
   HeapCompact(GetProcessHeap(), 0);
+}
+
+}  // namespace roof::web
+
+namespace roof::web {
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+  // The narrow arguments are in the ANSI code page, which may not hold a folder's name.
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr || count != argc) {
+    if (wide != nullptr) LocalFree(wide);
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+  }
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(platform::wide_to_utf8(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
+
+std::string user_data_folder() {
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (local == nullptr || local[0] == L'\0') return "";
+  return platform::wide_to_utf8(local) + "\\roof-suite";
+}
+
+const char* path_separators() {
+  return "\\/";
+}
+
+std::string make_private_folder(const std::string& path) {
+  // Made with the access list it inherits: the user's own folder lets in the user alone. A folder
+  // above that cannot be made (a drive, a share) is told by the last one's failure.
+  std::wstring wide = platform::utf8_to_wide(path);
+  DWORD error = 0;
+  for (std::size_t end = wide.find_first_of(L"\\/", 1);;
+       end = wide.find_first_of(L"\\/", end + 1)) {
+    std::wstring folder = wide.substr(0, end);
+    error = CreateDirectoryW(folder.c_str(), nullptr) ? 0 : GetLastError();
+    if (end == std::wstring::npos) break;
+  }
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "";
+  return path + ": " +
+         (error != 0 && error != ERROR_ALREADY_EXISTS ? system_message(error) : "not a folder");
+}
+
+PrivateFile read_private_file(const std::string& path) {
+  // Windows keeps who may read a file in its access list, which create_private_file sets.
+  PrivateFile file;
+  HANDLE handle = CreateFileW(platform::utf8_to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    // A folder missing on the way is a missing file too, as ENOENT says on POSIX.
+    bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    file.state = missing ? PrivateFile::missing : PrivateFile::unreadable;
+    file.error = system_message(error);
+    return file;
+  }
+  file.state = PrivateFile::read;
+  char block[4096];
+  DWORD n = 0;
+  while (file.content.size() < 65536 && ReadFile(handle, block, sizeof block, &n, nullptr) && n > 0)
+    file.content.append(block, n);
+  CloseHandle(handle);
+  return file;
+}
+
+std::string create_private_file(const std::string& path, const std::string& content) {
+  std::wstring descriptor = user_alone_descriptor();
+  PSECURITY_DESCRIPTOR security = nullptr;
+  if (descriptor.empty() || !ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                                descriptor.c_str(), SDDL_REVISION_1, &security, nullptr))
+    return "cannot make an access list of this user alone: " + system_message(GetLastError());
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
+  std::wstring wide = platform::utf8_to_wide(path);
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD error = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+  LocalFree(security);
+  if (handle == INVALID_HANDLE_VALUE) return system_message(error);
+  DWORD written = 0;
+  bool whole =
+      WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+      written == content.size() && FlushFileBuffers(handle);
+  error = whole ? 0 : GetLastError();
+  CloseHandle(handle);
+  if (whole) return "";
+  DeleteFileW(wide.c_str());
+  return system_message(error);
+}
+
+std::string system_random(std::size_t count) {
+  std::string bytes(count, '\0');
+  NTSTATUS status = BCryptGenRandom(nullptr, reinterpret_cast<unsigned char*>(bytes.data()),
+                                    static_cast<ULONG>(count), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+  return status == 0 ? bytes : "";
 }
 
 }  // namespace roof::web

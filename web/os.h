@@ -1,12 +1,14 @@
 // The operating system's side of ROOFWEB (os-posix.cc, os-win32.cc): its end on Ctrl-C or a
 // request to terminate, the name the system gives the machine, a listening socket's options, how
-// many connections the process may hold, and giving freed memory back.
+// many connections the process may hold, giving freed memory back, the user's data folder, files
+// that the user alone may read, and the system's random bytes.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace roof::web {
 
@@ -19,10 +21,6 @@ void stop_on_signals(std::function<void()> stop);
 // end, yet never while another server listens on it: a second ROOFWEB on the same port is
 // refused, not handed half the clients.
 void listen_alone(boost::asio::ip::tcp::acceptor& acceptor);
-
-// The folder of the user's data for the suite, "" when the system names none:
-// $XDG_DATA_HOME/roof-suite, else ~/.local/share/roof-suite; %LOCALAPPDATA%\roof-suite on Windows.
-std::string user_data_folder();
 
 // The machine's name as the system gives it, or "" when it has none.
 std::string machine_name();
@@ -38,5 +36,38 @@ void return_large_blocks();
 // Hands the memory that a large request freed back to the system, so that the process's size
 // comes back to where it was.
 void release_free_memory();
+
+// The program's arguments after argument 0, in UTF-8 whatever the system's code page.
+std::vector<std::string> utf8_arguments(int argc, char** argv);
+
+// The folder of the suite's data in the user's own data folder: $XDG_DATA_HOME/roof-suite, else
+// ~/.local/share/roof-suite on POSIX, %LOCALAPPDATA%\roof-suite on Windows; "" when the system
+// names none.
+std::string user_data_folder();
+
+// The characters that end a folder's name in a path.
+const char* path_separators();
+
+// Makes the folder `path` and those above it that are missing, for the user alone (0700 on
+// POSIX); one that exists is left as it is. Returns "" or why it could not.
+std::string make_private_folder(const std::string& path);
+
+// A file as read_private_file found it.
+struct PrivateFile {
+  enum State { read, missing, readable_by_others, unreadable } state = missing;
+  std::string content;  // when read
+  std::string error;    // when unreadable: the system's reason
+};
+
+// Reads the small file at `path`, unless users other than its owner may read or change it.
+PrivateFile read_private_file(const std::string& path);
+
+// Creates the file at `path`, which must not exist, readable and writable by the user alone (0600
+// on POSIX, an access list of the user alone on Windows), holding `content`. Returns "" or why it
+// could not; a file that could not be written whole is removed.
+std::string create_private_file(const std::string& path, const std::string& content);
+
+// `count` random bytes from the system's generator, or "" when it gives none.
+std::string system_random(std::size_t count);
 
 }  // namespace roof::web

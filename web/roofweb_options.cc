@@ -8,20 +8,22 @@
 
 namespace roof::web {
 
-WebOptions parse_web_options(int argc, const char* const* argv) {
+WebOptions parse_web_options(const std::vector<std::string>& arguments) {
   WebOptions options;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view arg = arguments[i];
     if (arg == "--help") {
       options.help = true;
-    } else if ((arg == "--listen" || arg == "--port" || arg == "--data") && i + 1 == argc) {
+    } else if ((arg == "--listen" || arg == "--port" || arg == "--data") &&
+               i + 1 == arguments.size()) {
       options.error = std::string(arg) + " needs a value";
     } else if (arg == "--listen") {
-      options.address = argv[++i];
+      options.address = arguments[++i];
     } else if (arg == "--data") {
-      options.data_file = argv[++i];
+      options.data_file = arguments[++i];
+      if (options.data_file.empty()) options.error = "--data needs a file's name";
     } else if (arg == "--port") {
-      std::string_view value = argv[++i];
+      std::string_view value = arguments[++i];
       auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), options.port);
       if (fault != std::errc() || end != value.data() + value.size() || options.port < 0 ||
           options.port > 65535)
@@ -31,13 +33,22 @@ WebOptions parse_web_options(int argc, const char* const* argv) {
     }
     if (!options.error.empty()) break;
   }
-  if (options.data_file.empty() && options.error.empty()) {
-    options.data_folder = user_data_folder();
-    if (!options.data_folder.empty())
-      options.data_file =
-          (std::filesystem::path(options.data_folder) / "estimates.sqlite").string();
-  }
   return options;
+}
+
+WebOptions parse_web_options(int argc, const char* const* argv) {
+  return parse_web_options(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+}
+
+std::string settle_data_file(WebOptions& options) {
+  if (!options.data_file.empty()) return "";
+  std::string folder = user_data_folder();
+  if (folder.empty())
+    return "the system names no data folder of this user: name the database with --data FILE";
+  std::string error = make_private_folder(folder);
+  if (!error.empty()) return "cannot make the data folder " + error;
+  options.data_file = folder + path_separators()[0] + kDataFileName;
+  return "";
 }
 
 bool is_loopback(const std::string& address) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "calc/row_fault.h"
+#include "web/access_key.h"
 #include "web/http_head.h"
 #include "web/http_request.h"
 #include "web/os.h"
@@ -51,6 +52,7 @@ Answer answer_safely(const Route& route, std::string_view body) {
 // What the server and its connections share.
 struct ServerState {
   ServerIdentity identity;
+  std::string key;
   FixedAnswers fixed;
   std::shared_ptr<EstimateStore> estimates;
   std::size_t max_connections = 0;
@@ -133,7 +135,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     RequestHead head = head_of(request, head_bytes);
     Refusal refusal = check_head(head, server_.identity);
     route_ = find_route(server_.fixed, head.method, head.target, server_.estimates.get());
-    if (refusal.status == 0 && route_.from_page) refusal = check_computing_request(head);
+    bool served = route_.fixed != nullptr || route_.compute != nullptr;
+    // Who asks comes before what is asked: a foreign page is refused as such on any path.
+    if (refusal.status == 0 && (changes_data(head.method) || route_.from_page))
+      refusal = served ? check_computing_request(head) : check_request_origin(head);
+    if (refusal.status == 0) {
+      // After the origin's check: a request of another origin is refused as such, key or none.
+      Access access = check_access(head.method, head.target, head.cookie, server_.key);
+      if (!access.allowed) refusal = {401, access.reason};
+      set_cookie_ = access.set_cookie;
+    }
     if (refusal.status != 0) return refuse(refusal.status, refusal.reason);
     if (route_.compute == nullptr || parser_->is_done())
       return route_.compute == nullptr ? answer(answer_of(route_, {})) : compute();
@@ -213,6 +224,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response_->set(http::field::content_type, answer.media_type);
     response_->set("X-Content-Type-Options", "nosniff");
     for (const auto& [name, value] : answer.fields) response_->set(name, value);
+    if (set_cookie_) response_->set(http::field::set_cookie, key_cookie(server_.key));
+    set_cookie_ = false;
     response_->body() = std::move(answer.body);
     response_->keep_alive(keep_alive_);
     response_->prepare_payload();
@@ -309,7 +322,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Route route_;
   unsigned version_ = 11;
   bool keep_alive_ = false;
-  std::size_t held_ = 0;  // of server_.held_bytes, for this connection's body or answer
+  bool set_cookie_ = false;  // the request's address held the key: the answer keeps it in a cookie
+  std::size_t held_ = 0;     // of server_.held_bytes, for this connection's body or answer
 };
 
 }  // namespace
@@ -341,6 +355,7 @@ Server::Server(const ServerSetup& setup) : state_(std::make_unique<ServerState>(
   catch_failures_per_row();
   return_large_blocks();
   state_->identity = {setup.machine_name, setup.port};
+  state_->key = setup.key;
   state_->fixed = fixed_answers();
   state_->estimates = setup.estimates;
   for (const auto& [path, answer] : setup.extra) state_->fixed.insert_or_assign(path, answer);

@@ -17,10 +17,11 @@ struct ServerSetup {
   std::string machine_name;  // the name the system gives this machine, allowed as a Host
   FixedAnswers extra;        // further GET answers beside the page's and the API's
   std::shared_ptr<EstimateStore> estimates;  // the store of the estimates' API, if any
+  std::string key;  // the key a request must hold (web/access_key.h); empty: none
 };
 
-// Serves the page's files and the API; refuses a request whose Host is not this machine (403),
-// and answers every refusal with {"error":...}.
+// Serves the page's files and the API; refuses a request whose Host is not this machine (403), a
+// request without the key when there is one (401), and answers every refusal with {"error":...}.
 class Server {
  public:
   // Binds and listens on the setup's address and port; listening() tells whether it could.

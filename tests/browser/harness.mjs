@@ -11,9 +11,12 @@ export const shotDir = process.env.ROOF_SCREENSHOT_DIR ?? join(tmpdir(), 'roofwe
 export const drawingShotDir = process.env.ROOF_DRAWING_SCREENSHOT_DIR ?? join(tmpdir(), 'roofweb-drawings');
 const chromium = process.env.ROOF_CHROMIUM ?? '/usr/bin/chromium';
 
-// ROOFWEB on a free port of 127.0.0.1; resolves with its address and a stop function.
+// ROOFWEB on a free port of 127.0.0.1, its database in a folder of its own, never the user's;
+// resolves with its address and a stop function.
 export function startServer() {
-  const server = spawn(join(binDir, 'ROOFWEB'), ['--port', '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  const data = join(mkdtempSync(join(tmpdir(), 'roofweb-data-')), 'estimates.sqlite');
+  const server = spawn(join(binDir, 'ROOFWEB'), ['--port', '0', '--data', data],
+                       {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (chunk) => {

@@ -1,0 +1,396 @@
+// ROOFWEB listening on an address of the office network, run as a whole program: only the holder
+// of its key gets in, the keyed address hands out the cookie, a foreign page changes nothing, and
+// the key file is the user's alone and kept from one start to the next. No test request may reach
+// the machine's real network: each case runs again, alone, in a network namespace of its own
+// (unshare -n) whose loopback device also carries kAddress, and is skipped, saying why, where no
+// namespace can be made.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/program_run.h"
+#include "tests/raw_http.h"
+
+extern char** environ;
+
+namespace roof_test {
+namespace {
+
+// The office network's address of the test's own namespace: nothing outside it has it.
+constexpr const char* kAddress = "10.254.0.1";
+// Set in the run inside the namespace.
+constexpr const char* kInsideVariable = "ROOF_TEST_OWN_NETWORK";
+
+bool inside_own_network() {
+  const char* inside = std::getenv(kInsideVariable);
+  return inside != nullptr && std::string(inside) == kAddress;
+}
+
+// The run of the current test inside a namespace of its own: its exit status (77: no namespace
+// could be made) and everything it printed.
+Outcome run_in_own_network() {
+  char self[4096] = {};
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return {"", "cannot find this test's own program", "", 1};
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  Run r;
+  r.program = "/bin/sh";
+  r.of_the_suite = false;
+  r.timeout_seconds = 60;
+  r.input =
+      "exec 2>&1\n"
+      "command -v unshare >/dev/null || { echo 'no unshare command (util-linux)'; exit 77; }\n"
+      "command -v ip >/dev/null || { echo 'no ip command (iproute2)'; exit 77; }\n"
+      "unshare -n true 2>/dev/null ||"
+      " { echo 'unshare -n cannot make a network namespace here (it needs root)'; exit 77; }\n"
+      "exec unshare -n sh -c 'ip addr add \"$0\"/32 dev lo && ip link set lo up && exec \"$1\" "
+      "--gtest_filter=\"$2\"' " +
+      std::string(kAddress) + " '" + std::string(self, static_cast<std::size_t>(length)) + "' " +
+      name + "\n";
+  // ip lives in the system's own folders; the emulator wants a home.
+  const char* home = std::getenv("HOME");
+  r.env = {{kInsideVariable, kAddress},
+           {"PATH", "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"},
+           {"HOME", home != nullptr ? home : "/"}};
+  return run(r);
+}
+
+// Runs the rest of the test inside a network namespace of its own, and reports that run here.
+// Not for Windows programs: Wine's server, which binds their sockets, stays outside the namespace,
+// where the office network's address does not exist.
+#define IN_OWN_NETWORK()                                                                  \
+  SKIP_FOR_WINDOWS_PROGRAMS(                                                              \
+      "Wine's server binds the sockets of every program of its prefix, "                  \
+      "outside the test's network namespace");                                            \
+  if (!inside_own_network()) {                                                            \
+    Outcome inside = run_in_own_network();                                                \
+    if (inside.exit_status == 77) GTEST_SKIP() << "no network namespace: " << inside.out; \
+    EXPECT_EQ(inside.exit_status, 0) << "the run inside the namespace:\n" << inside.out;  \
+    EXPECT_NE(inside.out.find("[  PASSED  ] 1 test"), std::string::npos) << inside.out;   \
+    return;                                                                               \
+  }
+
+// A ROOFWEB started with `arguments` (and `env` added to the test's own environment), its
+// address read from what it printed.
+struct Roofweb {
+  pid_t pid = -1;
+  int output = -1, errors = -1;
+  int port = 0;
+  std::string address_line, key;
+
+  explicit Roofweb(const std::string& arguments,
+                   const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    int out[2], err[2];
+    if (pipe(out) != 0) return;
+    if (pipe(err) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    std::string command = "cd '" + bin_dir() + "' && exec env ";
+    for (const auto& [name, value] : env) command += name + "='" + value + "' ";
+    command += shell_words("./ROOFWEB") + " --port 0 " + arguments;
+    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
+    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    output = out[0];
+    errors = err[0];
+    // The line of the address comes last; a listening line may come before it.
+    for (std::string line; (line = read_line()).starts_with("ROOFWEB: ");) {
+      if (!line.starts_with("ROOFWEB: http://")) continue;
+      address_line = line;
+      std::size_t colon = line.find(':', std::string("ROOFWEB: http://").size());
+      if (colon != std::string::npos) port = std::atoi(line.c_str() + colon + 1);
+      std::size_t key_at = line.find("/?key=");
+      if (key_at != std::string::npos) key = line.substr(key_at + 6);
+      break;
+    }
+  }
+  ~Roofweb() {
+    stop();
+    if (output >= 0) close(output);
+    if (errors >= 0) close(errors);
+  }
+
+  std::string read_line() {
+    std::string line;
+    char c;
+    while (read(output, &c, 1) == 1 && c != '\n') line.push_back(c);
+    if (line.ends_with('\r')) line.pop_back();
+    return line;
+  }
+
+  // Waits for its end, at most `seconds`: the exit status, or -1.
+  int exit_status(int seconds = 20) {
+    for (int i = 0; pid > 0 && i < seconds * 20; ++i) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(50000);
+    }
+    return -1;
+  }
+
+  std::string error_text() {
+    std::string text;
+    char block[4096];
+    ssize_t n;
+    while ((n = read(errors, block, sizeof block)) > 0)
+      text.append(block, static_cast<std::size_t>(n));
+    return text;
+  }
+
+  void stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (exit_status(5) == -1 && pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+
+  std::string host() const { return std::string(kAddress) + ":" + std::to_string(port); }
+  std::string origin() const { return "http://" + host(); }
+};
+
+// Header fields of a request: name and value.
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct Reply {
+  int status = 0;
+  std::string body, media_type, set_cookie;
+};
+
+// A request of `method` on `path` of the server at `address` with the header fields `fields` and,
+// but for GET and DELETE, a JSON body.
+Reply ask_at(const std::string& address, int port, const std::string& method,
+             const std::string& path, const Fields& fields, const std::string& body = "{}") {
+  std::string head;
+  for (const auto& [name, value] : fields) head += name + ": " + value + "\r\n";
+  bool with_body = method != "GET" && method != "DELETE";
+  if (with_body) head += "Content-Type: application/json\r\n";
+  HttpReply r = exchange(port,
+                         http_request(method, path, address + ":" + std::to_string(port),
+                                      head + "Connection: close\r\n", with_body ? body : ""),
+                         Millis(10000), address);
+  if (!r.complete) return {};
+  return {r.status, r.body, r.header("Content-Type"), r.header("Set-Cookie")};
+}
+
+Reply ask(const Roofweb& server, const std::string& method, const std::string& path,
+          const Fields& fields, const std::string& body = "{}") {
+  return ask_at(kAddress, server.port, method, path, fields, body);
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+unsigned mode_of(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+bool is_error_object(const std::string& body) {
+  return body.starts_with("{\"error\":\"") && body.ends_with("\"}");
+}
+
+const std::string kRow = "{\"rows\":[[\"3000\",\"1200\",\"90\"]]}";
+
+TEST(RoofWebAccess, WithoutTheKeyEveryRequestButTheBarePageIs401) {
+  IN_OWN_NETWORK();
+  std::string folder = temp_dir();
+  Roofweb server("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+  ASSERT_GT(server.port, 0) << server.error_text();
+  ASSERT_EQ(server.key.size(), 64u) << server.address_line;
+  EXPECT_EQ(server.address_line, "ROOFWEB: " + server.origin() + "/?key=" + server.key);
+
+  // The bare page, so that the browser shows something that asks for the keyed address.
+  Reply page = ask(server, "GET", "/", {});
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.media_type.substr(0, 9), "text/html");
+  EXPECT_EQ(page.set_cookie, "");
+
+  const Fields own = {{"Origin", server.origin()}};
+  const Fields wrong_cookie = {{"Cookie", "roofweb_key=" + std::string(64, '0')}};
+  struct Case {
+    const char* method;
+    std::string path;
+    Fields fields;
+  };
+  const Case cases[] = {
+      {"GET", "/main.js", {}},
+      {"GET", "/style.css", {}},
+      {"GET", "/api/shapes", {}},
+      {"POST", "/api/shapes/CONEFULL/rows", own},
+      {"POST", "/api/input-file", own},
+      {"PUT", "/api/estimates/1", own},
+      {"DELETE", "/api/estimates/1", {}},
+      {"GET", "/no-such-file", {}},
+      {"GET", "/api/shapes", wrong_cookie},
+      {"GET", "/?key=" + std::string(64, '0'), {}},
+      {"GET", "/api/shapes?key=" + server.key.substr(1), {}},
+  };
+  for (const Case& c : cases) {
+    Reply reply = ask(server, c.method, c.path, c.fields, kRow);
+    EXPECT_EQ(reply.status, 401) << c.method << " " << c.path << ": " << reply.body;
+    EXPECT_EQ(reply.media_type, "application/json") << c.path;
+    EXPECT_TRUE(is_error_object(reply.body)) << reply.body;
+    EXPECT_EQ(reply.set_cookie, "") << c.path;
+  }
+  // A refused request changes nothing for the next, which holds the key.
+  EXPECT_EQ(ask(server, "GET", "/api/shapes", {{"Cookie", "roofweb_key=" + server.key}}).status,
+            200);
+}
+
+TEST(RoofWebAccess, TheKeyedAddressHandsOutTheCookieThatLetsThePageIn) {
+  IN_OWN_NETWORK();
+  std::string folder = temp_dir();
+  Roofweb server("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+  ASSERT_GT(server.port, 0) << server.error_text();
+  Reply opened = ask(server, "GET", "/?key=" + server.key, {});
+  EXPECT_EQ(opened.status, 200);
+  EXPECT_EQ(opened.body, ask(server, "GET", "/", {}).body);  // the page itself
+  // Its attributes, each once and no others: no Domain that would give it to other hosts, no
+  // Secure that plain HTTP would never send back.
+  std::vector<std::string> attributes;
+  std::stringstream cookie(opened.set_cookie);
+  for (std::string part; std::getline(cookie, part, ';');)
+    attributes.push_back(part.substr(part.find_first_not_of(' ')));
+  ASSERT_FALSE(attributes.empty());
+  EXPECT_EQ(attributes.front(), "roofweb_key=" + server.key);
+  std::sort(attributes.begin() + 1, attributes.end());
+  EXPECT_EQ(std::vector<std::string>(attributes.begin() + 1, attributes.end()),
+            (std::vector<std::string>{"HttpOnly", "Path=/", "SameSite=Strict"}))
+      << opened.set_cookie;
+
+  // The browser sends it back with every request of the page, among the machine's other cookies.
+  const Fields page = {{"Cookie", "theme=dark; " + attributes.front()},
+                       {"Origin", server.origin()},
+                       {"Sec-Fetch-Site", "same-origin"}};
+  EXPECT_EQ(ask(server, "GET", "/main.js", page).status, 200);
+  EXPECT_EQ(ask(server, "GET", "/api/shapes", page).status, 200);
+  Reply computed = ask(server, "POST", "/api/shapes/CONEFULL/rows", page, kRow);
+  EXPECT_EQ(computed.status, 200) << computed.body;
+  EXPECT_NE(computed.body.find("\"AREA\":\"7.613\""), std::string::npos) << computed.body;
+  EXPECT_EQ(computed.set_cookie, "");  // handed out by the keyed address alone
+  EXPECT_EQ(ask(server, "GET", "/no-such-file", page).status, 404);
+}
+
+TEST(RoofWebAccess, AChangeFromAnotherOriginIs403WithTheKeyAndWithout) {
+  IN_OWN_NETWORK();
+  std::string folder = temp_dir();
+  Roofweb server("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+  ASSERT_GT(server.port, 0) << server.error_text();
+  const std::string with_key = "roofweb_key=" + server.key;
+  const Fields foreign[] = {
+      {{"Origin", "http://evil.example"}},
+      {{"Origin", "null"}},
+      {{"Origin", "http://" + std::string(kAddress) + ":1"}},  // another server of the machine
+      {{"Sec-Fetch-Site", "cross-site"}},
+      {{"Sec-Fetch-Site", "same-site"}},
+  };
+  for (const char* method : {"POST", "PUT", "DELETE"}) {
+    std::string path =
+        std::string(method) == "POST" ? "/api/shapes/CONEFULL/rows" : "/api/estimates/1";
+    for (const Fields& fields : foreign) {
+      for (bool keyed : {false, true}) {
+        Fields sent = fields;
+        if (keyed) sent.emplace_back("Cookie", with_key);
+        Reply reply = ask(server, method, path, sent, kRow);
+        EXPECT_EQ(reply.status, 403)
+            << method << " " << fields.begin()->first << ": " << fields.begin()->second
+            << (keyed ? " with" : " without") << " the key: " << reply.body;
+        EXPECT_TRUE(is_error_object(reply.body)) << reply.body;
+      }
+    }
+  }
+  // Loopback needs no key, and refuses a foreign page all the same.
+  Roofweb local("--data " + folder + "/estimates.sqlite");
+  ASSERT_GT(local.port, 0) << local.error_text();
+  EXPECT_EQ(local.key, "");
+  Reply computed = ask_at("127.0.0.1", local.port, "POST", "/api/shapes/CONEFULL/rows", {}, kRow);
+  EXPECT_EQ(computed.status, 200) << computed.body;
+  Reply foreign_delete = ask_at("127.0.0.1", local.port, "DELETE", "/api/estimates/1",
+                                {{"Origin", "http://evil.example"}});
+  EXPECT_EQ(foreign_delete.status, 403) << foreign_delete.body;
+}
+
+TEST(RoofWebAccess, TheKeyFileIsTheUsersAloneAndKeptFromStartToStart) {
+  IN_OWN_NETWORK();
+  std::string home = temp_dir();
+  std::string folder = home + "/data/roof-suite";
+  const std::vector<std::pair<std::string, std::string>> env = {{"XDG_DATA_HOME", home + "/data"}};
+  std::string key;
+  {
+    Roofweb first("--listen " + std::string(kAddress), env);
+    ASSERT_GT(first.port, 0) << first.error_text();
+    key = first.key;
+  }
+  // The default data folder, made for the user alone, holds the key as it was printed.
+  EXPECT_EQ(contents(folder + "/roofweb.key"), key + "\n");
+  if (!windows_programs()) {
+    EXPECT_EQ(mode_of(folder), 0700u);
+    EXPECT_EQ(mode_of(folder + "/roofweb.key"), 0600u);
+  }
+  Roofweb second("--listen " + std::string(kAddress), env);
+  ASSERT_GT(second.port, 0) << second.error_text();
+  EXPECT_EQ(second.key, key);
+  EXPECT_EQ(ask(second, "GET", "/api/shapes", {{"Cookie", "roofweb_key=" + key}}).status, 200);
+  EXPECT_EQ(contents(folder + "/roofweb.key"), key + "\n");
+
+  // Another database has a key of its own beside it; loopback makes none.
+  std::string other = temp_dir();
+  Roofweb elsewhere("--listen " + std::string(kAddress) + " --data " + other + "/office.sqlite");
+  ASSERT_GT(elsewhere.port, 0) << elsewhere.error_text();
+  EXPECT_NE(elsewhere.key, key);
+  EXPECT_EQ(contents(other + "/roofweb.key"), elsewhere.key + "\n");
+  std::string local = temp_dir();
+  Roofweb loopback("--data " + local + "/estimates.sqlite");
+  ASSERT_GT(loopback.port, 0) << loopback.error_text();
+  EXPECT_EQ(access((local + "/roofweb.key").c_str(), F_OK), -1);
+}
+
+TEST(RoofWebAccess, AKeyFileOthersMayReadIsRefusedAndKept) {
+  SKIP_FOR_WINDOWS_PROGRAMS("a Windows file's readers are in its access list, not its mode");
+  IN_OWN_NETWORK();
+  std::string folder = temp_dir();
+  std::string path = folder + "/roofweb.key";
+  const std::string key(64, 'c');
+  std::ofstream(path) << key << "\n";
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  Roofweb refused("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+  ASSERT_EQ(refused.port, 0) << refused.address_line;
+  EXPECT_EQ(refused.exit_status(), 1);
+  std::string said = refused.error_text();
+  EXPECT_NE(said.find("ROOFWEB: the key file " + path), std::string::npos) << said;
+  EXPECT_NE(said.find("chmod 600"), std::string::npos) << said;
+  EXPECT_EQ(mode_of(path), 0640u);
+  EXPECT_EQ(contents(path), key + "\n");
+  // Made the owner's alone, it is this server's key.
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  Roofweb server("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+  ASSERT_GT(server.port, 0) << server.error_text();
+  EXPECT_EQ(server.key, key);
+}
+
+}  // namespace
+}  // namespace roof_test

@@ -1,0 +1,67 @@
+// The key file's mode bits, which only POSIX has.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "web/key_file.h"
+
+namespace roof::web {
+namespace {
+
+struct Folder {
+  std::string path;
+  Folder() {
+    char name[] = "/tmp/roofweb-key-mode-XXXXXX";
+    path = mkdtemp(name) != nullptr ? name : "";
+  }
+  ~Folder() {
+    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+  }
+};
+
+mode_t mode_of(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST(AccessKeyFile, MadeForItsOwnerAloneWhateverTheUmask) {
+  Folder folder;
+  ASSERT_FALSE(folder.path.empty());
+  mode_t old = umask(0);  // a umask that would leave a file open to everyone
+  KeyFile made = read_or_make_key(folder.path + "/roofweb.key");
+  umask(old);
+  ASSERT_EQ(made.error, "");
+  EXPECT_EQ(mode_of(folder.path + "/roofweb.key"), 0600u);
+}
+
+TEST(AccessKeyFile, AFileOthersMayReadOrChangeIsRefusedAndLeftAsItIs) {
+  Folder folder;
+  ASSERT_FALSE(folder.path.empty());
+  std::string path = folder.path + "/roofweb.key";
+  KeyFile made = read_or_make_key(path);
+  ASSERT_EQ(made.error, "");
+  for (mode_t mode : {0640, 0604, 0620, 0602, 0660, 0644, 0400 | 040}) {
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    KeyFile refused = read_or_make_key(path);
+    EXPECT_EQ(refused.key, "") << std::oct << mode;
+    EXPECT_NE(refused.error.find(path), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find("chmod 600"), std::string::npos) << refused.error;
+    EXPECT_EQ(mode_of(path), mode);
+  }
+  ASSERT_EQ(chmod(path.c_str(), 0400), 0);  // owner alone, read only: still this server's key
+  EXPECT_EQ(read_or_make_key(path).key, made.key);
+  // A link in its place could point anywhere, another user's file among them.
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_EQ(symlink((folder.path + "/elsewhere").c_str(), path.c_str()), 0);
+  KeyFile linked = read_or_make_key(path);
+  EXPECT_EQ(linked.key, "");
+  EXPECT_NE(linked.error.find("cannot read the key file " + path), std::string::npos)
+      << linked.error;
+  EXPECT_EQ(access((folder.path + "/elsewhere").c_str(), F_OK), -1);
+}
+
+}  // namespace
+}  // namespace roof::web
