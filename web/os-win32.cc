@@ -1,6 +1,9 @@
 #include "web/os.h"
 
 #include <windows.h>
+// After windows.h, which they need.
+#include <objbase.h>
+#include <shellapi.h>
 
 #include <atomic>
 #include <utility>
@@ -46,6 +49,16 @@ std::string machine_name() {
 
 std::size_t connections_allowed(std::size_t wanted) {
   return wanted;  // Winsock sets no limit of its own below the server's
+}
+
+std::string open_browser(const std::string& url) {
+  // The shell may hand the URL to a handler that needs COM on the calling thread.
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  std::wstring wide(url.begin(), url.end());  // the server's own address: ASCII alone
+  auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (SUCCEEDED(com)) CoUninitialize();
+  return result > 32 ? "" : "ShellExecuteW failed with " + std::to_string(result);
 }
 
 void release_free_memory() {

@@ -1,6 +1,6 @@
 // The operating system's side of ROOFWEB (os-posix.cc, os-win32.cc): its end on Ctrl-C or a
 // request to terminate, the name the system gives the machine, a listening socket's options, how
-// many connections the process may hold, and giving freed memory back.
+// many connections the process may hold, giving freed memory back, and opening the browser.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -30,5 +30,10 @@ std::size_t connections_allowed(std::size_t wanted);
 // Hands the memory that a large request freed back to the system, so that the process's size
 // comes back to where it was.
 void release_free_memory();
+
+// Opens `url` in the user's default browser without waiting for it: ShellExecuteW on Windows,
+// xdg-open on POSIX where there is a display (DISPLAY or WAYLAND_DISPLAY), nothing where there is
+// none. Returns why it could not start it, or "".
+std::string open_browser(const std::string& url);
 
 }  // namespace roof::web

@@ -11,6 +11,8 @@ WebOptions parse_web_options(int argc, const char* const* argv) {
     std::string_view arg = argv[i];
     if (arg == "--help") {
       options.help = true;
+    } else if (arg == "--no-browser") {
+      options.browser = false;
     } else if ((arg == "--listen" || arg == "--port") && i + 1 == argc) {
       options.error = std::string(arg) + " needs a value";
     } else if (arg == "--listen") {

@@ -20,4 +20,5 @@ add_library(roof_web_libraries INTERFACE)
 target_include_directories(roof_web_libraries SYSTEM INTERFACE ${ROOF_WEB_INCLUDE_DIR})
 # Windows 10's sockets (CancelIoEx for a deadline's cancel from the I/O thread).
 target_compile_definitions(roof_web_libraries INTERFACE _WIN32_WINNT=0x0A00 WIN32_LEAN_AND_MEAN)
-target_link_libraries(roof_web_libraries INTERFACE ws2_32 mswsock)
+# The shell opens the browser (ShellExecuteW), with COM on the calling thread.
+target_link_libraries(roof_web_libraries INTERFACE ws2_32 mswsock shell32 ole32)

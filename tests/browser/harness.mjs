@@ -13,7 +13,7 @@ const chromium = process.env.ROOF_CHROMIUM ?? '/usr/bin/chromium';
 
 // ROOFWEB on a free port of 127.0.0.1; resolves with its address and a stop function.
 export function startServer() {
-  const server = spawn(join(binDir, 'ROOFWEB'), ['--port', '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  const server = spawn(join(binDir, 'ROOFWEB'), ['--port', '0', '--no-browser'], {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (chunk) => {
