@@ -25,6 +25,7 @@ import resource
 import signal
 import socket
 import subprocess
+import tempfile
 import sys
 import time
 
@@ -51,7 +52,9 @@ def start_server(build_dir):
     program = os.path.join(build_dir, "bin", "ROOFWEB")
     if not os.access(program, os.X_OK):
         sys.exit(f"roofweb_idle_load: missing {program}: build first")
-    server = subprocess.Popen([program, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    data = os.path.join(tempfile.mkdtemp(prefix="roofweb-idle-"), "estimates.sqlite")
+    server = subprocess.Popen([program, "--port", "0", "--no-browser", "--data", data],
+                              stdout=subprocess.PIPE, text=True)
     line = server.stdout.readline()
     if "http://127.0.0.1:" not in line:
         server.kill()

@@ -64,7 +64,7 @@ pdfinfo reports.pdf | grep -q '^Pages: *2$' || fail "roofpdf did not make two pa
 
 # roofweb from the user's folder: its page, and a row computed as roofcalc computes it.
 if command -v roofweb >/dev/null; then
-  roofweb --port 0 >web.out 2>&1 &
+  roofweb --port 0 --no-browser >web.out 2>&1 &
   web=$!
   for _ in $(seq 100); do grep -q 'http://' web.out && break; sleep 0.1; done
   url=$(grep -o 'http://[^ ]*' web.out) || fail "roofweb did not say its address"

@@ -1,6 +1,6 @@
 # The Debian package roof-suite (`cpack -G DEB` in the build folder): the programs in a folder of
 # their own, /usr/lib/roof-suite, where the menu finds them; the commands a user types on PATH; the
-# README, the manual pages, the copyright and the changelog.
+# README, the manual pages, the copyright and the changelog; the desktop's menu entries and icon.
 set(ROOF_SUITE_DIR lib/roof-suite)
 set(ROOF_DOC_DIR share/doc/roof-suite)
 set(ROOF_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/packaging)
@@ -37,6 +37,16 @@ endif()
 
 # The menu's command starts it in the suite's folder.
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/roofmenu.sh DESTINATION bin RENAME roofmenu)
+
+# The desktop's menu entries, with the suite's icon: the menu in a terminal, and ROOFWEB, which
+# opens the browser and keeps its terminal for as long as it serves, so that closing it ends it.
+set(roof_desktop_entries ${CMAKE_CURRENT_LIST_DIR}/roof-suite-menu.desktop)
+if(TARGET ROOFWEB)
+  list(APPEND roof_desktop_entries ${CMAKE_CURRENT_LIST_DIR}/roof-suite-web.desktop)
+endif()
+install(FILES ${roof_desktop_entries} DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/web/page/icon.svg DESTINATION share/icons/hicolor/scalable/apps
+        RENAME roof-suite.svg)
 
 # Manual pages and the changelog, compressed as Debian keeps them.
 set(roof_compressed "")

@@ -102,7 +102,7 @@ struct Roofweb {
     posix_spawn_file_actions_addclose(&actions, err[0]);
     std::string command = "cd '" + bin_dir() + "' && exec env ";
     for (const auto& [name, value] : env) command += name + "='" + value + "' ";
-    command += shell_words("./ROOFWEB") + " --port 0 " + arguments;
+    command += shell_words("./ROOFWEB") + " --port 0 --no-browser " + arguments;
     char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
     if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);

@@ -471,18 +471,23 @@ TEST(RoofWebApi, ThePageIsServedFromTheServerAlone) {
   }
 }
 
-// A second server on the port of a running one is refused, not handed a share of its clients.
-TEST(RoofWebApi, APortInUseIsRefused) {
+// A second server on the port of a running one is refused, not handed a share of its clients: it
+// finds the first there, says so and ends, and the first still answers.
+TEST(RoofWebApi, ASecondStartOnThePortFindsTheFirst) {
   ASSERT_GT(server().port, 0);
   roof_test::Run second;
   second.program = "/bin/sh";
   second.of_the_suite = false;
-  second.input = "exec " + shell_words("./ROOFWEB") + " --port " + std::to_string(server().port) +
-                 " --data " + temp_dir() + "/second.sqlite\n";
+  second.input = "exec " + shell_words("./ROOFWEB") + " --no-browser --port " +
+                 std::to_string(server().port) + " --data " + temp_dir() + "/second.sqlite\n";
   Outcome o = run(second);
-  EXPECT_EQ(o.exit_status, 1);
-  EXPECT_EQ(o.err, "ROOFWEB: cannot listen on 127.0.0.1 port " + std::to_string(server().port) +
-                       ": in use, or not an address of this machine" + line_end());
+  EXPECT_EQ(o.exit_status, 0) << o.err;
+  EXPECT_EQ(o.out, "ROOFWEB: already serving at http://127.0.0.1:" + std::to_string(server().port) +
+                       "/" + line_end());
+  HttpReply r = get("/api/shapes");
+  ASSERT_TRUE(r.complete);
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.header("Server"), "ROOFWEB/1.0.0");
 }
 
 void expect_a_clean_end_on(int signal) {

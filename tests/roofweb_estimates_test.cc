@@ -46,7 +46,7 @@ struct Server {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string command = "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") +
-                          " --port 0 --data '" + data + "'";
+                          " --port 0 --no-browser --data '" + data + "'";
     char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
     if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -327,7 +327,8 @@ TEST(RoofWebEstimates, DoesNotStartOnAFileItRefusesAndLeavesItAsItWas) {
     roof_test::Run shell;
     shell.program = "/bin/sh";
     shell.of_the_suite = false;
-    shell.input = "exec " + shell_words("./ROOFWEB") + " --port 0 --data '" + c.file + "'\n";
+    shell.input =
+        "exec " + shell_words("./ROOFWEB") + " --port 0 --no-browser --data '" + c.file + "'\n";
     shell.timeout_seconds = 10;
     Outcome refused = run(shell);
     EXPECT_EQ(refused.exit_status, 1) << c.file << ": " << refused.out;

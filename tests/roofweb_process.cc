@@ -20,8 +20,10 @@ RoofWeb::RoofWeb() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  // The shell gives way to the program (exec), so `pid` is the server's own.
-  std::string command = "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") + " --port 0";
+  // The shell gives way to the program (exec), so `pid` is the server's own. No browser opens, and
+  // its database is the test's, never the user's.
+  std::string command = "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") +
+                        " --port 0 --no-browser --data '" + temp_dir() + "/estimates.sqlite'";
   char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
   if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);

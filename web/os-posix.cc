@@ -6,9 +6,11 @@
 #include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -61,6 +63,48 @@ void return_large_blocks() {
   // A fixed threshold: glibc's own rises to the largest block freed, after which blocks of a few
   // megabytes stay in the heaps of the threads that freed them.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
+namespace {
+
+bool has_display() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string open_browser(const std::string& url) {
+  if (!has_display()) return "";  // the address the server prints is all a console user can use
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  // Its messages, and the browser's, would otherwise fill the console the server reports on.
+  for (int fd : {0, 1, 2})
+    posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // The server blocks SIGINT and SIGTERM for its signal thread and ignores SIGPIPE; the browser
+  // gets neither. A session of its own keeps a Ctrl-C meant for the server from closing it.
+  sigset_t none, pipe;
+  sigemptyset(&none);
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &pipe);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+  pid_t pid = -1;
+  char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+  int fault = posix_spawnp(&pid, "xdg-open", &files, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
+  if (fault != 0) return std::string("xdg-open: ") + std::strerror(fault);
+  // Collected when it ends, so that it leaves no zombie behind while the server runs.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return "";
 }
 
 void release_free_memory() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <bcrypt.h>
+#include <objbase.h>
 #include <sddl.h>
 #include <shellapi.h>
 
@@ -88,6 +89,16 @@ std::size_t connections_allowed(std::size_t wanted) {
 
 void return_large_blocks() {
   // The Windows heap takes blocks of this size from the system directly.
+}
+
+std::string open_browser(const std::string& url) {
+  // The shell may hand the URL to a handler that needs COM on the calling thread.
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  std::wstring wide(url.begin(), url.end());  // the server's own address: ASCII alone
+  auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (SUCCEEDED(com)) CoUninitialize();
+  return result > 32 ? "" : "ShellExecuteW failed with " + std::to_string(result);
 }
 
 void release_free_memory() {

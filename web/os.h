@@ -1,7 +1,7 @@
 // The operating system's side of ROOFWEB (os-posix.cc, os-win32.cc): its end on Ctrl-C or a
 // request to terminate, the name the system gives the machine, a listening socket's options, how
 // many connections the process may hold, giving freed memory back, the user's data folder, files
-// that the user alone may read, and the system's random bytes.
+// that the user alone may read, the system's random bytes, and opening the browser.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -69,5 +69,9 @@ std::string create_private_file(const std::string& path, const std::string& cont
 
 // `count` random bytes from the system's generator, or "" when it gives none.
 std::string system_random(std::size_t count);
+// Opens `url` in the user's default browser without waiting for it: ShellExecuteW on Windows,
+// xdg-open on POSIX where there is a display (DISPLAY or WAYLAND_DISPLAY), nothing where there is
+// none. Returns why it could not start it, or "".
+std::string open_browser(const std::string& url);
 
 }  // namespace roof::web

@@ -8,15 +8,23 @@
 #include "web/key_file.h"
 #include "web/os.h"
 #include "web/roofweb_options.h"
+#include "web/running_server.h"
 #include "web/server.h"
 
 namespace {
 
 using namespace roof::web;
 
-// The address in a URL: an IPv6 address in brackets.
-std::string url_host(const std::string& address) {
-  return address.find(':') != std::string::npos ? "[" + address + "]" : address;
+// The key in the page's address, which lets its opener in: "" when the server asks for none.
+std::string key_query(const std::string& key) {
+  return key.empty() ? "" : "?key=" + key;
+}
+
+// Opens the page as the user who started the server by a double click expects, unless told not to.
+void show_page(const WebOptions& options, unsigned port, const std::string& key) {
+  if (!options.browser) return;
+  std::string why = open_browser(page_url(local_address(options.address), port) + key_query(key));
+  if (!why.empty()) std::fprintf(stderr, "ROOFWEB: the browser did not open: %s\n", why.c_str());
 }
 
 }  // namespace
@@ -62,6 +70,14 @@ int main(int argc, char** argv) {
       options.address, static_cast<unsigned>(options.port), machine_name(), {}, estimates, key});
   running = server.get();
   if (!server->listening()) {
+    // Started again while it runs: the user wants its page, not a second server.
+    const unsigned port = static_cast<unsigned>(options.port);
+    if (port != 0 && roofweb_serves(options.address, port)) {
+      std::printf("ROOFWEB: already serving at %s\n", page_url(options.address, port).c_str());
+      std::fflush(stdout);
+      show_page(options, port, key);
+      return 0;
+    }
     std::fprintf(
         stderr, "ROOFWEB: cannot listen on %s port %d: in use, or not an address of this machine\n",
         options.address.c_str(), options.port);
@@ -70,9 +86,10 @@ int main(int argc, char** argv) {
   if (!is_loopback(options.address))
     std::printf("ROOFWEB: listening on %s: other machines can reach this server\n",
                 options.address.c_str());
-  std::printf("ROOFWEB: http://%s:%u/%s\n", url_host(options.address).c_str(), server->port(),
-              key.empty() ? "" : ("?key=" + key).c_str());
+  std::printf("ROOFWEB: %s%s\n", page_url(options.address, server->port()).c_str(),
+              key_query(key).c_str());
   std::fflush(stdout);
+  show_page(options, server->port(), key);
   if (!stop_asked) server->run();
   running = nullptr;
   std::printf("ROOFWEB: stopped\n");

@@ -14,6 +14,8 @@ WebOptions parse_web_options(const std::vector<std::string>& arguments) {
     std::string_view arg = arguments[i];
     if (arg == "--help") {
       options.help = true;
+    } else if (arg == "--no-browser") {
+      options.browser = false;
     } else if ((arg == "--listen" || arg == "--port" || arg == "--data") &&
                i + 1 == arguments.size()) {
       options.error = std::string(arg) + " needs a value";

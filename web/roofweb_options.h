@@ -1,4 +1,4 @@
-// The command line of ROOFWEB: ROOFWEB [--listen ADDR] [--port N] [--data FILE]
+// The command line of ROOFWEB: ROOFWEB [--listen ADDR] [--port N] [--data FILE] [--no-browser]
 #pragma once
 
 #include <string>
@@ -7,13 +7,14 @@
 namespace roof::web {
 
 inline constexpr const char* kWebUsage =
-    "Usage: ROOFWEB [--listen ADDR] [--port N] [--data FILE]\n"
+    "Usage: ROOFWEB [--listen ADDR] [--port N] [--data FILE] [--no-browser]\n"
     "  --listen ADDR  the address to serve on (default 127.0.0.1: this machine only); on any "
     "other\n"
     "                 the server lets in only those who have its key, printed in its address\n"
     "  --port N       the port (default 8470; 0: a free port, printed at start)\n"
     "  --data FILE    the estimates' database (default: estimates.sqlite in the user's data\n"
-    "                 folder); the key file roofweb.key lies beside it\n";
+    "                 folder); the key file roofweb.key lies beside it\n"
+    "  --no-browser   do not open the page in the default browser (for scripts)\n";
 
 inline constexpr int kDefaultPort = 8470;
 
@@ -24,6 +25,7 @@ struct WebOptions {
   std::string address = "127.0.0.1";
   int port = kDefaultPort;
   std::string data_file;  // --data FILE (UTF-8); settle_data_file() gives it the default
+  bool browser = true;    // opens the page in the default browser once it listens
   bool help = false;
   std::string error;  // a usage error, or empty
 };

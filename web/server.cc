@@ -221,6 +221,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (parser_ && !parser_->is_done()) keep_alive_ = false;  // its body was not read
     parser_.reset();
     response_.emplace(static_cast<http::status>(answer.status), version_);
+    response_->set(http::field::server, kServerName);
     response_->set(http::field::content_type, answer.media_type);
     response_->set("X-Content-Type-Options", "nosniff");
     for (const auto& [name, value] : answer.fields) response_->set(name, value);

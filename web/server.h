@@ -9,6 +9,10 @@
 
 namespace roof::web {
 
+// The Server field of every answer: a second ROOFWEB tells this server by it from another program
+// that holds the port.
+inline constexpr const char* kServerName = "ROOFWEB/1.0.0";
+
 struct ServerState;
 
 struct ServerSetup {

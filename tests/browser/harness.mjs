@@ -15,7 +15,7 @@ const chromium = process.env.ROOF_CHROMIUM ?? '/usr/bin/chromium';
 // resolves with its address and a stop function.
 export function startServer() {
   const data = join(mkdtempSync(join(tmpdir(), 'roofweb-data-')), 'estimates.sqlite');
-  const server = spawn(join(binDir, 'ROOFWEB'), ['--port', '0', '--data', data],
+  const server = spawn(join(binDir, 'ROOFWEB'), ['--port', '0', '--no-browser', '--data', data],
                        {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     let out = '';
