@@ -11,4 +11,4 @@ command -v node >/dev/null || skip "node is not installed (apt-get install nodej
 [ -x "${ROOF_CHROMIUM:-/usr/bin/chromium}" ] || skip "chromium is not installed (apt-get install chromium)"
 [ -d node_modules/puppeteer-core ] || skip "puppeteer-core is not installed (npm ci in tests/browser)"
 ROOF_BIN_DIR="$1" ROOF_SCREENSHOT_DIR="$2" ROOF_DRAWING_SCREENSHOT_DIR="$3" \
-  exec node --test roofweb.test.mjs drawing.test.mjs
+  exec node --test roofweb.test.mjs estimates.test.mjs drawing.test.mjs
