@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the row does not compute: %s\n", computed.body.c_str());
     return 1;
   }
-  Server server(ServerSetup{"127.0.0.1", 0, "", {{"/bench/static", computed}}});
+  Server server(ServerSetup{"127.0.0.1", 0, "", {{"/bench/static", computed}}, nullptr});
   if (!server.listening()) return 1;
   std::printf("http://127.0.0.1:%u/ %zu\n", server.port(), computed.body.size());
   std::fflush(stdout);

@@ -46,8 +46,8 @@ struct Server {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     // The shell gives way to the program (exec), so `pid` is the server's own.
-    std::string command =
-        "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") + " --port 0";
+    std::string command = "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") +
+                          " --port 0 --data " + temp_dir() + "/estimates.sqlite";
     char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
     if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -525,8 +525,8 @@ TEST(RoofWebApi, APortInUseIsRefused) {
   roof_test::Run second;
   second.program = "/bin/sh";
   second.of_the_suite = false;
-  second.input =
-      "exec " + shell_words("./ROOFWEB") + " --port " + std::to_string(server().port) + "\n";
+  second.input = "exec " + shell_words("./ROOFWEB") + " --port " + std::to_string(server().port) +
+                 " --data " + temp_dir() + "/second.sqlite\n";
   Outcome o = run(second);
   EXPECT_EQ(o.exit_status, 1);
   EXPECT_EQ(o.err, "ROOFWEB: cannot listen on 127.0.0.1 port " + std::to_string(server().port) +

@@ -82,6 +82,13 @@ Refusal check_head(const RequestHead& head, const ServerIdentity& server) {
 Refusal check_computing_request(const RequestHead& head) {
   if (head.has_origin && !same_text(head.origin, "http://" + std::string(head.host)))
     return refuse(403, "a request from the origin " + std::string(head.origin) + " is refused");
+  bool has_body = head.has_transfer_encoding ||
+                  (head.content_length_fields > 0 && trimmed(head.content_length) != "0");
+  if (!has_body) {
+    if (same_text(head.sec_fetch_site, "same-site"))
+      return refuse(403, "a request from another site is refused");
+    return {};
+  }
   if (!head.has_content_type || !same_text(media_type(head.content_type), "application/json"))
     return refuse(415, "the body must be sent as application/json");
   return {};

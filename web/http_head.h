@@ -26,6 +26,7 @@ struct RequestHead {
   bool has_transfer_encoding = false;
   std::string_view transfer_encoding;
   std::size_t content_length_fields = 0;
+  std::string_view content_length;  // the last Content-Length
 };
 
 // Who the server is: the name the system gives its machine, and the port it listens on.
@@ -45,8 +46,10 @@ struct Refusal {
 // (403).
 Refusal check_head(const RequestHead& head, const ServerIdentity& server);
 
-// Checks a request that computes: it comes from the page itself, of this server's origin (403),
-// with a JSON body (415), which a foreign page's form cannot send.
+// Checks a request that computes or changes data: it comes from the page itself, of this server's
+// origin (403), with a JSON body (415), which a foreign page's form cannot send. A request without
+// a body (DELETE) has no media type to show that: it must not come from another site of the same
+// domain either (Sec-Fetch-Site same-site, 403).
 Refusal check_computing_request(const RequestHead& head);
 
 // The port that the Host header `host` names, 80 when it names none, 0 when it is not a port.

@@ -23,6 +23,18 @@ RequestHead page_post() {
   head.has_content_type = true;
   head.content_type = "application/json";
   head.content_length_fields = 1;
+  head.content_length = "31";
+  return head;
+}
+
+// A DELETE as the page sends it: no body, so no media type.
+RequestHead page_delete() {
+  RequestHead head = page_post();
+  head.method = "DELETE";
+  head.target = "/api/estimates/7";
+  head.has_content_type = false;
+  head.content_length_fields = 0;
+  head.content_length = "";
   return head;
 }
 
@@ -50,6 +62,11 @@ TEST(HttpHead, RequestsOfThePageItselfPass) {
   RequestHead no_origin = page_post();  // a script on this machine, not a browser
   no_origin.has_origin = false;
   EXPECT_EQ(check_post(no_origin, kServer).status, 0);
+  // A request without a body has no media type: a DELETE, with the page's origin or none.
+  EXPECT_EQ(check_post(page_delete(), kServer).status, 0);
+  RequestHead empty = page_delete();
+  empty.has_origin = false, empty.content_length_fields = 1, empty.content_length = "0";
+  EXPECT_EQ(check_post(empty, kServer).status, 0);
   EXPECT_EQ(check_head(page_get("/main.js"), kServer).status, 0);
   // A link on another site may open the page, and nothing else.
   RequestHead opened = page_get("/?from=intranet");
@@ -99,6 +116,24 @@ TEST(HttpHead, EachRuleRefusesWithItsStatus) {
     Refusal refusal = check_post(head, kServer);
     EXPECT_EQ(refusal.status, c.status) << c.name << ": " << refusal.reason;
     EXPECT_FALSE(refusal.reason.empty()) << c.name;
+  }
+  const Case bodiless[] = {
+      {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403},
+      {"a page of this machine on another port",
+       [](RequestHead& h) { h.origin = "http://127.0.0.1:3000"; }, 403},
+      {"another site", [](RequestHead& h) { h.sec_fetch_site = "cross-site"; }, 403},
+      {"a site of the same domain", [](RequestHead& h) { h.sec_fetch_site = "same-site"; }, 403},
+      {"a body in chunks without its media type",
+       [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; },
+       415},
+      {"a body without its media type",
+       [](RequestHead& h) { h.content_length_fields = 1, h.content_length = "2"; }, 415},
+  };
+  for (const Case& c : bodiless) {
+    RequestHead head = page_delete();
+    c.change(head);
+    Refusal refusal = check_post(head, kServer);
+    EXPECT_EQ(refusal.status, c.status) << "DELETE: " << c.name << ": " << refusal.reason;
   }
   RequestHead image = page_get("/main.js");  // <img src> on a foreign page
   image.sec_fetch_site = "cross-site";

@@ -55,6 +55,7 @@ RequestHead head_of(const RequestParser::value_type& request) {
         break;
       case http::field::content_length:
         ++head.content_length_fields;
+        head.content_length = value;
         break;
       default:
         if (same_text(view(field.name_string()), "Sec-Fetch-Site")) head.sec_fetch_site = value;

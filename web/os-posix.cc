@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace roof::web {
@@ -23,6 +24,14 @@ void stop_on_signals(std::function<void()> stop) {
     sigwait(&signals, &received);
     stop();
   }).detach();
+}
+
+std::string user_data_folder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return std::string(data) + "/roof-suite";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return {};
+  return std::string(home) + "/.local/share/roof-suite";
 }
 
 void listen_alone(boost::asio::ip::tcp::acceptor& acceptor) {

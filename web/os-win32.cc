@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <utility>
 
 namespace roof::web {
@@ -33,6 +34,12 @@ void listen_alone(boost::asio::ip::tcp::acceptor& acceptor) {
   BOOL yes = TRUE;
   setsockopt(acceptor.native_handle(), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
              reinterpret_cast<const char*>(&yes), sizeof yes);
+}
+
+std::string user_data_folder() {
+  const char* data = std::getenv("LOCALAPPDATA");
+  if (data == nullptr || data[0] == '\0') return {};
+  return std::string(data) + "\\roof-suite";
 }
 
 std::string machine_name() {

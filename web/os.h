@@ -20,6 +20,10 @@ void stop_on_signals(std::function<void()> stop);
 // refused, not handed half the clients.
 void listen_alone(boost::asio::ip::tcp::acceptor& acceptor);
 
+// The folder of the user's data for the suite, "" when the system names none:
+// $XDG_DATA_HOME/roof-suite, else ~/.local/share/roof-suite; %LOCALAPPDATA%\roof-suite on Windows.
+std::string user_data_folder();
+
 // The machine's name as the system gives it, or "" when it has none.
 std::string machine_name();
 

@@ -1,9 +1,11 @@
 // ROOFWEB: the eight roof calculations in the browser, served from this machine.
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "web/estimate_routes.h"
 #include "web/os.h"
 #include "web/roofweb_options.h"
 #include "web/server.h"
@@ -36,8 +38,18 @@ int main(int argc, char** argv) {
     stop_asked = true;
     if (Server* server = running.load()) server->stop();
   });
-  auto server = std::make_unique<Server>(
-      ServerSetup{options.address, static_cast<unsigned>(options.port), machine_name(), {}});
+  if (!options.data_folder.empty()) {
+    std::error_code ignored;  // a folder that cannot be made is told by the store's opening
+    std::filesystem::create_directories(options.data_folder, ignored);
+  }
+  std::string refusal;
+  std::shared_ptr<EstimateStore> estimates = open_estimate_store(options.data_file, refusal);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "ROOFWEB: %s\n", refusal.c_str());
+    return 1;
+  }
+  auto server = std::make_unique<Server>(ServerSetup{
+      options.address, static_cast<unsigned>(options.port), machine_name(), {}, estimates});
   running = server.get();
   if (!server->listening()) {
     std::fprintf(

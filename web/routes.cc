@@ -1,5 +1,6 @@
 #include "web/routes.h"
 
+#include "web/estimate_routes.h"
 #include "web/input_file.h"
 #include "web/page_files.h"
 #include "web/rows_answer.h"
@@ -19,14 +20,6 @@ Answer page_answer(const PageFile& file) {
           {{"Content-Security-Policy", kPagePolicy}, {"Cache-Control", "no-cache"}}};
 }
 
-Answer rows_of_shape(std::string_view shape, std::string_view body) {
-  return rows_answer(shape, body);
-}
-
-Answer input_file(std::string_view, std::string_view body) {
-  return input_file_answer(body);
-}
-
 // The name in /api/shapes/NAME/rows, or "" when `path` is no such path.
 std::string_view shape_of_rows_path(std::string_view path) {
   constexpr std::string_view kStart = "/api/shapes/", kEnd = "/rows";
@@ -36,7 +29,9 @@ std::string_view shape_of_rows_path(std::string_view path) {
   return name.find('/') == std::string_view::npos ? name : std::string_view();
 }
 
-Route refused(int status, std::string message, std::string allow = "") {
+}  // namespace
+
+Route refused(int status, std::string message, std::string allow) {
   Route route;
   route.refusal = error_answer(status, message);
   if (!allow.empty()) route.refusal.fields.emplace_back("Allow", std::move(allow));
@@ -48,8 +43,6 @@ Route wrong_method(std::string_view method, std::string_view path, const char* a
                  allow);
 }
 
-}  // namespace
-
 FixedAnswers fixed_answers() {
   FixedAnswers fixed;
   for (std::size_t i = 0; i < kPageFileCount; ++i)
@@ -59,19 +52,24 @@ FixedAnswers fixed_answers() {
   return fixed;
 }
 
-Route find_route(const FixedAnswers& fixed, std::string_view method, std::string_view target) {
+Route find_route(const FixedAnswers& fixed, std::string_view method, std::string_view target,
+                 EstimateStore* estimates) {
   std::string_view path = target.substr(0, target.find('?'));
   Route route;
+  if (estimate_route(estimates, method, target, route)) return route;
   if (auto found = fixed.find(path); found != fixed.end()) {
     if (method != "GET") return wrong_method(method, path, "GET");
     route.fixed = &found->second;
   } else if (std::string_view shape = shape_of_rows_path(path); !shape.empty()) {
     if (method != "POST") return wrong_method(method, path, "POST");
-    route.compute = rows_of_shape;
-    route.argument = shape;
+    route.compute = [shape = std::string(shape)](std::string_view body) {
+      return rows_answer(shape, body);
+    };
+    route.from_page = true;
   } else if (path == "/api/input-file") {
     if (method != "POST") return wrong_method(method, path, "POST");
-    route.compute = input_file;
+    route.compute = input_file_answer;
+    route.from_page = true;
   } else {
     return refused(404, "no such path: " + std::string(method) + " " + std::string(path));
   }
@@ -80,7 +78,7 @@ Route find_route(const FixedAnswers& fixed, std::string_view method, std::string
 
 Answer answer_of(const Route& route, std::string_view body) {
   if (route.fixed != nullptr) return *route.fixed;
-  if (route.compute != nullptr) return route.compute(route.argument, body);
+  if (route.compute != nullptr) return route.compute(body);
   return route.refusal;
 }
 

@@ -1,8 +1,9 @@
 // What serves each request, found by its method and path alone, before its body is read: the
-// page's files and the shapes, answered as they were made at start, and the computations, which
-// answer from the body.
+// page's files and the shapes, answered as they were made at start, the computations, which
+// answer from the body, and the estimates, kept in their store.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,16 +18,26 @@ using FixedAnswers = std::map<std::string, Answer, std::less<>>;
 // Each page file with the page's policy ("/" being the page itself), and GET /api/shapes.
 FixedAnswers fixed_answers();
 
+struct EstimateStore;
+
 // How a request is served: a fixed answer, a computation on its body, or a refusal (404, 405).
 struct Route {
   const Answer* fixed = nullptr;
-  Answer (*compute)(std::string_view argument, std::string_view body) = nullptr;
-  std::string argument;  // the shape's name of /api/shapes/NAME/rows
-  Answer refusal;        // when neither is set
+  std::function<Answer(std::string_view body)> compute;
+  bool from_page = false;  // computes or changes data: check_computing_request applies
+  bool on_pool = false;    // waits on the store: never run on the I/O thread, however small
+  Answer refusal;          // when neither is set
 };
 
-// The route of `method` on `target` (a path, perhaps with a query, which is not read).
-Route find_route(const FixedAnswers& fixed, std::string_view method, std::string_view target);
+// The route of `method` on `target` (a path, perhaps with a query, which only the estimates'
+// list reads); the estimates' routes serve `estimates`.
+Route find_route(const FixedAnswers& fixed, std::string_view method, std::string_view target,
+                 EstimateStore* estimates = nullptr);
+
+// A route that refuses with `status`, and with the methods the path takes in Allow.
+Route refused(int status, std::string message, std::string allow = "");
+// 405 for a path that takes only `allow`.
+Route wrong_method(std::string_view method, std::string_view path, const char* allow);
 
 // Runs the route's computation on `body`, or returns its fixed answer or refusal.
 Answer answer_of(const Route& route, std::string_view body);

@@ -37,9 +37,9 @@ TEST(Routes, ComputationsTakeTheirShapeFromThePath) {
   const FixedAnswers fixed = fixed_answers();
   Route rows = find_route(fixed, "POST", "/api/shapes/CONEFULL/rows");
   ASSERT_NE(rows.compute, nullptr);
-  EXPECT_EQ(rows.argument, "CONEFULL");
   Answer answer = answer_of(rows, R"({"rows":[["3000","1200","90"]]})");
   EXPECT_EQ(answer.status, 200) << answer.body;
+  EXPECT_NE(answer.body.find(R"("AREA":"7.613")"), std::string::npos) << answer.body;
   EXPECT_EQ(answer_of(find_route(fixed, "POST", "/api/shapes/CONE/rows"), "{}").status, 404);
   EXPECT_NE(find_route(fixed, "POST", "/api/input-file").compute, nullptr);
 }

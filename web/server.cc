@@ -42,6 +42,7 @@ constexpr std::size_t kReadBufferBytes = 4 * kMaxHeaderBytes;
 struct ServerState {
   ServerIdentity identity;
   FixedAnswers fixed;
+  std::shared_ptr<EstimateStore> estimates;
   std::size_t max_connections = 0;
   std::atomic<std::size_t> connections{0};
   std::atomic<std::size_t> held_bytes{0};
@@ -121,8 +122,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     keep_alive_ = request.keep_alive();
     RequestHead head = head_of(request);
     Refusal refusal = check_head(head, server_.identity);
-    route_ = find_route(server_.fixed, head.method, head.target);
-    if (refusal.status == 0 && route_.compute != nullptr) refusal = check_computing_request(head);
+    route_ = find_route(server_.fixed, head.method, head.target, server_.estimates.get());
+    if (refusal.status == 0 && route_.from_page) refusal = check_computing_request(head);
     if (refusal.status != 0) return refuse(refusal.status, refusal.reason);
     if (route_.compute == nullptr || parser_->is_done())
       return route_.compute == nullptr ? answer(answer_of(route_, {})) : compute();
@@ -158,11 +159,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     close();
   }
 
-  // Runs the route, on the pool unless its body is small, and writes its answer on the I/O thread.
+  // Runs the route, on the pool unless its body is small and it does not wait on the store, and
+  // writes its answer on the I/O thread.
   void compute() {
     std::string body = std::move(parser_->get().body());
     parser_.reset();
-    if (body.size() <= kInlineBody) return computed(answer_of(route_, body));
+    if (!route_.on_pool && body.size() <= kInlineBody) return computed(answer_of(route_, body));
     asio::post(server_.compute, [self = shared_from_this(), route = std::move(route_),
                                  body = std::move(body)]() mutable {
       Answer answer = answer_of(route, body);
@@ -316,6 +318,7 @@ Server::Server(const ServerSetup& setup) : state_(std::make_unique<ServerState>(
   catch_failures_per_row();
   state_->identity = {setup.machine_name, setup.port};
   state_->fixed = fixed_answers();
+  state_->estimates = setup.estimates;
   for (const auto& [path, answer] : setup.extra) state_->fixed.insert_or_assign(path, answer);
   state_->max_connections = connections_allowed(kMaxConnections);
   error_code error;

@@ -16,6 +16,7 @@ struct ServerSetup {
   unsigned port = 0;         // 0: a free port, which port() then tells
   std::string machine_name;  // the name the system gives this machine, allowed as a Host
   FixedAnswers extra;        // further GET answers beside the page's and the API's
+  std::shared_ptr<EstimateStore> estimates;  // the store of the estimates' API, if any
 };
 
 // Serves the page's files and the API; refuses a request whose Host is not this machine (403),

@@ -1,0 +1,27 @@
+// The money of an estimate in whole yen, in integers, so that each figure can be worked by hand
+// from the printed area.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace roof::estimate {
+
+// The printed area ("7.613", ".400", "12") in thousandths of a m2; none for a text that is no
+// plain decimal of at most three places (the overflow fill "********").
+std::optional<std::int64_t> thousandths_of(std::string_view printed);
+
+// area × count × unit price, half a yen and up rounded up: (thousandths × count × price + 500) /
+// 1000. None when it passes kMaxYen.
+std::optional<std::int64_t> amount_of(std::int64_t thousandths, std::int64_t count,
+                                      std::int64_t unit_price);
+
+// subtotal × rate / 100, rounded down to the yen (切り捨て).
+std::int64_t tax_of(std::int64_t subtotal, std::int64_t tax_rate);
+
+// The largest sum of yen kept: 2^53 - 1, which a browser's and a spreadsheet's numbers hold
+// exactly.
+inline constexpr std::int64_t kMaxYen = (std::int64_t{1} << 53) - 1;
+
+}  // namespace roof::estimate

@@ -1,0 +1,98 @@
+// The money of an estimate worked by hand from the printed area: half a yen rounds up, the tax is
+// cut down to the yen, and a failing row counts nothing.
+#include "estimate/arithmetic.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/row_fault.h"
+#include "estimate/figures.h"
+
+namespace roof::estimate {
+namespace {
+
+TEST(Arithmetic, ReadsThePrintedAreaAsExactThousandths) {
+  struct Case {
+    const char* printed;
+    std::optional<std::int64_t> thousandths;
+  } cases[] = {
+      {"7.613", 7613},       {".400", 400},    {"12", 12000},  {"1.5", 1500}, {"0.001", 1},
+      {"9999.999", 9999999}, {"********", {}}, {"", {}},       {".", {}},     {"1.2345", {}},
+      {"-1.000", {}},        {"1.2.3", {}},    {" 7.613", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(thousandths_of(c.printed), c.thousandths) << c.printed;
+}
+
+TEST(Arithmetic, AmountsRoundHalfAYenUp) {
+  struct Case {
+    std::int64_t thousandths, count, price;
+    std::optional<std::int64_t> yen;
+  } cases[] = {
+      {7613, 1, 3500, 26646},  // 26645.5
+      {7613, 2, 3500, 53291},  // exact
+      {7613, 3, 1000, 22839},  // exact
+      {1, 1, 499, 0},          // 0.499
+      {1, 1, 500, 1},          // 0.5
+      {1, 1, 1500, 2},         // 1.5
+      {12345, 1, 1, 12},       // 12.345
+      {2500, 1, 1, 3},         // 2.5
+      {400, 1, 1250, 500},
+      {7613, 1, 0, 0},
+      {9999999, kMaxCount, kMaxUnitPrice, {}},  // beyond what a browser's number holds
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(amount_of(c.thousandths, c.count, c.price), c.yen)
+        << c.thousandths << " x " << c.count << " x " << c.price;
+}
+
+TEST(Arithmetic, TaxIsCutDownToTheYen) {
+  struct Case {
+    std::int64_t subtotal, rate, tax;
+  } cases[] = {
+      {26646, 10, 2664},  // 2664.6
+      {49485, 10, 4948},  // 4948.5
+      {29999, 8, 2399},   // 2399.92
+      {9, 10, 0},        {100, 0, 0}, {1, 100, 1}, {kMaxYen, 100, kMaxYen},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tax_of(c.subtotal, c.rate), c.tax) << c.subtotal;
+}
+
+TEST(Arithmetic, AnEstimateIsPricedFromEachRowsPrintedArea) {
+  catch_failures_per_row();
+  Estimate estimate;
+  estimate.tax_rate = 10;
+  estimate.rows = {
+      {"CONEFULL", {"3000", "1200", "90"}, "北棟", 1, 3500},  // 7.613 m2: 26645.5 → 26646
+      {"CONEFULL", {"1000", "100", "360"}, "失敗", 5, 9999},  // H must exceed 0.1 R: counts 0
+      {"CONEFULL", {"3000", "1200", "90"}, "南棟", 3, 1000},  // 22839
+  };
+  Figures figures = figures_of(estimate);
+  ASSERT_EQ(figures.rows.size(), 3u);
+  EXPECT_EQ(figures.rows[0].area, "7.613");
+  EXPECT_EQ(figures.rows[0].amount, 26646);
+  EXPECT_FALSE(figures.rows[0].failed);
+  EXPECT_TRUE(figures.rows[1].failed);
+  EXPECT_EQ(figures.rows[1].area, "");
+  EXPECT_EQ(figures.rows[1].amount, 0);
+  EXPECT_EQ(figures.rows[1].result,
+            (nlohmann::json{
+                {"file", 1}, {"line", 2}, {"error_column", 2}, {"error", "H must exceed 0.1 R"}}));
+  EXPECT_EQ(figures.rows[2].amount, 22839);
+  EXPECT_EQ(figures.subtotal, 49485);
+  EXPECT_EQ(figures.tax, 4948);
+  EXPECT_EQ(figures.total, 54433);
+  EXPECT_FALSE(figures.too_large);
+}
+
+TEST(Arithmetic, TheLastAreaOfAShapeWithTwoIsPriced) {
+  catch_failures_per_row();
+  Estimate estimate;
+  // A dome prints its area without the crown (20.089) and with it (20.420): the roof's whole.
+  estimate.rows = {{"CAPFULL", {"5000", "1000", "0.05", "90"}, "", 2, 1001}};
+  Figures figures = figures_of(estimate);
+  ASSERT_FALSE(figures.rows[0].failed) << figures.rows[0].result;
+  EXPECT_EQ(figures.rows[0].area, "20.420");
+  EXPECT_EQ(figures.rows[0].amount, 40881);  // 20.420 x 2 x 1001 = 40880.84
+}
+
+}  // namespace
+}  // namespace roof::estimate

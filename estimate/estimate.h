@@ -1,0 +1,35 @@
+// An estimate (見積) as it is stored: the roofs of one job, each with its typed values and price.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace roof::estimate {
+
+// One priced roof: its shape and values as typed, and what the office charges for it.
+struct EstimateRow {
+  std::string shape;                // ROOFCALC's name: "CONEFULL"
+  std::vector<std::string> values;  // as typed, UTF-8, in prompt order
+  std::string label;                // e.g. 北棟
+  std::int64_t count = 1;
+  std::int64_t unit_price = 0;  // yen per m2
+};
+
+// Every stored field of an estimate; its figures are computed from the rows on each read.
+struct Estimate {
+  std::int64_t id = 0;
+  std::int64_t revision = 0;
+  std::string name, client, site, date, notes;
+  std::int64_t tax_rate = 10;  // whole percent
+  std::string updated;         // UTC, 2026-12-21T04:50:12Z
+  std::vector<EstimateRow> rows;
+};
+
+// The bounds of the stored numbers, and of an estimate's rows.
+inline constexpr std::int64_t kMaxCount = 1'000'000;
+inline constexpr std::int64_t kMaxUnitPrice = 100'000'000;
+inline constexpr std::int64_t kMaxTaxRate = 100;
+inline constexpr std::size_t kMaxEstimateRows = 1'000;
+
+}  // namespace roof::estimate

@@ -1,0 +1,168 @@
+#include "estimate/estimate_json.h"
+
+#include "calc/shape_table.h"
+
+namespace roof::estimate {
+namespace {
+
+using nlohmann::json;
+
+nlohmann::json row_json(const EstimateRow& row, const RowFigures& figures) {
+  return {
+      {"shape", row.shape},           {"values", row.values},
+      {"label", row.label},           {"count", row.count},
+      {"unit_price", row.unit_price}, {"area", figures.area},
+      {"amount", figures.amount},     {"error", figures.failed ? figures.result : json(nullptr)}};
+}
+
+// Reads a text member when present.
+bool read_text(const json& object, const char* key, std::string& out, std::string& error) {
+  auto found = object.find(key);
+  if (found == object.end()) return true;
+  if (!found->is_string()) {
+    error = std::string(key) + " must be a string";
+    return false;
+  }
+  out = found->get<std::string>();
+  return true;
+}
+
+// Reads a whole number from `least` to `most` when present.
+bool read_whole(const json& object, const char* key, std::int64_t least, std::int64_t most,
+                std::int64_t& out, std::string& error) {
+  auto found = object.find(key);
+  if (found == object.end()) return true;
+  if (!found->is_number_integer() || found->get<std::int64_t>() < least ||
+      found->get<std::int64_t>() > most) {
+    error = std::string(key) + " must be a whole number from " + std::to_string(least) + " to " +
+            std::to_string(most);
+    return false;
+  }
+  out = found->get<std::int64_t>();
+  return true;
+}
+
+// YYYY-MM-DD with a month and a day that a calendar has, or "".
+bool is_date(const std::string& text) {
+  if (text.empty()) return true;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return false;
+  int year = std::stoi(text.substr(0, 4)), month = std::stoi(text.substr(5, 2)),
+      day = std::stoi(text.substr(8, 2));
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
+  bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month != 2 || day <= 28 || leap;
+}
+
+bool read_row(const json& object, std::size_t index, EstimateRow& row, std::string& error) {
+  std::string where = "rows[" + std::to_string(index) + "]: ";
+  if (!object.is_object()) {
+    error = where + "a row must be an object";
+    return false;
+  }
+  auto shape = object.find("shape");
+  if (shape == object.end() || !shape->is_string() ||
+      find_shape(shape->get<std::string>()) == nullptr) {
+    error = where + "shape must name a shape, as ROOFCALC takes it";
+    return false;
+  }
+  row.shape = shape->get<std::string>();
+  auto values = object.find("values");
+  if (values != object.end()) {
+    if (!values->is_array() || values->size() > kMaxColumns) {
+      error =
+          where + "values must be an array of at most " + std::to_string(kMaxColumns) + " strings";
+      return false;
+    }
+    for (const json& value : *values) {
+      if (!value.is_string()) {
+        error = where + "each value must be a string, as typed";
+        return false;
+      }
+      row.values.push_back(value.get<std::string>());
+    }
+  }
+  if (!read_text(object, "label", row.label, error) ||
+      !read_whole(object, "count", 1, kMaxCount, row.count, error) ||
+      !read_whole(object, "unit_price", 0, kMaxUnitPrice, row.unit_price, error)) {
+    error = where + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+nlohmann::json estimate_json(const Estimate& estimate, const Figures& figures) {
+  json rows = json::array();
+  for (std::size_t i = 0; i < estimate.rows.size(); ++i)
+    rows.push_back(row_json(estimate.rows[i], figures.rows[i]));
+  return {{"id", estimate.id},
+          {"revision", estimate.revision},
+          {"name", estimate.name},
+          {"client", estimate.client},
+          {"site", estimate.site},
+          {"date", estimate.date},
+          {"notes", estimate.notes},
+          {"tax_rate", estimate.tax_rate},
+          {"updated", estimate.updated},
+          {"rows", rows},
+          {"subtotal", figures.subtotal},
+          {"tax", figures.tax},
+          {"total", figures.total}};
+}
+
+nlohmann::json listed_json(const Estimate& estimate, const Figures& figures) {
+  return {{"id", estimate.id},
+          {"name", estimate.name},
+          {"client", estimate.client},
+          {"site", estimate.site},
+          {"date", estimate.date},
+          {"updated", estimate.updated},
+          {"revision", estimate.revision},
+          {"total", figures.total}};
+}
+
+bool read_estimate(std::string_view body, Estimate& estimate, std::string& error,
+                   std::int64_t* revision) {
+  json object = json::parse(body, nullptr, false);
+  if (object.is_discarded() || !object.is_object()) {
+    error = "the body must be a JSON object: an estimate";
+    return false;
+  }
+  if (!read_text(object, "name", estimate.name, error) ||
+      !read_text(object, "client", estimate.client, error) ||
+      !read_text(object, "site", estimate.site, error) ||
+      !read_text(object, "date", estimate.date, error) ||
+      !read_text(object, "notes", estimate.notes, error) ||
+      !read_whole(object, "tax_rate", 0, kMaxTaxRate, estimate.tax_rate, error))
+    return false;
+  if (!is_date(estimate.date)) {
+    error = "date must be a date as YYYY-MM-DD, or empty";
+    return false;
+  }
+  if (revision != nullptr) {
+    if (!object.contains("revision")) {
+      error = "revision must name the revision the estimate was read at";
+      return false;
+    }
+    if (!read_whole(object, "revision", 1, INT64_MAX, *revision, error)) return false;
+  }
+  auto rows = object.find("rows");
+  if (rows == object.end()) return true;
+  if (!rows->is_array() || rows->size() > kMaxEstimateRows) {
+    error = "rows must be an array of at most " + std::to_string(kMaxEstimateRows) + " rows";
+    return false;
+  }
+  estimate.rows.clear();
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    EstimateRow row;
+    if (!read_row((*rows)[i], i, row, error)) return false;
+    estimate.rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+}  // namespace roof::estimate

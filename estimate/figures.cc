@@ -1,0 +1,92 @@
+#include "estimate/figures.h"
+
+#include "calc/json_row.h"
+#include "calc/run_rows.h"
+#include "calc/shape_table.h"
+#include "estimate/arithmetic.h"
+#include "platform/encoding.h"
+
+namespace roof::estimate {
+namespace {
+
+// The last column in m2: the roof's whole area where a shape prints it with and without a crown.
+const Column* area_column(const Shape& shape) {
+  const Column* area = nullptr;
+  for (const Column& c : shape.columns)
+    if (std::string_view(c.unit) == "m2") area = &c;
+  return area;
+}
+
+nlohmann::json error_object(long line, int column, const std::string& reason) {
+  return {{"file", 1}, {"line", line}, {"error_column", column}, {"error", reason}};
+}
+
+// Runs the row through ROOFCALC's computation in `format`; false when it failed.
+bool run_estimate_row(RowOutput& out, const EstimateRow& row, long line) {
+  std::vector<std::string> values = typed_fields(row);
+  std::string_view fields[kHeldFields];
+  int count = static_cast<int>(values.size());
+  for (int i = 0; i < count && i < kHeldFields; ++i) fields[i] = values[i];
+  RowError error;
+  return run_row(out, {1, line}, fields, count, error);
+}
+
+RowFigures row_figures(const EstimateRow& row, long line) {
+  RowFigures figures;
+  figures.failed = true;
+  const Shape* shape = find_shape(row.shape);
+  if (shape == nullptr) {
+    figures.result = error_object(line, 0, "no shape named " + row.shape);
+    return figures;
+  }
+  RowOutput out(*shape, Format::json);
+  bool computed = run_estimate_row(out, row, line);
+  figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
+  if (!computed) return figures;
+  const Column* column = area_column(*shape);
+  std::string printed = figures.result.value(column->symbol, std::string());
+  std::optional<std::int64_t> thousandths = thousandths_of(printed);
+  if (!thousandths) {
+    figures.result = error_object(line, 0, "the area is printed as " + printed + ": no amount");
+    return figures;
+  }
+  std::optional<std::int64_t> amount = amount_of(*thousandths, row.count, row.unit_price);
+  figures.failed = false;
+  figures.area = printed;
+  figures.amount = amount.value_or(kMaxYen + 1);
+  return figures;
+}
+
+}  // namespace
+
+std::vector<std::string> typed_fields(const EstimateRow& row) {
+  std::vector<std::string> fields;
+  for (const std::string& value : row.values)
+    fields.push_back(platform::typed_to_sjis(value, value.size()).sjis);
+  return fields;
+}
+
+Figures figures_of(const Estimate& estimate) {
+  Figures figures;
+  for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
+    figures.rows.push_back(row_figures(estimate.rows[i], static_cast<long>(i + 1)));
+    figures.subtotal += figures.rows.back().amount;
+    if (figures.rows.back().amount > kMaxYen || figures.subtotal > kMaxYen)
+      figures.too_large = true;
+  }
+  if (figures.too_large) return figures;
+  figures.tax = tax_of(figures.subtotal, estimate.tax_rate);
+  figures.total = figures.subtotal + figures.tax;
+  figures.too_large = figures.total > kMaxYen;
+  return figures;
+}
+
+std::string roofcalc_csv_line(const EstimateRow& row, long line) {
+  const Shape* shape = find_shape(row.shape);
+  if (shape == nullptr) return {};
+  RowOutput out(*shape, Format::csv);
+  run_estimate_row(out, row, line);
+  return out.text;
+}
+
+}  // namespace roof::estimate

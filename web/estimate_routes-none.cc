@@ -1,0 +1,20 @@
+// A build without SQLite keeps no estimates: their paths say so.
+#include "web/estimate_routes.h"
+
+namespace roof::web {
+
+struct EstimateStore {};
+
+std::shared_ptr<EstimateStore> open_estimate_store(const std::string&, std::string& error) {
+  error.clear();
+  return nullptr;
+}
+
+bool estimate_route(EstimateStore*, std::string_view, std::string_view target, Route& route) {
+  std::string_view path = target.substr(0, target.find('?'));
+  if (path != "/api/estimates" && !path.starts_with("/api/estimates/")) return false;
+  route = refused(404, "this build of ROOFWEB keeps no estimates");
+  return true;
+}
+
+}  // namespace roof::web

@@ -1,0 +1,214 @@
+#include "web/estimate_routes.h"
+
+#include <charconv>
+#include <optional>
+
+#include "estimate/arithmetic.h"
+#include "estimate/estimate_json.h"
+#include "estimate/figures.h"
+#include "estimate/store.h"
+
+namespace roof::web {
+
+struct EstimateStore {
+  std::unique_ptr<estimate::Store> store;
+};
+
+namespace {
+
+using estimate::Estimate;
+using nlohmann::json;
+
+Answer json_answer(int status, const json& body) {
+  return {status, "application/json", body.dump()};
+}
+
+Answer estimate_answer(int status, const Estimate& stored) {
+  return json_answer(status, estimate::estimate_json(stored, estimate::figures_of(stored)));
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A query's value with its %XX and + decoded; none for a broken escape.
+std::optional<std::string> decoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out.push_back(' ');
+    } else if (text[i] != '%') {
+      out.push_back(text[i]);
+    } else if (i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 && hex_digit(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2])));
+      i += 2;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+// The value of q in the target's query, "" when it has none.
+std::optional<std::string> search_of(std::string_view target) {
+  std::size_t mark = target.find('?');
+  if (mark == std::string_view::npos) return std::string();
+  std::string_view query = target.substr(mark + 1);
+  while (!query.empty()) {
+    std::string_view pair = query.substr(0, query.find('&'));
+    query.remove_prefix(std::min(query.size(), pair.size() + 1));
+    if (pair.starts_with("q=")) return decoded(pair.substr(2));
+  }
+  return std::string();
+}
+
+// The id of "7" or "7/export.csv": a positive decimal number without leading zeros.
+std::optional<std::int64_t> id_of(std::string_view digits) {
+  std::int64_t id = 0;
+  if (digits.empty() || digits[0] == '0') return std::nullopt;
+  auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (fault != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return id;
+}
+
+Answer not_found(std::int64_t id) {
+  return error_answer(404, "there is no estimate " + std::to_string(id));
+}
+
+Answer listed(estimate::Store& store, const std::string& search) {
+  json list = json::array();
+  for (const Estimate& stored : store.list(search))
+    list.push_back(estimate::listed_json(stored, estimate::figures_of(stored)));
+  return json_answer(200, {{"estimates", list}});
+}
+
+// The reason that an estimate's figures cannot be kept, or "".
+std::string too_large(const Estimate& estimate) {
+  if (!estimate::figures_of(estimate).too_large) return {};
+  return "the amounts pass " + std::to_string(estimate::kMaxYen) + " yen";
+}
+
+Answer created(estimate::Store& store, std::string_view body) {
+  Estimate fresh;
+  fresh.date = store.today();
+  std::string error;
+  if (!estimate::read_estimate(body, fresh, error)) return error_answer(400, error);
+  if (std::string reason = too_large(fresh); !reason.empty()) return error_answer(400, reason);
+  return estimate_answer(201, store.create(fresh));
+}
+
+Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
+  std::optional<Estimate> edited = store.find(id);
+  if (!edited) return not_found(id);
+  std::int64_t revision = 0;
+  std::string error;
+  if (!estimate::read_estimate(body, *edited, error, &revision)) return error_answer(400, error);
+  if (std::string reason = too_large(*edited); !reason.empty()) return error_answer(400, reason);
+  switch (store.save(*edited, revision)) {
+    case estimate::Saved::saved:
+      return estimate_answer(200, *edited);
+    case estimate::Saved::missing:
+      return not_found(id);
+    case estimate::Saved::conflict:
+      break;
+  }
+  json conflict = {{"error", "the estimate was changed by someone else since revision " +
+                                 std::to_string(revision) + ": it is now at revision " +
+                                 std::to_string(edited->revision)},
+                   {"estimate", estimate::estimate_json(*edited, estimate::figures_of(*edited))}};
+  return json_answer(409, conflict);
+}
+
+Answer removed(estimate::Store& store, std::int64_t id) {
+  if (!store.remove(id)) return not_found(id);
+  return json_answer(200, {{"deleted", id}});
+}
+
+// Runs `serve` on the store; a failure of the database is the server's, 500.
+template <typename Serve>
+Route store_route(EstimateStore* estimates, std::string_view method, Serve serve) {
+  Route route;
+  route.from_page = method != "GET";
+  route.on_pool = true;
+  route.compute = [estimates, serve](std::string_view body) {
+    if (estimates == nullptr || !estimates->store)
+      return error_answer(404, "this server keeps no estimates");
+    try {
+      return serve(*estimates->store, body);
+    } catch (const estimate::StoreError& failure) {
+      return error_answer(500, failure.what());
+    }
+  };
+  return route;
+}
+
+Route list_route(EstimateStore* estimates, std::string_view method, std::string_view target) {
+  if (method == "POST")
+    return store_route(estimates, method, [](estimate::Store& store, std::string_view body) {
+      return created(store, body);
+    });
+  if (method != "GET") return wrong_method(method, "/api/estimates", "GET, POST");
+  std::optional<std::string> search = search_of(target);
+  if (!search) return refused(400, "the query's q has a broken %-escape");
+  return store_route(estimates, method,
+                     [search = *search](estimate::Store& store, std::string_view) {
+                       return listed(store, search);
+                     });
+}
+
+Route estimate_path_route(EstimateStore* estimates, std::string_view method, std::string_view path,
+                          std::int64_t id) {
+  if (method == "GET")
+    return store_route(estimates, method, [id](estimate::Store& store, std::string_view) {
+      std::optional<Estimate> stored = store.find(id);
+      return stored ? estimate_answer(200, *stored) : not_found(id);
+    });
+  if (method == "PUT")
+    return store_route(estimates, method, [id](estimate::Store& store, std::string_view body) {
+      return saved(store, id, body);
+    });
+  if (method == "DELETE")
+    return store_route(estimates, method, [id](estimate::Store& store, std::string_view) {
+      return removed(store, id);
+    });
+  return wrong_method(method, path, "GET, PUT, DELETE");
+}
+
+}  // namespace
+
+std::shared_ptr<EstimateStore> open_estimate_store(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "no file for the estimates: give one with --data FILE";
+    return nullptr;
+  }
+  auto opened = std::make_shared<EstimateStore>();
+  opened->store = estimate::Store::open(path, error);
+  if (!opened->store) return nullptr;
+  return opened;
+}
+
+bool estimate_route(EstimateStore* store, std::string_view method, std::string_view target,
+                    Route& route) {
+  constexpr std::string_view kList = "/api/estimates";
+  std::string_view path = target.substr(0, target.find('?'));
+  if (path == kList) {
+    route = list_route(store, method, target);
+    return true;
+  }
+  if (!path.starts_with(std::string(kList) + "/")) return false;
+  std::string_view rest = path.substr(kList.size() + 1);
+  std::string_view digits = rest.substr(0, rest.find('/'));
+  std::optional<std::int64_t> id = id_of(digits);
+  if (!id) return false;
+  std::string_view after = rest.substr(digits.size());
+  if (after.empty()) {
+    route = estimate_path_route(store, method, path, *id);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace roof::web
