@@ -68,7 +68,7 @@ bool read_row(const json& object, std::size_t index, EstimateRow& row, std::stri
     error = where + "shape must name a shape, as ROOFCALC takes it";
     return false;
   }
-  row.shape = shape->get<std::string>();
+  row.shape = find_shape(shape->get<std::string>())->name;  // as ROOFCALC names it
   auto values = object.find("values");
   if (values != object.end()) {
     if (!values->is_array() || values->size() > kMaxColumns) {

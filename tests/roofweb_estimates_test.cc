@@ -1,17 +1,22 @@
 // ROOFWEB's estimates as a whole program, on a database file of the test's own: made, edited,
 // reopened after a restart and deleted over HTTP; two clients on one estimate; saves that were
 // answered before the server was killed; the files that it refuses to start on.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -320,6 +325,250 @@ TEST(RoofWebEstimates, DoesNotStartOnAFileItRefusesAndLeavesItAsItWas) {
     EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
     EXPECT_EQ(refused.out, "") << c.file;
     EXPECT_EQ(bytes_of(c.file), c.bytes) << c.file;
+  }
+}
+
+// An estimate of two shapes and a failing row, priced by hand: 7.613 x 1 x 3500 = 26645.5 → 26646;
+// 20.420 x 2 x 1001 = 40880.84 → 40881; the failing row 0; tax 10 % of 67527 = 6752.7 → 6752.
+const json kPriced = {
+    {"name", "山田邸, 屋根"},
+    {"client", "山田工務店"},
+    {"rows",
+     {{{"shape", "CONEFULL"},
+       {"values", {"3000", "1200", "90"}},
+       {"label", "北棟"},
+       {"unit_price", 3500}},
+      {{"shape", "CAPFULL"},
+       {"values", {"5000", "1000", "0.05", "90"}},
+       {"label", "南棟"},
+       {"count", 2},
+       {"unit_price", 1001}},
+      {{"shape", "CONEFULL"}, {"values", {"1000", "100", "360"}}, {"label", "\"蔵\""}}}}};
+
+// The head of the answer to GET `path`, as the server sent it.
+std::string raw_head(const Server& server, const std::string& path) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(server.port));
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  std::string answer;
+  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    std::string request = "GET " + path +
+                          " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port) +
+                          "\r\nConnection: close\r\n\r\n";
+    send(s, request.data(), request.size(), MSG_NOSIGNAL);
+    char block[4096];
+    ssize_t n;
+    while (answer.find("\r\n\r\n") == std::string::npos &&
+           (n = recv(s, block, sizeof block, 0)) > 0)
+      answer.append(block, static_cast<std::size_t>(n));
+  }
+  close(s);
+  return answer.substr(0, answer.find("\r\n\r\n") + 2);
+}
+
+// ROOFCALC --format csv on the rows of `shape` in `priced`, each on the line of its number in the
+// estimate, the other lines comments.
+std::string roofcalcs_csv(const json& priced, const std::string& shape) {
+  std::string lines;
+  for (const json& row : priced["rows"]) {
+    if (row["shape"] != shape) {
+      lines += "#\n";
+      continue;
+    }
+    for (std::size_t i = 0; i < row["values"].size(); ++i)
+      lines += (i > 0 ? ", " : "") + row["values"][i].get<std::string>();
+    lines += "\n";
+  }
+  std::string input = temp_dir() + "/" + shape + ".txt";
+  std::ofstream(input, std::ios::binary) << lines;
+  roof_test::Run r;
+  r.program = "/bin/sh";
+  r.of_the_suite = false;
+  r.input = "exec " + shell_words("./ROOFCALC") + " " + shape + " --format csv < " + input + "\n";
+  return run(r).out;
+}
+
+TEST(RoofWebEstimates, TheCsvHasAByteOrderMarkTheTableAndRoofCalcsRows) {
+  Server server(temp_dir() + "/csv.sqlite");
+  Reply made = post(server, kPriced);
+  ASSERT_EQ(made.status, 201) << made.text;
+  std::int64_t id = made.body["id"];
+  httplib::Client c = server.client();
+  httplib::Result r = c.Get(("/api/estimates/" + std::to_string(id) + "/export.csv").c_str());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->get_header_value("Content-Type"), "text/csv; charset=utf-8");
+  // The head as it came: the client would decode the %-escapes.
+  std::string head = raw_head(server, "/api/estimates/" + std::to_string(id) + "/export.csv");
+  EXPECT_NE(
+      head.find("\r\nContent-Disposition: attachment; filename=\"estimate-" + std::to_string(id) +
+                ".csv\"; filename*=UTF-8''%E5%B1%B1%E7%94%B0%E9%82%B8%2C%20%E5%B1%8B%E6%A0%B9"
+                ".csv\r\n"),
+      std::string::npos)
+      << head;
+  std::string date = made.body["date"];
+  std::string table =
+      "\xEF\xBB\xBF"
+      "見積,\"山田邸, 屋根\"\r\n客先,山田工務店\r\n現場,\r\n日付," +
+      date +
+      "\r\n備考,\r\n税率(%),10\r\n\r\n"
+      "No,名称,形状,面積(m2),数量,単価(円/m2),金額(円)\r\n"
+      "1,北棟,CONEFULL,7.613,1,3500,26646\r\n"
+      "2,南棟,CAPFULL,20.420,2,1001,40881\r\n"
+      "3,\"\"\"蔵\"\"\",CONEFULL,,1,0,0\r\n"
+      "小計,,,,,,67527\r\n消費税,,,,,,6752\r\n合計,,,,,,74279\r\n";
+  ASSERT_EQ(r->body.substr(0, table.size()), table);
+  std::string cone = roofcalcs_csv(kPriced, "CONEFULL"), cap = roofcalcs_csv(kPriced, "CAPFULL");
+  EXPECT_NE(cone.find("\r\n1,3,,"), std::string::npos) << cone;  // the failing row, line 3
+  EXPECT_EQ(r->body.substr(table.size()), "\r\nCONEFULL\r\n" + cone + "\r\nCAPFULL\r\n" + cap);
+}
+
+// What the test reads of a cell of a sheet: its formula, its value, and its text when it has one.
+struct Cell {
+  std::string formula, value, text;
+};
+
+std::string xml_text(std::string_view escaped) {
+  std::string out;
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] != '&') {
+      out.push_back(escaped[i]);
+      continue;
+    }
+    std::size_t end = escaped.find(';', i);
+    std::string_view entity = escaped.substr(i, end - i + 1);
+    out += entity == "&amp;"    ? "&"
+           : entity == "&lt;"   ? "<"
+           : entity == "&gt;"   ? ">"
+           : entity == "&quot;" ? "\""
+                                : "'";
+    i = end;
+  }
+  return out;
+}
+
+// The text between <tag...> and </tag> in `xml` from `from`, or "".
+std::string inner(std::string_view xml, const std::string& tag) {
+  std::size_t open = xml.find("<" + tag);
+  if (open == std::string_view::npos) return {};
+  std::size_t start = xml.find('>', open) + 1;
+  return xml_text(xml.substr(start, xml.find("</" + tag + ">", start) - start));
+}
+
+std::string attribute(std::string_view element, const std::string& name) {
+  std::size_t at = element.find(" " + name + "=\"");
+  if (at == std::string_view::npos) return {};
+  at += name.size() + 3;
+  return std::string(element.substr(at, element.find('"', at) - at));
+}
+
+// The cells of a sheet's XML by reference ("G8"), shared strings resolved.
+std::map<std::string, Cell> cells_of(const std::string& sheet, const std::string& strings_xml) {
+  std::vector<std::string> strings;
+  for (std::size_t at = 0; (at = strings_xml.find("<si>", at)) != std::string::npos; ++at)
+    strings.push_back(inner(strings_xml.substr(at, strings_xml.find("</si>", at) - at), "t"));
+  std::map<std::string, Cell> cells;
+  for (std::size_t at = 0; (at = sheet.find("<c ", at)) != std::string::npos; ++at) {
+    std::size_t head_end = sheet.find('>', at);
+    std::string_view head(sheet.data() + at, head_end - at);
+    std::string_view body;
+    if (sheet[head_end - 1] != '/')
+      body = std::string_view(sheet).substr(head_end, sheet.find("</c>", head_end) - head_end);
+    Cell cell{inner(body, "f"), inner(body, "v"), ""};
+    if (attribute(head, "t") == "s") cell.text = strings.at(std::stoul(cell.value));
+    cells[attribute(head, "r")] = cell;
+  }
+  return cells;
+}
+
+// A sheet's name of the column numbered from 0: A, ..., Z, AA, ...
+std::string column_name(int column) {
+  std::string name;
+  for (++column; column > 0; column = (column - 1) / 26)
+    name.insert(name.begin(), static_cast<char>('A' + (column - 1) % 26));
+  return name;
+}
+
+// A part of the workbook, read with unzip.
+std::string part_of(const std::string& book, const std::string& part) {
+  roof_test::Run r;
+  r.program = "/bin/sh";
+  r.of_the_suite = false;
+  r.input = "exec unzip -p '" + book + "' '" + part + "'\n";
+  return run(r).out;
+}
+
+TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape) {
+  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  Server server(temp_dir() + "/xlsx.sqlite");
+  Reply made = post(server, kPriced);
+  std::int64_t id = made.body["id"];
+  httplib::Client c = server.client();
+  httplib::Result r = c.Get(("/api/estimates/" + std::to_string(id) + "/export.xlsx").c_str());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200);
+  EXPECT_EQ(r->get_header_value("Content-Type"),
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+  std::string book = temp_dir() + "/estimate.xlsx";
+  std::ofstream(book, std::ios::binary) << r->body;
+  std::string workbook = part_of(book, "xl/workbook.xml"),
+              strings = part_of(book, "xl/sharedStrings.xml");
+  EXPECT_NE(workbook.find("<sheet name=\"見積\" sheetId=\"1\""), std::string::npos) << workbook;
+  EXPECT_NE(workbook.find("<sheet name=\"CONEFULL\" sheetId=\"2\""), std::string::npos);
+  EXPECT_NE(workbook.find("<sheet name=\"CAPFULL\" sheetId=\"3\""), std::string::npos);
+
+  auto sheet = cells_of(part_of(book, "xl/worksheets/sheet1.xml"), strings);
+  EXPECT_EQ(sheet["B1"].text, "山田邸, 屋根");
+  EXPECT_EQ(sheet["B2"].text, "山田工務店");
+  EXPECT_EQ(sheet["G7"].text, "金額(円)");
+  struct Row {
+    const char* label;
+    const char* area;
+    const char* count;
+    const char* price;
+    const char* amount;
+  } rows[] = {{"北棟", "7.613", "1", "3500", "26646"},
+              {"南棟", "20.42", "2", "1001", "40881"},
+              {"\"蔵\"", "", "1", "0", "0"}};
+  for (int i = 0; i < 3; ++i) {
+    std::string n = std::to_string(8 + i);
+    EXPECT_EQ(sheet["B" + n].text, rows[i].label) << n;
+    EXPECT_EQ(sheet["D" + n].value, rows[i].area) << n;
+    EXPECT_EQ(sheet["E" + n].value, rows[i].count) << n;
+    EXPECT_EQ(sheet["F" + n].value, rows[i].price) << n;
+    EXPECT_EQ(sheet["G" + n].formula, "ROUND(D" + n + "*E" + n + "*F" + n + ",0)");
+    EXPECT_EQ(sheet["G" + n].value, rows[i].amount) << n;
+  }
+  EXPECT_EQ(sheet["F12"].text, "小計");
+  EXPECT_EQ(sheet["G12"].formula, "SUM(G8:G11)");
+  EXPECT_EQ(sheet["G12"].value, "67527");
+  EXPECT_EQ(sheet["E13"].value, "10");
+  EXPECT_EQ(sheet["G13"].formula, "ROUNDDOWN(G12*E13/100,0)");
+  EXPECT_EQ(sheet["G13"].value, "6752");
+  EXPECT_EQ(sheet["G14"].formula, "G12+G13");
+  EXPECT_EQ(sheet["G14"].value, "74279");
+
+  // Each shape's sheet holds ROOFCALC's csv, cell for cell: the printed values as text, the full
+  // ones as numbers.
+  const char* shapes[] = {"CONEFULL", "CAPFULL"};
+  for (int s = 0; s < 2; ++s) {
+    auto cells =
+        cells_of(part_of(book, "xl/worksheets/sheet" + std::to_string(s + 2) + ".xml"), strings);
+    std::istringstream csv(roofcalcs_csv(kPriced, shapes[s]));
+    std::string line;
+    for (int row = 1; std::getline(csv, line); ++row) {
+      if (line.ends_with('\r')) line.pop_back();
+      std::istringstream fields(line);
+      std::string field;
+      for (int column = 0; std::getline(fields, field, ','); ++column) {
+        std::string reference = column_name(column);
+        const Cell& cell = cells[reference + std::to_string(row)];
+        EXPECT_EQ(cell.text.empty() ? cell.value : cell.text, field)
+            << shapes[s] << " " << reference << row;
+      }
+    }
   }
 }
 

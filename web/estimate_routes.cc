@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "estimate/arithmetic.h"
+#include "estimate/csv_export.h"
 #include "estimate/estimate_json.h"
 #include "estimate/figures.h"
 #include "estimate/store.h"
+#include "estimate/xlsx_export.h"
 
 namespace roof::web {
 
@@ -122,6 +124,46 @@ Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
   return json_answer(409, conflict);
 }
 
+// The name of a file to save, percent-encoded for filename*=UTF-8''.
+std::string encoded_name(const std::string& name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : name) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+// A download: estimate-7.csv, or the estimate's own name where the browser takes UTF-8.
+Answer download(std::string media_type, std::string body, const Estimate& stored,
+                const char* extension) {
+  std::string file = "estimate-" + std::to_string(stored.id) + extension;
+  std::string disposition = "attachment; filename=\"" + file + "\"";
+  if (!stored.name.empty())
+    disposition += "; filename*=UTF-8''" + encoded_name(stored.name + extension);
+  return {200, std::move(media_type), std::move(body), {{"Content-Disposition", disposition}}};
+}
+
+Answer exported(estimate::Store& store, std::int64_t id, bool xlsx) {
+  std::optional<Estimate> stored = store.find(id);
+  if (!stored) return not_found(id);
+  estimate::Figures figures = estimate::figures_of(*stored);
+  if (!xlsx)
+    return download("text/csv; charset=utf-8", estimate::csv_export(*stored, figures), *stored,
+                    ".csv");
+  std::optional<std::string> book = estimate::xlsx_export(*stored, figures);
+  if (!book) return error_answer(500, "the workbook could not be made: no room for it");
+  return download("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+                  std::move(*book), *stored, ".xlsx");
+}
+
 Answer removed(estimate::Store& store, std::int64_t id) {
   if (!store.remove(id)) return not_found(id);
   return json_answer(200, {{"deleted", id}});
@@ -208,7 +250,15 @@ bool estimate_route(EstimateStore* store, std::string_view method, std::string_v
     route = estimate_path_route(store, method, path, *id);
     return true;
   }
-  return false;
+  if (after != "/export.csv" && after != "/export.xlsx") return false;
+  if (method != "GET") {
+    route = wrong_method(method, path, "GET");
+    return true;
+  }
+  route = store_route(store, method,
+                      [id = *id, xlsx = after == "/export.xlsx"](
+                          estimate::Store& s, std::string_view) { return exported(s, id, xlsx); });
+  return true;
 }
 
 }  // namespace roof::web

@@ -1,0 +1,142 @@
+#include "estimate/xlsx_export.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "calc/shape_table.h"
+#include "estimate/arithmetic.h"
+
+namespace roof::estimate {
+namespace {
+
+constexpr int kFirstRow = 7;  // of the rows' table, from 0: row 8 as a spreadsheet counts
+
+std::string cell(int row, int column) {
+  std::string reference(1, static_cast<char>('A' + column));
+  reference.append(std::to_string(row + 1));
+  return reference;
+}
+
+void write_fields(lxw_worksheet* sheet, const Estimate& estimate, lxw_format* bold) {
+  const std::pair<const char*, const std::string*> fields[] = {{"見積", &estimate.name},
+                                                               {"客先", &estimate.client},
+                                                               {"現場", &estimate.site},
+                                                               {"日付", &estimate.date},
+                                                               {"備考", &estimate.notes}};
+  int row = 0;
+  for (const auto& [name, value] : fields) {
+    worksheet_write_string(sheet, row, 0, name, bold);
+    worksheet_write_string(sheet, row++, 1, value->c_str(), nullptr);
+  }
+  const char* heads[] = {"No", "名称", "形状", "面積(m2)", "数量", "単価(円/m2)", "金額(円)"};
+  for (int column = 0; column < 7; ++column)
+    worksheet_write_string(sheet, kFirstRow - 1, column, heads[column], bold);
+}
+
+void write_table(lxw_worksheet* sheet, const Estimate& estimate, const Figures& figures,
+                 lxw_format* bold) {
+  write_fields(sheet, estimate, bold);
+  int rows = static_cast<int>(estimate.rows.size());
+  for (int i = 0; i < rows; ++i) {
+    const EstimateRow& row = estimate.rows[i];
+    int r = kFirstRow + i;
+    worksheet_write_number(sheet, r, 0, i + 1, nullptr);
+    worksheet_write_string(sheet, r, 1, row.label.c_str(), nullptr);
+    worksheet_write_string(sheet, r, 2, row.shape.c_str(), nullptr);
+    if (!figures.rows[i].failed)
+      worksheet_write_number(sheet, r, 3, *thousandths_of(figures.rows[i].area) / 1000.0, nullptr);
+    worksheet_write_number(sheet, r, 4, static_cast<double>(row.count), nullptr);
+    worksheet_write_number(sheet, r, 5, static_cast<double>(row.unit_price), nullptr);
+    std::string amount = "=ROUND(" + cell(r, 3) + "*" + cell(r, 4) + "*" + cell(r, 5) + ",0)";
+    worksheet_write_formula_num(sheet, r, 6, amount.c_str(), nullptr,
+                                static_cast<double>(figures.rows[i].amount));
+  }
+  // A blank row between the rows and the sum: the sum's range is never empty, nor its own cell.
+  int sum = kFirstRow + rows + 1;
+  worksheet_write_string(sheet, sum, 5, "小計", bold);
+  std::string subtotal = "=SUM(" + cell(kFirstRow, 6) + ":" + cell(sum - 1, 6) + ")";
+  worksheet_write_formula_num(sheet, sum, 6, subtotal.c_str(), nullptr,
+                              static_cast<double>(figures.subtotal));
+  worksheet_write_string(sheet, sum + 1, 3, "税率(%)", bold);
+  worksheet_write_number(sheet, sum + 1, 4, static_cast<double>(estimate.tax_rate), nullptr);
+  worksheet_write_string(sheet, sum + 1, 5, "消費税", bold);
+  std::string tax = "=ROUNDDOWN(" + cell(sum, 6) + "*" + cell(sum + 1, 4) + "/100,0)";
+  worksheet_write_formula_num(sheet, sum + 1, 6, tax.c_str(), nullptr,
+                              static_cast<double>(figures.tax));
+  worksheet_write_string(sheet, sum + 2, 5, "合計", bold);
+  std::string total = "=";
+  total.append(cell(sum, 6)).append("+").append(cell(sum + 1, 6));
+  worksheet_write_formula_num(sheet, sum + 2, 6, total.c_str(), nullptr,
+                              static_cast<double>(figures.total));
+  worksheet_set_column(sheet, 0, 0, 8, nullptr);
+  worksheet_set_column(sheet, 1, 6, 14, nullptr);
+}
+
+// The rows of one shape under ROOFCALC's csv header.
+void write_shape(lxw_worksheet* sheet, const Shape& shape, const Estimate& estimate,
+                 const Figures& figures) {
+  std::vector<std::string> heads = {"file", "line"};
+  for (const Column& c : shape.columns) {
+    heads.push_back(c.symbol);
+    heads.push_back(std::string(c.symbol) + "_value");
+  }
+  heads.push_back("error_column");
+  heads.push_back("error");
+  for (std::size_t column = 0; column < heads.size(); ++column)
+    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column), heads[column].c_str(),
+                           nullptr);
+  int r = 1;
+  for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
+    if (estimate.rows[i].shape != shape.name) continue;
+    const nlohmann::json& result = figures.rows[i].result;
+    for (std::size_t column = 0; column < heads.size(); ++column) {
+      auto found = result.find(heads[column]);
+      if (found == result.end()) continue;
+      auto c = static_cast<lxw_col_t>(column);
+      if (found->is_string())
+        worksheet_write_string(sheet, r, c, found->get<std::string>().c_str(), nullptr);
+      else if (found->is_number())
+        worksheet_write_number(sheet, r, c, found->get<double>(), nullptr);
+    }
+    ++r;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> xlsx_export(const Estimate& estimate, const Figures& figures) {
+  std::string path = (std::filesystem::temp_directory_path() / "roofweb-xlsx-XXXXXX").string();
+  int descriptor = mkstemp(path.data());
+  if (descriptor < 0) return std::nullopt;
+  close(descriptor);
+  lxw_workbook* book = workbook_new(path.c_str());
+  if (book == nullptr) {
+    std::filesystem::remove(path);
+    return std::nullopt;
+  }
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  write_table(workbook_add_worksheet(book, "見積"), estimate, figures, bold);
+  std::vector<std::string> shapes;
+  for (const EstimateRow& row : estimate.rows)
+    if (std::find(shapes.begin(), shapes.end(), row.shape) == shapes.end())
+      shapes.push_back(row.shape);
+  for (const std::string& name : shapes)
+    if (const Shape* shape = find_shape(name))
+      write_shape(workbook_add_worksheet(book, shape->name), *shape, estimate, figures);
+  lxw_error made = workbook_close(book);
+  std::ostringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  std::filesystem::remove(path);
+  if (made != LXW_NO_ERROR) return std::nullopt;
+  return bytes.str();
+}
+
+}  // namespace roof::estimate
