@@ -498,6 +498,22 @@ describe('the page', () => {
     await p.close();
   });
 
+  // The server on the office network refuses an address without its key: the page says which to open.
+  for (const [status, message] of [
+    [401, 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。'],
+    [503, 'サーバーに接続できません: busy']]) {
+    test(`says why it cannot start when the shapes are refused with ${status}`, async () => {
+      const p = await browser.browser.newPage();
+      await p.setRequestInterception(true);
+      p.on('request', (request) => (request.url().endsWith('/api/shapes')
+        ? request.respond({status, contentType: 'application/json', body: '{"error":"busy"}'}) : request.continue()));
+      await p.goto(server.url);
+      await p.waitForSelector('#page-message:not([hidden])');
+      assert.equal(await p.$eval('#page-message', (m) => m.textContent), message);
+      await p.close();
+    });
+  }
+
   test('asks no other host, and for nothing that is missing', () => {
     assert.deepEqual(foreignRequests, []);
     assert.deepEqual(failedRequests, []);

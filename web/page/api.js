@@ -18,9 +18,10 @@ async function failure(response) {
   }
 }
 
+// The shapes; a refusal is thrown with its status (401: the address lacks the server's key).
 export async function fetchShapes() {
   const response = await fetch('/api/shapes');
-  if (!response.ok) throw new Error(await failure(response));
+  if (!response.ok) throw Object.assign(new Error(await failure(response)), {status: response.status});
   return (await response.json()).shapes;
 }
 

@@ -10,7 +10,14 @@ import {createSaver} from './saver.js';
 
 const $ = (id) => document.getElementById(id);
 
-const shapeList = await fetchShapes();
+// Without the shapes the page can do nothing: it says why, and what to open instead.
+const shapeList = await fetchShapes().catch((error) => {
+  $('page-message').textContent = error.status === 401
+      ? 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。'
+      : `サーバーに接続できません: ${error.message}`;
+  $('page-message').hidden = false;
+  throw error;
+});
 const shapes = new Map(shapeList.map((s) => [s.name, s]));
 let open = null;     // the estimate open, as the server last answered it, or null
 let theirs = null;   // after a conflict, the version that someone else saved
