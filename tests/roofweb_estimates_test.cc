@@ -127,11 +127,14 @@ TEST(RoofWebEstimates, AreMadeEditedKeptAcrossARestartAndDeleted) {
 
     json edited = made.body;
     edited["site"] = "横浜市";
-    edited["rows"] = {kNorth};
+    json north = kNorth;
+    north["shape"] = "conefull";  // as ROOFCALC takes it, in any case
+    edited["rows"] = {north};
     edited["total"] = 1;  // computed: ignored
     Reply saved = put(server, id, edited);
     ASSERT_EQ(saved.status, 200) << saved.text;
     EXPECT_EQ(saved.body["revision"], 2);
+    EXPECT_EQ(saved.body["rows"][0]["shape"], "CONEFULL");
     EXPECT_EQ(saved.body["rows"][0]["area"], "7.613");
     EXPECT_EQ(saved.body["rows"][0]["amount"], 53291);  // 7.613 x 2 x 3500
     EXPECT_EQ(saved.body["total"], 53291 + 5329);

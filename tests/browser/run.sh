@@ -10,5 +10,8 @@ skip() {
 command -v node >/dev/null || skip "node is not installed (apt-get install nodejs)"
 [ -x "${ROOF_CHROMIUM:-/usr/bin/chromium}" ] || skip "chromium is not installed (apt-get install chromium)"
 [ -d node_modules/puppeteer-core ] || skip "puppeteer-core is not installed (npm ci in tests/browser)"
-ROOF_BIN_DIR="$1" ROOF_SCREENSHOT_DIR="$2" ROOF_DRAWING_SCREENSHOT_DIR="$3" \
-  exec node --test roofweb.test.mjs estimates.test.mjs drawing.test.mjs
+# A ROOFWEB started without --data keeps its estimates in the user's data folder: the tests' own.
+data=$(mktemp -d) || exit 1
+trap 'rm -rf "$data"' EXIT
+ROOF_BIN_DIR="$1" ROOF_SCREENSHOT_DIR="$2" ROOF_DRAWING_SCREENSHOT_DIR="$3" XDG_DATA_HOME="$data" \
+  node --test roofweb.test.mjs estimates.test.mjs drawing.test.mjs
