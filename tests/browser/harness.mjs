@@ -11,18 +11,22 @@ export const shotDir = process.env.ROOF_SCREENSHOT_DIR ?? join(tmpdir(), 'roofwe
 export const drawingShotDir = process.env.ROOF_DRAWING_SCREENSHOT_DIR ?? join(tmpdir(), 'roofweb-drawings');
 const chromium = process.env.ROOF_CHROMIUM ?? '/usr/bin/chromium';
 
-// ROOFWEB on a free port of 127.0.0.1, its database in a folder of its own, never the user's;
-// resolves with its address and a stop function.
+// ROOFWEB on a free port of 127.0.0.1, opening no browser of its own, its estimates in a database
+// of its own that is removed when it stops; resolves with its address and a stop function.
 export function startServer() {
-  const data = join(mkdtempSync(join(tmpdir(), 'roofweb-data-')), 'estimates.sqlite');
-  const server = spawn(join(binDir, 'ROOFWEB'), ['--port', '0', '--no-browser', '--data', data],
-                       {stdio: ['ignore', 'pipe', 'inherit']});
+  const folder = mkdtempSync(join(tmpdir(), 'roofweb-data-'));
+  const args = ['--port', '0', '--no-browser', '--data', join(folder, 'estimates.sqlite')];
+  const server = spawn(join(binDir, 'ROOFWEB'), args, {stdio: ['ignore', 'pipe', 'inherit']});
+  const stop = () => {
+    server.kill('SIGTERM');
+    rmSync(folder, {recursive: true, force: true});
+  };
   return new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (chunk) => {
       out += chunk;
       const found = out.match(/^ROOFWEB: (http:\/\/127\.0\.0\.1:\d+\/)$/m);
-      if (found) resolve({url: found[1], stop: () => server.kill('SIGTERM')});
+      if (found) resolve({url: found[1], stop});
     });
     server.on('exit', (code) => reject(new Error(`ROOFWEB ended (${code}) before its address: ${out}`)));
   });
@@ -73,3 +77,54 @@ export const run = (command, args) => execFileSync(command, args, {encoding: 'ut
 export const pdfToolsMissing = ['pdfinfo', 'pdftotext', 'pdftoppm']
   .filter((tool) => spawnSync('sh', ['-c', `command -v ${tool}`]).status !== 0)
   .map((tool) => `${tool} is not installed here (poppler-utils)`)[0] ?? false;
+
+// The server's API as the page's own origin asks it: [status, answer as JSON].
+export async function api(server, method, path, body) {
+  const init = {method, headers: {Origin: new URL(server.url).origin}};
+  if (body !== undefined) {
+    init.headers['Content-Type'] = 'application/json';
+    init.body = JSON.stringify(body);
+  }
+  const response = await fetch(new URL(path, server.url), init);
+  return [response.status, await response.json()];
+}
+
+// A row's amount worked by hand from its printed area: thousandths of m2 × count × yen per m2,
+// rounded half up to whole yen.
+export function amountOf(area, count, unitPrice) {
+  const [whole, fraction = ''] = area.split('.');
+  const thousandths = BigInt(whole) * 1000n + BigInt(fraction.padEnd(3, '0'));
+  return Number((thousandths * BigInt(count) * BigInt(unitPrice) + 500n) / 1000n);
+}
+
+// Tax and total of a sum before tax, the tax rounded down to whole yen.
+export const totalsOf = (subtotal, taxRate) => {
+  const tax = Math.floor((subtotal * taxRate) / 100);
+  return {subtotal, tax, total: subtotal + tax};
+};
+
+// Whole yen as the page and the quote write them.
+export const yen = (n) => n.toLocaleString('ja-JP');
+
+// Waits for the page to show its estimate saved, with the server's figures for what it shows. Polled
+// by time: a page behind another draws no frames.
+export const whenSaved = (p) => p.waitForFunction(() => document.querySelector('#save-state').dataset.state === 'saved' &&
+    !document.querySelector('#job-table').classList.contains('stale'), {polling: 100});
+
+// The totals under the estimate's roofs as the page shows them: [name, figure].
+export const shownTotals = (p) => p.$$eval('#job-table tfoot tr', (rows) => rows.map(
+    (r) => [r.cells[0].textContent, r.cells[1].textContent]));
+
+// The totals as the page should show them.
+export const totalsText = ({subtotal, tax, total}, taxRate = 10) =>
+  [['小計', yen(subtotal)], [`消費税 (${taxRate} %)`, yen(tax)], ['合計', yen(total)]];
+
+// The id of the estimate open in the page, from its address.
+export const openId = async (p) => Number((await p.evaluate(() => location.hash)).match(/^#estimate-(\d+)$/)?.[1]);
+
+// Types `text` into the field, in place of what it held.
+export async function retype(p, selector, text) {
+  await p.click(selector, {clickCount: 3});
+  await p.keyboard.press('Backspace');
+  if (text) await p.type(selector, text);
+}

@@ -1,16 +1,18 @@
 // ROOFWEB's page in Debian's chromium: each shape filled from a worked example and checked against
-// ROOFCALC, its refusals in Japanese, the job with its total, csv and input file, the keyboard, a
-// narrow and a zoomed window, and the printed pages.
+// ROOFCALC, its refusals in Japanese, the estimate with its priced roofs and totals, saved in the
+// server, its csv and input file, the keyboard, a narrow and a zoomed window, and the printed
+// quote and roofs.
 import assert from 'node:assert/strict';
 import {mkdtempSync, readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {angles, computationFaults, endingDialog, misread, shapes} from './cases.mjs';
-import {columnsOf, pdfToolsMissing, printedLines, roofcalc, run, shotDir, startBrowser, startServer, svgTexts} from './harness.mjs';
+import {amountOf, api, columnsOf, openId, pdfToolsMissing, printedLines, retype, roofcalc, run, shotDir,
+        shownTotals, startBrowser, startServer, svgTexts, totalsOf, totalsText, whenSaved, yen} from './harness.mjs';
 
 let server, browser, page, catalogue;
-let addedArea = 0;  // the areas of the roofs added to the job, from ROOFCALC
+let addedAmount = 0;  // the amounts of the roofs added to the estimate, worked from ROOFCALC's areas
 const foreignRequests = [];
 const failedRequests = [];  // the page's requests that failed or were answered with an error
 const iconAnswers = [];     // the answers to the page's requests for its icon
@@ -88,7 +90,7 @@ describe('each shape', () => {
   });
 
   for (const shape of shapes) {
-    test(`${shape.name}: results, report, refusal and the job's total`, async () => {
+    test(`${shape.name}: results, report, refusal and the estimate's totals`, async () => {
       await chooseShape(shape.name);
       const labels = await page.$$eval('#fields label', (ls) => ls.map((l) => l.textContent));
       const inputs = catalogue.get(shape.name).columns.filter((c) => c.kind === 'input');
@@ -154,16 +156,22 @@ describe('each shape', () => {
       assert.match(await text('#drawing .drawing-note'), /図はありません/);
       await page.screenshot({path: join(shotDir, `${shape.name}-refused.png`), fullPage: true});
 
-      // Back to the worked example, added to the job: the total grows by its area.
+      // Back to the worked example, added to the estimate and priced: its area as ROOFCALC prints
+      // it, its amount and the totals as worked by hand from that area.
       await typeValues(shape.typed);
       const count = await page.$$eval('#job-table tbody tr', (r) => r.length);
       await page.click('#add');
       await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, count + 1);
+      const [roofs, unitPrice] = [count % 3 + 1, 2850 + 175 * count];
+      await retype(page, '#job-table tbody tr:last-child .count', String(roofs));
+      await retype(page, '#job-table tbody tr:last-child .unit-price', String(unitPrice));
+      await whenSaved(page);
       const area = results.filter((c) => c.unit === 'm2').at(-1).symbol;
-      assert.equal(await page.$eval('#job-table tbody tr:last-child td:nth-child(4)', (c) => c.textContent),
-                   expected[area]);
-      addedArea += expected[`${area}_value`];
-      assert.equal(await text('#job-total'), addedArea.toFixed(3));
+      const cells = await page.$eval('#job-table tbody tr:last-child', (r) => [...r.cells].map((c) => c.textContent));
+      assert.equal(cells[4], expected[area]);
+      assert.equal(cells[7], yen(amountOf(expected[area], roofs, unitPrice)));
+      addedAmount += amountOf(expected[area], roofs, unitPrice);
+      assert.deepEqual(await shownTotals(page), totalsText(totalsOf(addedAmount, 10)));
     });
   }
 
@@ -276,30 +284,56 @@ describe('values that mean something else', () => {
   });
 });
 
-describe('the job', () => {
-  test('lives in the browser: edited, removed, kept over a reload', async () => {
-    const rows = async () => page.$$eval('#job-table tbody tr', (r) => r.map((e) => e.cells[2].textContent));
-    const before = await rows();
-    assert.equal(before.length, shapes.length);
-    // Edit the third roof (CONEFULL): its values in the form, then changed.
+describe('the estimate', () => {
+  const rows = () => page.$$eval('#job-table tbody tr', (r) => r.map((e) => [...e.cells].slice(0, 8).map(
+      (c) => c.querySelector('input')?.value ?? c.textContent)));
+  const stored = async () => (await api(server, 'GET', `api/estimates/${await openId(page)}`))[1];
+
+  test('is saved in the server as it is edited: changed, removed, reopened after a reload', async () => {
+    assert.equal((await rows()).length, shapes.length);
+    // Its particulars, each saved as typed.
+    const particulars = {name: '山田邸 屋根', client: '山田工務店', site: '横浜市港北区', notes: '足場別途'};
+    for (const [name, value] of Object.entries(particulars)) await retype(page, `#estimate-${name}`, value);
+    await page.$eval('#estimate-date', (input) => {
+      input.value = '2027-01-15';
+      input.dispatchEvent(new Event('input', {bubbles: true}));
+    });
+    // Edit the third roof (CONEFULL): its values in the form, then changed; its label given.
     await page.click('#job-table tbody tr:nth-child(3) button:first-child');
     await page.waitForFunction(() => document.querySelector('#value-0')?.value === '3000');
     await typeValues(['1500', '600', '360']);
     await page.click('#add');
-    await page.waitForFunction(() => document.querySelector('#job-table tbody tr:nth-child(3)').cells[2].textContent
+    await page.waitForFunction(() => document.querySelector('#job-table tbody tr:nth-child(3)').cells[3].textContent
         === 'R=1500, H=600, A=360');
+    await retype(page, '#job-table tbody tr:nth-child(3) .label', '北棟');
     // Remove the first.
     await page.click('#job-table tbody tr:nth-child(1) button:nth-child(2)');
     await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, shapes.length - 1);
+    await whenSaved(page);
+    assert.equal(await text('#save-state'), '保存済み');
     const kept = await rows();
-    const total = await text('#job-total');
+    const totals = await shownTotals(page);
+    // What the server keeps is what the page shows, its figures from ROOFCALC's areas.
+    const estimate = await stored();
+    assert.deepEqual({name: estimate.name, client: estimate.client, site: estimate.site, notes: estimate.notes,
+                      date: estimate.date}, {...particulars, date: '2027-01-15'});
+    assert.deepEqual(estimate.rows.map((r) => r.label), ['', '北棟', ...Array(shapes.length - 3).fill('')]);
+    assert.deepEqual(kept.map((r) => r[4]), estimate.rows.map((r) => {
+      const areas = catalogue.get(r.shape).columns.filter((c) => c.unit === 'm2');
+      return JSON.parse(roofcalc(r.shape, 'json', [r.values]))[areas.at(-1).symbol];
+    }));
+    assert.deepEqual(totals, totalsText(totalsOf(estimate.rows.reduce(
+        (sum, r) => sum + amountOf(r.area, r.count, r.unit_price), 0), 10)));
+    await page.screenshot({path: join(shotDir, 'estimate.png'), fullPage: true});
     // Reloaded once its printed pages are made: a request cut off by the reload is never seen to end.
     await settle();
     await page.reload({waitUntil: 'networkidle0'});
     await page.waitForSelector('#job-table tbody tr');
     assert.deepEqual(await rows(), kept);
-    assert.equal(await text('#job-total'), total);
-    assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('roofweb.job')).length), kept.length);
+    assert.deepEqual(await shownTotals(page), totals);
+    assert.equal(await page.$eval('#estimate-client', (i) => i.value), particulars.client);
+    assert.equal(await text('#estimate-title'), `見積：${particulars.name}`);
+    assert.equal(await page.evaluate(() => localStorage.getItem('roofweb.job')), null);
   });
 
   test('downloads as ROOFCALC\'s csv, shape by shape', async () => {
@@ -312,13 +346,27 @@ describe('the job', () => {
       await new Promise((r) => setTimeout(r, 100));
     }
     assert.ok(file, 'no download');
-    const job = await page.evaluate(() => JSON.parse(localStorage.getItem('roofweb.job')));
+    const estimate = await stored();
     let expected = '';
     for (const shape of catalogue.keys()) {
-      const rows = job.filter((e) => e.shape === shape).map((e) => e.values);
+      const rows = estimate.rows.filter((e) => e.shape === shape).map((e) => e.values);
       if (rows.length) expected += roofcalc(shape, 'csv', rows);
     }
     assert.equal(readFileSync(join(folder, file), 'utf8'), expected);
+  });
+
+  test('links its exports, which the server answers', async () => {
+    const id = await openId(page);
+    const links = await page.$$eval('a[download]', (as) => as.map((a) => a.getAttribute('href')));
+    assert.deepEqual(links, [`/api/estimates/${id}/export.xlsx`, `/api/estimates/${id}/export.csv`]);
+    const answers = await page.evaluate(async (paths) => Promise.all(paths.map(async (path) => {
+      const response = await fetch(path);
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      return [response.status, response.headers.get('content-type'), [...bytes.slice(0, 3)]];
+    })), links);
+    assert.deepEqual(answers, [
+      [200, 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', [0x50, 0x4b, 0x03]],
+      [200, 'text/csv; charset=utf-8', [0xef, 0xbb, 0xbf]]]);
   });
 
   test('loads a ROOFCALC input file for the chosen shape', async () => {
@@ -331,34 +379,52 @@ describe('the job', () => {
     await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, count + 2);
     assert.equal(await text('#job-message'),
                  'north.txt: 4 .. 円　錐屋根 (円錐台形) を 2 件追加しました。\n5 行目: 上面半径 R2 は底面半径 R1 より小さくしてください。');
+    await whenSaved(page);
+    assert.equal((await stored()).rows.length, count + 2);
   });
 
-  test('prints one roof a page, then the list with its total', {skip: pdfToolsMissing}, async () => {
+  test('prints the quote, then one roof a page', {skip: pdfToolsMissing}, async () => {
+    await whenSaved(page);
     await settle();
-    const job = await page.evaluate(() => JSON.parse(localStorage.getItem('roofweb.job')));
-    await page.waitForFunction((n) => document.querySelectorAll('#print-pages .print-roof').length === n, {}, job.length);
+    const estimate = await stored();
+    await page.waitForFunction((n) => document.querySelectorAll('#print-pages .print-roof').length === n, {},
+                               estimate.rows.length);
     const pdf = join(mkdtempSync(join(tmpdir(), 'roofweb-pdf-')), 'job.pdf');
     await page.pdf({path: pdf, format: 'A4', preferCSSPageSize: true});
     const pages = Number(run('pdfinfo', [pdf]).match(/^Pages:\s+(\d+)/m)[1]);
-    assert.equal(pages, job.length + 1);
+    assert.equal(pages, estimate.rows.length + 1);
     const printed = run('pdftotext', ['-layout', pdf, '-']);
     const squeeze = (s) => s.replace(/\s+/g, ' ').trim();
     const pageTexts = printed.split('\f').map(squeeze);
-    job.forEach((entry, i) => {
-      for (const line of printedLines(roofcalc(entry.shape, 'report', [entry.values]))) {
-        if (line.trim()) assert.ok(pageTexts[i].includes(squeeze(line)), `page ${i + 1} lacks: ${line}`);
+    // The quote: its particulars, each row's area, count, unit price and amount, and the totals, as
+    // the server gave them.
+    const quote = printed.split('\f')[0].split('\n').map(squeeze);
+    assert.ok(quote.some((l) => l.replace(/ /g, '') === '見積書'), quote.join('\n'));
+    for (const line of [`件名 ${estimate.name}`, `客先 ${estimate.client}`, `現場 ${estimate.site}`, '日付 2027年1月15日']) {
+      assert.ok(quote.includes(line), `the quote lacks: ${line}`);
+    }
+    estimate.rows.forEach((row, i) => {
+      const shape = catalogue.get(row.shape);
+      const line = [`${i + 1}`, row.label, `${shape.number} .. ${shape.title}`, row.area, `${row.count}`,
+                    yen(row.unit_price), yen(row.amount)].filter(Boolean).join(' ');
+      assert.ok(quote.includes(squeeze(line)), `the quote lacks row ${i + 1}: ${line}`);
+    });
+    for (const line of totalsText(estimate)) assert.ok(quote.includes(line.join(' ')), `the quote lacks: ${line}`);
+    // Then each roof's page: its report and its drawing.
+    estimate.rows.forEach((row, i) => {
+      for (const line of printedLines(roofcalc(row.shape, 'report', [row.values]))) {
+        if (line.trim()) assert.ok(pageTexts[i + 1].includes(squeeze(line)), `page ${i + 2} lacks: ${line}`);
       }
     });
-    for (const [i, entry] of job.entries()) {
-      assert.deepEqual(await drawnTexts(`#print-pages .print-roof:nth-child(${i + 1}) .drawing`),
-                       svgTexts(roofcalc(entry.shape, 'svg', [entry.values])), `page ${i + 1}'s drawing`);
-      assert.ok(pageTexts[i].includes('断面') && pageTexts[i].includes('平面'), `page ${i + 1}: no drawing as text`);
+    for (const [i, row] of estimate.rows.entries()) {
+      assert.deepEqual(await drawnTexts(`#print-pages .print-roof:nth-of-type(${i + 2}) .drawing`),
+                       svgTexts(roofcalc(row.shape, 'svg', [row.values])), `page ${i + 2}'s drawing`);
+      assert.ok(pageTexts[i + 1].includes('断面') && pageTexts[i + 1].includes('平面'), `page ${i + 2}: no drawing as text`);
     }
-    const total = await text('#job-total');
-    assert.ok(pageTexts[job.length].includes(`合計 ${total}`), pageTexts[job.length]);
-    assert.ok(!/ジョブに追加|CSV をダウンロード|印刷/.test(printed), 'buttons on paper');
-    run('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf, join(shotDir, 'print-page')]);
-    run('pdftoppm', ['-png', '-r', '60', '-f', String(pages), '-l', String(pages), pdf, join(shotDir, 'print-summary')]);
+    assert.ok(pageTexts[2].startsWith('2. 北棟 3 .. 円'), pageTexts[2]);
+    assert.ok(!/見積に追加|CSV|印刷|保存済み/.test(printed), 'buttons on paper');
+    run('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf, join(shotDir, 'print-quote')]);
+    run('pdftoppm', ['-png', '-r', '60', '-f', '2', '-l', '2', pdf, join(shotDir, 'print-page')]);
   });
 });
 
@@ -432,6 +498,22 @@ describe('the page', () => {
     assert.deepEqual(await p.evaluate(() => window.refusedByPolicy), []);
     await p.close();
   });
+
+  // The server on the office network refuses an address without its key: the page says which to open.
+  for (const [status, message] of [
+    [401, 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。'],
+    [503, 'サーバーに接続できません: busy']]) {
+    test(`says why it cannot start when the shapes are refused with ${status}`, async () => {
+      const p = await browser.browser.newPage();
+      await p.setRequestInterception(true);
+      p.on('request', (request) => (request.url().endsWith('/api/shapes')
+        ? request.respond({status, contentType: 'application/json', body: '{"error":"busy"}'}) : request.continue()));
+      await p.goto(server.url);
+      await p.waitForSelector('#page-message:not([hidden])');
+      assert.equal(await p.$eval('#page-message', (m) => m.textContent), message);
+      await p.close();
+    });
+  }
 
   test('asks no other host, and for nothing that is missing', () => {
     assert.deepEqual(foreignRequests, []);

@@ -1,4 +1,5 @@
-// The server's API: the shapes, the computation of rows, the rows of an input file.
+// The server's API: the shapes, the computation of rows, the rows of an input file, and the saved
+// estimates.
 
 async function post(path, body) {
   const response = await fetch(path, {
@@ -17,9 +18,10 @@ async function failure(response) {
   }
 }
 
+// The shapes; a refusal is thrown with its status (401: the address lacks the server's key).
 export async function fetchShapes() {
   const response = await fetch('/api/shapes');
-  if (!response.ok) throw new Error(await failure(response));
+  if (!response.ok) throw Object.assign(new Error(await failure(response)), {status: response.status});
   return (await response.json()).shapes;
 }
 
@@ -55,4 +57,60 @@ export async function inputFileRows(text) {
   const response = await post('/api/input-file', {text});
   if (!response.ok) throw new Error(await failure(response));
   return (await response.json()).rows;
+}
+
+async function send(method, path, body) {
+  const init = {method, headers: {}};
+  if (body !== undefined) {
+    init.headers['Content-Type'] = 'application/json';
+    init.body = JSON.stringify(body);
+  }
+  return fetch(path, init);
+}
+
+async function answerOf(response) {
+  if (!response.ok) throw new Error(await failure(response));
+  return response.json();
+}
+
+const estimatePath = (id) => `/api/estimates/${id}`;
+
+// The saved estimates, newest first, those whose name, client or site holds `query` when it is given.
+export async function listEstimates(query = '') {
+  const path = query ? `/api/estimates?q=${encodeURIComponent(query)}` : '/api/estimates';
+  return (await answerOf(await fetch(path))).estimates;
+}
+
+export async function fetchEstimate(id) {
+  return answerOf(await fetch(estimatePath(id)));
+}
+
+// A new estimate of `fields` (its name at least): the estimate as stored, with its id.
+export async function createEstimate(fields) {
+  return answerOf(await send('POST', '/api/estimates', fields));
+}
+
+// Saves the estimate's fields over the revision they were read at: {estimate} as stored now, or
+// {conflict} with the estimate that someone else stored meanwhile; throws on any other refusal.
+export async function saveEstimate(id, fields, revision) {
+  const response = await send('PUT', estimatePath(id), {...fields, revision});
+  if (response.status === 409) {
+    const answer = await response.json();
+    return {conflict: answer.estimate};
+  }
+  return {estimate: await answerOf(response)};
+}
+
+export async function deleteEstimate(id) {
+  return answerOf(await send('DELETE', estimatePath(id)));
+}
+
+// The address of the estimate's export as a workbook ('xlsx') or a csv ('csv').
+export const exportPath = (id, kind) => `${estimatePath(id)}/export.${kind}`;
+
+// The fields of an estimate that the server stores, without the figures that it computes.
+export function storedFields(estimate) {
+  const {name, client, site, date, notes, tax_rate} = estimate;
+  const rows = estimate.rows.map(({shape, values, label, count, unit_price}) => ({shape, values, label, count, unit_price}));
+  return {name, client, site, date, notes, tax_rate, rows};
 }

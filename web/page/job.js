@@ -1,69 +1,40 @@
-// The job: the roofs that the user keeps together, in the browser's own storage, with their total,
-// their csv, the rows of an input file and the printed pages.
+// The roofs of an estimate as a job: their csv, the rows of an input file, the printed pages, and the
+// job that the page once kept in the browser's own storage.
 import {computeRows, inputFileRows, reportAndDrawing, rowsText} from './api.js';
 import {showDrawing} from './drawing.js';
-import {areaColumn, inputColumns, shapeTitle} from './form.js';
+import {inputColumns, shapeTitle} from './form.js';
 import {computationMessage, valueMessage} from './messages.js';
+import {buildQuote} from './quote.js';
 import {showReport} from './report.js';
 
-const storageKey = 'roofweb.job';
+// Where the page kept its job before estimates were saved in the server: [{shape, values, ...}].
+const jobStorageKey = 'roofweb.job';
+const offeredKey = 'roofweb.job.offered';
 
-// A roof of the job: its shape's name, the values as typed, and its area from the computed row.
-export function jobEntry(shape, values, row) {
-  const area = areaColumn(shape).symbol;
-  return {shape: shape.name, values, area: row[`${area}_value`], areaText: row[area]};
-}
+// A roof of an estimate as the page adds it: its shape's name, the values as typed, one at no price.
+export const newRow = (shape, values) => ({shape: shape.name, values, label: '', count: 1, unit_price: 0});
 
-export function loadJob() {
+// The roofs of the job that this browser kept, of the shapes known, not yet offered as an estimate.
+export function jobToOffer(shapes) {
+  if (localStorage.getItem(offeredKey)) return [];
   try {
-    const entries = JSON.parse(localStorage.getItem(storageKey) ?? '[]');
-    return Array.isArray(entries) ? entries : [];
+    const entries = JSON.parse(localStorage.getItem(jobStorageKey) ?? '[]');
+    if (!Array.isArray(entries)) return [];
+    return entries.filter((e) => shapes.has(e?.shape) && Array.isArray(e.values) &&
+                                 e.values.every((v) => typeof v === 'string'))
+        .map((e) => newRow(shapes.get(e.shape), e.values));
   } catch {
     return [];
   }
 }
 
-export function saveJob(entries) {
-  localStorage.setItem(storageKey, JSON.stringify(entries));
+// The kept job was offered and answered: it is not offered again, and stays where it is.
+export function jobOffered() {
+  localStorage.setItem(offeredKey, new Date().toISOString());
 }
-
-export const totalArea = (entries) => entries.reduce((sum, e) => sum + e.area, 0);
 
 export function valuesText(shape, values) {
   return inputColumns(shape).map((c, i) => `${c.symbol}=${values[i]}`).join(', ');
-}
-
-function fillRow(tr, index, entry, shape) {
-  tr.insertCell().textContent = String(index + 1);
-  tr.insertCell().textContent = shapeTitle(shape);
-  tr.insertCell().textContent = valuesText(shape, entry.values);
-  const area = tr.insertCell();
-  area.className = 'number';
-  area.textContent = entry.areaText;
-}
-
-// The table of the job on the screen, with a button to edit and one to remove each roof.
-export function showJob(table, totalCell, entries, shapes, actions) {
-  const body = table.tBodies[0];
-  body.replaceChildren();
-  entries.forEach((entry, index) => {
-    const shape = shapes.get(entry.shape);
-    const tr = body.insertRow();
-    fillRow(tr, index, entry, shape);
-    const cell = tr.insertCell();
-    const edit = document.createElement('button');
-    edit.type = 'button';
-    edit.textContent = '編集';
-    edit.setAttribute('aria-label', `${index + 1} 番を編集`);
-    edit.addEventListener('click', () => actions.edit(index));
-    const remove = document.createElement('button');
-    remove.type = 'button';
-    remove.textContent = '削除';
-    remove.setAttribute('aria-label', `${index + 1} 番を削除`);
-    remove.addEventListener('click', () => actions.remove(index));
-    cell.append(edit, remove);
-  });
-  totalCell.textContent = totalArea(entries).toFixed(3);
 }
 
 // The csv of ROOFCALC --format csv for the roofs of each shape in turn, in the menu's order.
@@ -95,7 +66,7 @@ export async function roofsOfFile(text, shape) {
   rows.forEach((row, i) => {
     const {line, values} = lines[i];
     if (!row.error) {
-      roofs.push(jobEntry(shape, values, row));
+      roofs.push(newRow(shape, values));
       return;
     }
     const column = inputColumns(shape)[row.error_column - 1];
@@ -106,48 +77,43 @@ export async function roofsOfFile(text, shape) {
   return {roofs, refused};
 }
 
-// The printed pages: one a roof with its report (and its drawing), then the job's list and total.
-export async function buildPrintPages(container, entries, shapes) {
-  const pages = [];
-  for (const [index, entry] of entries.entries()) {
-    const shape = shapes.get(entry.shape);
-    const page = document.createElement('article');
-    page.className = 'print-roof';
-    const title = document.createElement('h2');
-    title.textContent = `${index + 1}. ${shapeTitle(shape)}`;
-    const report = document.createElement('pre');
-    report.className = 'report';
-    const shown = await reportAndDrawing(shape.name, entry.values);
-    showReport(report, shown.report);
-    const drawing = document.createElement('figure');
-    drawing.className = 'drawing';
-    showDrawing(drawing, shown.svg);
-    page.append(title, report, drawing);
-    pages.push(page);
+// The report and the drawing of each roof as printed, by shape and values: a change of price or
+// label prints again without asking the server.
+const printedRoofs = new Map();
+
+function roofPrinted(shape, values) {
+  const key = JSON.stringify([shape, values]);
+  if (!printedRoofs.has(key)) {
+    printedRoofs.set(key, reportAndDrawing(shape, values).catch((error) => {
+      printedRoofs.delete(key);
+      throw error;
+    }));
   }
-  const summary = document.createElement('article');
-  summary.className = 'print-summary';
+  return printedRoofs.get(key);
+}
+
+// A roof's printed page: its report and its drawing.
+async function roofPage(index, row, shape) {
+  const page = document.createElement('article');
+  page.className = 'print-roof';
   const title = document.createElement('h2');
-  title.textContent = 'ジョブ一覧';
-  const table = document.createElement('table');
-  table.className = 'job-table';
-  table.createTHead().insertRow().append(
-      ...['番号', '屋根の形', '入力値', '面積 (m2)'].map((text) => {
-        const th = document.createElement('th');
-        th.textContent = text;
-        return th;
-      }));
-  const body = table.createTBody();
-  entries.forEach((entry, index) => fillRow(body.insertRow(), index, entry, shapes.get(entry.shape)));
-  const total = table.createTFoot().insertRow();
-  const label = document.createElement('th');
-  label.colSpan = 3;
-  label.textContent = '合計';
-  const sum = total.insertCell();
-  sum.className = 'number';
-  sum.textContent = totalArea(entries).toFixed(3);
-  total.prepend(label);
-  summary.append(title, table);
-  pages.push(summary);
-  container.replaceChildren(...pages);
+  title.textContent = [`${index + 1}.`, row.label, shapeTitle(shape)].filter(Boolean).join(' ');
+  const report = document.createElement('pre');
+  report.className = 'report';
+  const shown = await roofPrinted(shape.name, row.values);
+  showReport(report, shown.report);
+  const drawing = document.createElement('figure');
+  drawing.className = 'drawing';
+  showDrawing(drawing, shown.svg);
+  page.append(title, report, drawing);
+  return page;
+}
+
+// The printed pages of the estimate as the server answered it: the quote, then one page a roof
+// that computes with its report and its drawing.
+export async function buildPrintPages(container, estimate, shapes) {
+  const roofs = estimate.rows.map((row, index) => ({row, index, shape: shapes.get(row.shape)}))
+      .filter(({row, shape}) => shape && !row.error);
+  const pages = await Promise.all(roofs.map(({row, index, shape}) => roofPage(index, row, shape)));
+  container.replaceChildren(buildQuote(estimate, shapes), ...pages);
 }

@@ -1,21 +1,65 @@
-// The page: the shapes to choose from, the form of the chosen one, and the job.
-import {fetchShapes} from './api.js';
+// The page: the saved estimates, the one open with its roofs and the server's figures for them, the
+// shapes to choose from and the form of the chosen one.
+import {createEstimate, deleteEstimate, exportPath, fetchEstimate, fetchShapes, storedFields} from './api.js';
+import {createEstimateList} from './estimate-list.js';
+import {createEstimateView} from './estimate-view.js';
 import {createForm, shapeTitle} from './form.js';
-import {buildPrintPages, download, jobCsv, jobEntry, loadJob, roofsOfFile, saveJob, showJob} from './job.js';
+import {buildPrintPages, download, jobCsv, jobOffered, jobToOffer, newRow, roofsOfFile} from './job.js';
+import {quoteParticulars, quoteTable} from './quote.js';
+import {createSaver} from './saver.js';
 
 const $ = (id) => document.getElementById(id);
 
-const shapeList = await fetchShapes();
+// Without the shapes the page can do nothing: it says why, and what to open instead.
+const shapeList = await fetchShapes().catch((error) => {
+  $('page-message').textContent = error.status === 401
+      ? 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。'
+      : `サーバーに接続できません: ${error.message}`;
+  $('page-message').hidden = false;
+  throw error;
+});
 const shapes = new Map(shapeList.map((s) => [s.name, s]));
-let entries = loadJob().filter((e) => shapes.has(e.shape));
-let editing = -1;  // the job's roof that the form edits, or -1 for a new one
+let open = null;     // the estimate open, as the server last answered it, or null
+let theirs = null;   // after a conflict, the version that someone else saved
+let editing = -1;    // the roof that the form edits, or -1 for a new one
 let printed = Promise.resolve();
+
+const saveStates = {saved: '保存済み', saving: '保存中…', failed: '保存できません',
+                    conflict: '保存できません（ほかの人が変更しました）'};
 
 const form = createForm(
     {title: $('roof-title'), fields: $('fields'), rowMessage: $('row-message'), results: $('results'),
      report: $('report'), drawing: $('drawing')},
     // Not disabled, only marked: Enter in a field still submits while the last value is computed.
     (computed) => { $('add').setAttribute('aria-disabled', String(!computed)); });
+
+const view = createEstimateView(
+    {particulars: $('particulars'), table: $('job-table'), taxMessage: $('message-tax-rate')}, shapes,
+    {changed, edit, remove: removeRoof});
+
+const list = createEstimateList(
+    {table: $('estimate-list'), search: $('search'), empty: $('list-empty'), message: $('list-message')},
+    {open: (id) => openById(id), duplicate, remove: removeEstimate});
+
+const saver = createSaver({
+  state(kind, why) {
+    $('save-state').textContent = why ? `${saveStates[kind]}：${why}` : saveStates[kind];
+    $('save-state').dataset.state = kind;
+    if (kind === 'saving') view.stale();
+  },
+  saved(estimate, latest) {
+    open = estimate;
+    if (latest) {
+      view.figures(estimate);
+      estimateShown(estimate);
+    }
+    list.refresh();
+  },
+  conflict: showConflict,
+});
+
+const estimateLink = (id) => `${location.pathname}${location.search}#estimate-${id}`;
+const linkedId = () => Number(/^#estimate-(\d+)$/.exec(location.hash)?.[1] ?? 0);
 
 function chooseShape(shape, values = []) {
   const radio = document.querySelector(`input[name="shape"][value="${shape.name}"]`);
@@ -39,72 +83,204 @@ function buildShapePicker() {
   }
 }
 
-function jobChanged() {
-  saveJob(entries);
-  showJob($('job-table'), $('job-total'), entries, shapes, {edit, remove});
-  printed = buildPrintPages($('print-pages'), entries, shapes).catch((error) => {
+// The parts of the page that follow the estimate as saved: its title, its exports, its printed pages.
+function estimateShown(estimate) {
+  const name = estimate.name || '（名称なし）';
+  $('estimate-title').textContent = `見積：${name}`;
+  document.title = `${name} - 屋根面積の計算・見積`;
+  $('export-xlsx').href = exportPath(estimate.id, 'xlsx');
+  $('export-csv').href = exportPath(estimate.id, 'csv');
+  printed = buildPrintPages($('print-pages'), estimate, shapes).catch((error) => {
     $('job-message').textContent = `印刷用のページを作れません: ${error.message}`;
   });
 }
 
+function showEstimate(estimate) {
+  open = estimate;
+  theirs = null;
+  $('conflict').hidden = true;
+  $('no-estimate').hidden = true;
+  $('estimate-body').hidden = false;
+  stopEditing();
+  view.show(estimate);
+  saver.open(estimate);
+  estimateShown(estimate);
+  history.replaceState(null, '', estimateLink(estimate.id));
+  list.opened(estimate.id);
+}
+
+function closeEstimate() {
+  open = null;
+  theirs = null;
+  saver.close();
+  stopEditing();
+  view.clear();
+  $('estimate-body').hidden = true;
+  $('no-estimate').hidden = false;
+  $('estimate-title').textContent = '見積';
+  document.title = '屋根面積の計算・見積';
+  $('print-pages').replaceChildren();
+  history.replaceState(null, '', `${location.pathname}${location.search}`);
+  list.opened(0);
+}
+
+// Whether the open estimate may be left: its changes saved, or the user lets them go.
+async function mayLeave() {
+  if (!open || (await saver.settled()) === 'saved') return true;
+  return confirm(`見積「${open.name}」の変更は保存されていません。保存せずにほかの見積へ移りますか？`);
+}
+
+async function openById(id) {
+  if (open?.id !== id && !(await mayLeave())) return;
+  try {
+    showEstimate(await fetchEstimate(id));
+  } catch (error) {
+    $('list-message').textContent = `見積を開けません: ${error.message}`;
+    if (linkedId() === id) history.replaceState(null, '', `${location.pathname}${location.search}`);
+  }
+  list.refresh();
+}
+
+// A new estimate of `fields`, opened; null when the server refuses it.
+async function newEstimate(fields) {
+  if (!(await mayLeave())) return null;
+  try {
+    const estimate = await createEstimate({name: '新しい見積', ...fields});
+    showEstimate(estimate);
+    list.refresh();
+    return estimate;
+  } catch (error) {
+    $('list-message').textContent = `見積を作れません: ${error.message}`;
+    return null;
+  }
+}
+
+async function duplicate(id) {
+  if (open?.id === id) await saver.settled();
+  try {
+    const original = await fetchEstimate(id);
+    const copy = await newEstimate({...storedFields(original), name: `${original.name} のコピー`});
+    if (copy) $('list-message').textContent = `「${original.name}」を複製し、「${copy.name}」を開きました。`;
+  } catch (error) {
+    $('list-message').textContent = `見積を複製できません: ${error.message}`;
+  }
+}
+
+async function removeEstimate(summary) {
+  if (!confirm(`見積「${summary.name}」を削除しますか？削除すると元に戻せません。`)) return;
+  try {
+    await deleteEstimate(summary.id);
+    if (open?.id === summary.id) closeEstimate();
+    $('list-message').textContent = `見積「${summary.name}」を削除しました。`;
+  } catch (error) {
+    $('list-message').textContent = `見積「${summary.name}」を削除できません: ${error.message}`;
+  }
+  list.refresh();
+}
+
+// After every edit: the estimate's fields as they stand, saved a moment later.
+function changed() {
+  if (!open) return;
+  const {fields, why} = view.fields();
+  if (why) saver.invalid(why);
+  else saver.changed(fields);
+}
+
+function showConflict(stored) {
+  theirs = stored;
+  $('conflict-theirs').replaceChildren(quoteParticulars(stored), quoteTable(stored, shapes));
+  $('conflict').hidden = false;
+}
+
 function stopEditing() {
   editing = -1;
-  $('add').textContent = 'ジョブに追加';
+  $('add').textContent = '見積に追加';
   $('cancel-edit').hidden = true;
 }
 
 function edit(index) {
+  const row = view.rows()[index];
   editing = index;
-  chooseShape(shapes.get(entries[index].shape), entries[index].values);
+  chooseShape(shapes.get(row.shape), row.values);
   $('add').textContent = `${index + 1} 番を変更`;
   $('cancel-edit').hidden = false;
   form.focusFirst();
 }
 
-function remove(index) {
-  entries.splice(index, 1);
+function removeRoof(index) {
+  view.remove(index);
   if (editing === index) stopEditing();
   if (editing > index) editing--;
-  jobChanged();
+  changed();
   $('job-message').textContent = `${index + 1} 番を削除しました。`;
 }
 
 $('inputs').addEventListener('submit', async (event) => {
   event.preventDefault();
   await form.settle();
-  const row = form.computed();
-  if (!row) {
-    $('job-message').textContent = '計算できない値があるため、ジョブに追加できません。';
+  if (!form.computed()) {
+    $('job-message').textContent = '計算できない値があるため、見積に追加できません。';
     return;
   }
-  const entry = jobEntry(form.shape(), form.values(), row);
+  const shape = form.shape(), values = form.values();
+  if (!open && !(await newEstimate({}))) return;
   if (editing >= 0) {
-    entries[editing] = entry;
+    view.replace(editing, shape.name, values);
     $('job-message').textContent = `${editing + 1} 番を変更しました。`;
     stopEditing();
   } else {
-    entries.push(entry);
-    $('job-message').textContent = `${entries.length} 番として追加しました。`;
+    view.add(newRow(shape, values));
+    $('job-message').textContent = `${view.rows().length} 番として追加しました。`;
   }
-  jobChanged();
+  changed();
 });
 
 $('cancel-edit').addEventListener('click', stopEditing);
 
+$('new-estimate').addEventListener('click', async () => {
+  if (await newEstimate({})) {
+    $('estimate-name').focus();
+    $('estimate-name').select();
+  }
+});
+
+$('conflict-take').addEventListener('click', () => {
+  showEstimate(theirs);
+  $('job-message').textContent = 'ほかの人が保存した版を開きました。';
+  list.refresh();
+});
+
+$('conflict-overwrite').addEventListener('click', () => {
+  const seen = theirs;
+  theirs = null;
+  $('conflict').hidden = true;
+  saver.overwrite(seen);
+});
+
 $('clear-job').addEventListener('click', () => {
-  if (!entries.length || !confirm('ジョブの屋根をすべて削除しますか？')) return;
-  entries = [];
+  if (!view.rows().length || !confirm('この見積の屋根をすべて削除しますか？')) return;
+  view.clear();
   stopEditing();
-  jobChanged();
+  changed();
 });
 
 $('download').addEventListener('click', async () => {
   try {
-    download(await jobCsv(entries, shapeList), 'roofs.csv', 'text/csv');
+    download(await jobCsv(view.rows(), shapeList), 'roofs.csv', 'text/csv');
   } catch (error) {
     $('job-message').textContent = `CSV を作れません: ${error.message}`;
   }
 });
+
+// An export is of the estimate as saved: what is still being saved is saved first.
+for (const id of ['export-xlsx', 'export-csv']) {
+  $(id).addEventListener('click', async (event) => {
+    if (!saver.pending()) return;
+    event.preventDefault();
+    const link = event.currentTarget;
+    if ((await saver.settled()) === 'saved') link.click();
+  });
+}
 
 $('load').addEventListener('change', async (event) => {
   const [file] = event.target.files;
@@ -112,21 +288,59 @@ $('load').addEventListener('change', async (event) => {
   const shape = form.shape();
   try {
     const {roofs, refused} = await roofsOfFile(await file.text(), shape);
-    entries.push(...roofs);
-    jobChanged();
-    $('job-message').textContent =
-        [`${file.name}: ${shapeTitle(shape)} を ${roofs.length} 件追加しました。`, ...refused].join('\n');
+    if (open || (await newEstimate({}))) {
+      for (const roof of roofs) view.add(roof);
+      changed();
+      $('job-message').textContent =
+          [`${file.name}: ${shapeTitle(shape)} を ${roofs.length} 件追加しました。`, ...refused].join('\n');
+    }
   } catch (error) {
     $('job-message').textContent = `${file.name} を読み込めません: ${error.message}`;
   }
   event.target.value = '';
 });
 
+// The quote prints the server's figures: the estimate is saved before it is printed.
 $('print').addEventListener('click', async () => {
+  if ((await saver.settled()) !== 'saved') {
+    $('job-message').textContent = '保存できていない変更があるため、印刷できません。';
+    return;
+  }
   await printed;
   window.print();
 });
 
+window.addEventListener('hashchange', () => {
+  const id = linkedId();
+  if (id && id !== open?.id) openById(id);
+});
+
+window.addEventListener('beforeunload', (event) => {
+  if (saver.pending()) event.preventDefault();
+});
+
+// The job that the page once kept in this browser, offered once as a new estimate.
+function offerKeptJob() {
+  const roofs = jobToOffer(shapes);
+  if (!roofs.length) return;
+  $('takeover-text').textContent =
+      `以前のページで作ったジョブ（屋根 ${roofs.length} 件）がこのブラウザに残っています。新しい見積としてサーバーに保存しますか？`;
+  $('takeover').hidden = false;
+  $('takeover-accept').addEventListener('click', async () => {
+    const estimate = await newEstimate({name: 'ブラウザに残っていたジョブ', rows: roofs});
+    if (!estimate) return;
+    jobOffered();
+    $('takeover').hidden = true;
+    $('list-message').textContent = `ジョブを見積「${estimate.name}」として保存しました。`;
+  });
+  $('takeover-decline').addEventListener('click', () => {
+    jobOffered();
+    $('takeover').hidden = true;
+  });
+}
+
 buildShapePicker();
 chooseShape(shapeList[0]);
-jobChanged();
+await list.refresh();
+if (linkedId()) await openById(linkedId());
+offerKeptJob();

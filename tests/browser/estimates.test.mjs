@@ -1,0 +1,297 @@
+// The saved estimates through ROOFWEB's page in Debian's chromium: made, found, duplicated and
+// deleted from the list; the saved state as it is edited; two pages editing one estimate; the job
+// that the page once kept in the browser, offered as an estimate.
+import assert from 'node:assert/strict';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {amountOf, api, openId, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, totalsOf, totalsText,
+        whenSaved, yen} from './harness.mjs';
+
+let server, browser, catalogue;
+const dialogs = [];  // the confirmations that the pages asked, as [message, answer]
+let answerDialog = true;
+
+async function openPage(address = '', context = browser.browser) {
+  const p = await context.newPage();
+  await p.setViewport({width: 1280, height: 900});
+  p.on('dialog', async (dialog) => {
+    dialogs.push([dialog.message(), answerDialog]);
+    await (answerDialog ? dialog.accept() : dialog.dismiss());
+  });
+  await p.evaluateOnNewDocument(() => {
+    window.refusedByPolicy = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.refusedByPolicy.push(e.violatedDirective));
+  });
+  await p.goto(new URL(address, server.url).href, {waitUntil: 'networkidle0'});
+  await p.waitForSelector('#fields input');
+  return p;
+}
+
+// An estimate of the worked cone stored through the API: its id.
+const cone = {shape: 'CONEFULL', values: ['3000', '1200', '90'], label: '北棟', count: 2, unit_price: 3500};
+async function stored(fields) {
+  const [status, estimate] = await api(server, 'POST', 'api/estimates', fields);
+  assert.equal(status, 201, JSON.stringify(estimate));
+  return estimate;
+}
+const fetched = async (id) => api(server, 'GET', `api/estimates/${id}`);
+
+const listed = (p) => p.$$eval('#estimate-list tbody tr', (rows) => rows.map((r) => r.cells[0].textContent));
+// Waits for the list to show the estimates named `names`, in order, and under it `empty`.
+const listedNow = (p, names, empty = '') => p.waitForFunction(
+    (n, e) => JSON.stringify([...document.querySelectorAll('#estimate-list tbody tr')].map((r) => r.cells[0].textContent)) === n &&
+        document.querySelector('#list-empty').textContent === e,
+    {polling: 100}, JSON.stringify(names), empty);
+
+// The list's button for the estimate named `name`: 開く, 複製 or 削除.
+const listButton = (p, action, name) => p.click(`#estimate-list button[aria-label="「${name}」を${action}"]`);
+
+before(async () => {
+  server = await startServer();
+  browser = await startBrowser();
+  const shapesAnswer = await (await fetch(`${server.url}api/shapes`)).json();
+  catalogue = new Map(shapesAnswer.shapes.map((s) => [s.name, s]));
+});
+
+// A row's area as ROOFCALC prints it: its shape's last area column.
+const areaOf = (shape, values) => JSON.parse(roofcalc(shape, 'json', [values]))[
+  catalogue.get(shape).columns.filter((c) => c.unit === 'm2').at(-1).symbol];
+
+// The newest estimate is the one saved last, to the second.
+const aSecond = () => new Promise((r) => setTimeout(r, 1100));
+
+// The confirmation asked once the page has asked it.
+async function confirmation(count) {
+  for (let i = 0; i < 50 && dialogs.length === count; i++) await new Promise((r) => setTimeout(r, 50));
+  return dialogs.at(-1);
+}
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+describe('the list of estimates', () => {
+  test('a new estimate is made, named, listed first and reopened from the list', async () => {
+    await stored({name: '古い見積'});
+    await aSecond();
+    const p = await openPage();
+    await p.click('#new-estimate');
+    await p.waitForFunction(() => document.activeElement?.id === 'estimate-name');
+    await p.keyboard.type('鈴木邸');
+    await retype(p, '#estimate-client', '鈴木建設');
+    await retype(p, '#estimate-site', '川崎市中原区');
+    await whenSaved(p);
+    await listedNow(p, ['鈴木邸', '古い見積']);
+    assert.equal(await p.$eval('#estimate-list tr[aria-current="true"]', (r) => r.cells[0].textContent), '鈴木邸');
+    const id = await openId(p);
+    const [, estimate] = await fetched(id);
+    assert.deepEqual([estimate.name, estimate.client, estimate.site, estimate.tax_rate, estimate.rows],
+                     ['鈴木邸', '鈴木建設', '川崎市中原区', 10, []]);
+    assert.match(estimate.date, /^\d{4}-\d{2}-\d{2}$/);
+    // Another estimate opened, then this one again from the list.
+    await listButton(p, '開く', '古い見積');
+    await p.waitForFunction(() => document.querySelector('#estimate-name').value === '古い見積');
+    await listButton(p, '開く', '鈴木邸');
+    await p.waitForFunction(() => document.querySelector('#estimate-site').value === '川崎市中原区');
+    assert.equal(await openId(p), id);
+    assert.deepEqual(await p.evaluate(() => window.refusedByPolicy), []);
+    await p.close();
+  });
+
+  test('finds an estimate by its name, client or site', async () => {
+    await stored({name: '佐藤邸 改修', client: '佐藤工務店', site: '横浜市青葉区'});
+    await aSecond();
+    await stored({name: 'ABC ビル', client: '東都建設', site: '東京都港区'});
+    const p = await openPage();
+    for (const [query, names, message] of [
+      ['佐藤', ['佐藤邸 改修'], ''],
+      ['東都', ['ABC ビル'], ''],
+      ['港区', ['ABC ビル'], ''],
+      ['abc', ['ABC ビル'], ''],
+      ['区', ['ABC ビル', '佐藤邸 改修', '鈴木邸'], ''],
+      ['%', [], '「%」を名称・客先・現場に含む見積はありません。'],
+      ['大阪', [], '「大阪」を名称・客先・現場に含む見積はありません。'],
+    ]) {
+      await retype(p, '#search', query);
+      await listedNow(p, names, message);
+    }
+    await p.screenshot({path: join(shotDir, 'estimates-search.png'), fullPage: true});
+    await retype(p, '#search', '');
+    await p.waitForFunction(() => document.querySelectorAll('#estimate-list tbody tr').length === 4);
+    await p.close();
+  });
+
+  test('a duplicate has the rows and figures of its original, and is an estimate of its own', async () => {
+    const original = await stored({name: '田中邸', client: '田中商店', tax_rate: 8, rows: [cone]});
+    const p = await openPage();
+    await listButton(p, '複製', '田中邸');
+    await p.waitForFunction(() => document.querySelector('#estimate-name').value === '田中邸 のコピー');
+    const id = await openId(p);
+    assert.notEqual(id, original.id);
+    const [, copy] = await fetched(id);
+    const contents = ({id, revision, updated, name, ...rest}) => rest;
+    assert.equal(copy.name, '田中邸 のコピー');
+    assert.deepEqual(contents(copy), contents(original));
+    assert.deepEqual(await shownTotals(p), totalsText(original, 8));
+    // Edited, the copy alone changes.
+    await retype(p, '#job-table tbody tr:first-child .count', '3');
+    await whenSaved(p);
+    assert.equal((await fetched(original.id))[1].rows[0].count, 2);
+    assert.equal((await fetched(id))[1].rows[0].count, 3);
+    await p.close();
+  });
+
+  test('is deleted once the user confirms the confirmation that names it', async () => {
+    const doomed = await stored({name: '削除する見積', rows: [cone]});
+    const p = await openPage(`#estimate-${doomed.id}`);
+    await p.waitForFunction(() => document.querySelector('#estimate-name').value === '削除する見積');
+    answerDialog = false;
+    const asked = dialogs.length;
+    await listButton(p, '削除', '削除する見積');
+    assert.deepEqual(await confirmation(asked),
+                     ['見積「削除する見積」を削除しますか？削除すると元に戻せません。', false]);
+    assert.equal((await fetched(doomed.id))[0], 200);
+    answerDialog = true;
+    await listButton(p, '削除', '削除する見積');
+    await p.waitForFunction(() => !document.querySelector('#estimate-list button[aria-label="「削除する見積」を削除"]'));
+    assert.equal((await fetched(doomed.id))[0], 404);
+    // The estimate open was the one deleted: none is open now.
+    assert.equal(await p.$eval('#estimate-body', (b) => b.hidden), true);
+    assert.equal(await p.evaluate(() => location.hash), '');
+    assert.equal(await p.$eval('#list-message', (m) => m.textContent), '見積「削除する見積」を削除しました。');
+    await p.close();
+  });
+});
+
+describe('the saved state', () => {
+  // An edit of the worked cone's estimate, what the page says of it, and what the server keeps.
+  const edits = [
+    {name: 'a count', field: '.count', typed: '4', state: '保存済み', count: 4},
+    {name: 'a price with a thousands comma, in full-width digits', field: '.unit-price', typed: '１２,５００',
+     state: '保存済み', unit_price: 12500},
+    {name: 'a count of 0', field: '.count', typed: '0', invalid: true,
+     state: '保存できません：1 番：数量は 1 から 1,000,000 までの整数で入力してください。'},
+    {name: 'a price that is no whole number', field: '.unit-price', typed: '3500.5', invalid: true,
+     state: '保存できません：1 番：単価は 0 から 100,000,000 までの整数（円）で入力してください。'},
+    {name: 'a tax rate over 100', field: '#estimate-tax-rate', typed: '101', invalid: true,
+     state: '保存できません：消費税率は 0 から 100 までの整数 (%) で入力してください。'},
+  ];
+  for (const edit of edits) {
+    test(`${edit.name}: ${edit.state}`, async () => {
+      const estimate = await stored({name: `保存の確認 ${edit.name}`, rows: [cone]});
+      const p = await openPage(`#estimate-${estimate.id}`);
+      await p.waitForSelector('#job-table tbody tr');
+      const field = edit.field.startsWith('#') ? edit.field : `#job-table tbody tr:first-child ${edit.field}`;
+      await retype(p, field, edit.typed);
+      assert.equal(await p.$eval('#save-state', (s) => s.textContent), edit.invalid ? edit.state : '保存中…');
+      if (!edit.invalid) await whenSaved(p);
+      await new Promise((r) => setTimeout(r, 600));
+      assert.equal(await p.$eval('#save-state', (s) => s.textContent), edit.state);
+      assert.equal(await p.$eval(field, (i) => i.getAttribute('aria-invalid')), edit.invalid ? 'true' : null);
+      const [, kept] = await fetched(estimate.id);
+      assert.equal(kept.revision, edit.invalid ? 1 : 2);
+      const count = edit.count ?? cone.count, price = edit.unit_price ?? cone.unit_price;
+      assert.deepEqual([kept.rows[0].count, kept.rows[0].unit_price], [count, price]);
+      if (!edit.invalid) {
+        assert.equal(await p.$eval('#job-table tbody tr:first-child .amount', (c) => c.textContent),
+                     yen(amountOf(kept.rows[0].area, count, price)));
+      }
+      if (edit.invalid) await p.screenshot({path: join(shotDir, 'saved-state-refused.png'), fullPage: true});
+      await p.close();
+    });
+  }
+
+  test('an estimate deleted elsewhere cannot be saved, and the page says so', async () => {
+    const estimate = await stored({name: 'ほかで削除', rows: [cone]});
+    const p = await openPage(`#estimate-${estimate.id}`);
+    await p.waitForSelector('#job-table tbody tr');
+    assert.equal((await api(server, 'DELETE', `api/estimates/${estimate.id}`))[0], 200);
+    await retype(p, '#estimate-notes', '追記');
+    await p.waitForFunction(() => document.querySelector('#save-state').dataset.state === 'failed');
+    assert.match(await p.$eval('#save-state', (s) => s.textContent), /^保存できません：/);
+    await p.close();
+  });
+});
+
+describe('two pages editing one estimate', () => {
+  // The choice of the page whose save came second, and the estimate that the server keeps then.
+  for (const choice of ['take', 'overwrite']) {
+    test(`the second page is told, shown the other version, and chooses to ${choice} it`, async () => {
+      const estimate = await stored({name: `二つの画面 ${choice}`, client: '元の客先', rows: [cone]});
+      const first = await openPage(`#estimate-${estimate.id}`);
+      const second = await openPage(`#estimate-${estimate.id}`);
+      await first.bringToFront();
+      await retype(first, '#estimate-client', '最初の画面の客先');
+      await retype(first, '#job-table tbody tr:first-child .count', '5');
+      await whenSaved(first);
+      await second.bringToFront();
+      await retype(second, '#estimate-site', '二番目の画面の現場');
+      await second.bringToFront();
+      await second.waitForSelector('#conflict:not([hidden])');
+      assert.equal(await second.$eval('#save-state', (s) => s.textContent), '保存できません（ほかの人が変更しました）');
+      // Nothing of the second page is stored unseen; the first page's version is shown to it.
+      const [, kept] = await fetched(estimate.id);
+      assert.deepEqual([kept.client, kept.site, kept.rows[0].count], ['最初の画面の客先', '', 5]);
+      const theirs = await second.$eval('#conflict-theirs', (t) => t.textContent);
+      assert.ok(theirs.includes('最初の画面の客先'), theirs);
+      assert.ok(theirs.includes(yen(amountOf(kept.rows[0].area, 5, cone.unit_price))), theirs);
+      assert.equal(await second.$eval('#estimate-site', (i) => i.value), '二番目の画面の現場');
+      await second.screenshot({path: join(shotDir, 'conflict.png'), fullPage: true});
+
+      await second.click(choice === 'take' ? '#conflict-take' : '#conflict-overwrite');
+      await whenSaved(second);
+      assert.equal(await second.$eval('#conflict', (c) => c.hidden), true);
+      const [, now] = await fetched(estimate.id);
+      const expected = choice === 'take' ? {revision: kept.revision, client: '最初の画面の客先', site: '', count: 5}
+          : {revision: kept.revision + 1, client: '元の客先', site: '二番目の画面の現場', count: 2};
+      assert.deepEqual({revision: now.revision, client: now.client, site: now.site, count: now.rows[0].count}, expected);
+      assert.deepEqual(await second.$eval('#estimate-client', (i) => i.value), expected.client);
+      assert.deepEqual(await shownTotals(second), totalsText(now));
+      await first.close();
+      await second.close();
+    });
+  }
+});
+
+describe('the job kept in the browser by the page before', () => {
+  // The page's job as it kept it: each roof's shape, values as typed, area; a shape unknown now.
+  const kept = [
+    {shape: 'CONEFULL', values: ['3000', '1200', '90'], area: 7.613, areaText: '7.613'},
+    {shape: 'CAPZONE', values: ['3000', '1000', '500', '90'], area: 1, areaText: '1.000'},
+    {shape: 'GONE', values: ['1'], area: 1, areaText: '1.000'},
+  ];
+  for (const answer of ['accept', 'decline']) {
+    test(`is offered once as a new estimate, and the user chooses to ${answer}`, async () => {
+      const context = await browser.browser.createBrowserContext();
+      const p = await openPage('', context);
+      await p.evaluate((job) => localStorage.setItem('roofweb.job', JSON.stringify(job)), kept);
+      const before = (await api(server, 'GET', 'api/estimates'))[1].estimates.length;
+      await p.reload({waitUntil: 'networkidle0'});
+      await p.waitForSelector('#takeover:not([hidden])');
+      assert.equal(await p.$eval('#takeover-text', (t) => t.textContent),
+                   '以前のページで作ったジョブ（屋根 2 件）がこのブラウザに残っています。新しい見積としてサーバーに保存しますか？');
+      if (answer === 'accept') await p.screenshot({path: join(shotDir, 'takeover.png'), fullPage: true});
+      await p.click(`#takeover-${answer}`);
+      await p.waitForSelector('#takeover[hidden]');
+      const {estimates} = (await api(server, 'GET', 'api/estimates'))[1];
+      assert.equal(estimates.length, before + (answer === 'accept' ? 1 : 0));
+      if (answer === 'accept') {
+        await whenSaved(p);
+        const [, estimate] = await fetched(await openId(p));
+        assert.equal(estimate.name, 'ブラウザに残っていたジョブ');
+        assert.deepEqual(estimate.rows.map((r) => [r.shape, r.values, r.count, r.unit_price]),
+                         kept.slice(0, 2).map((e) => [e.shape, e.values, 1, 0]));
+        const areas = await p.$$eval('#job-table tbody .area', (cells) => cells.map((c) => c.textContent));
+        assert.deepEqual(areas, kept.slice(0, 2).map((e) => areaOf(e.shape, e.values)));
+      }
+      // Once: not offered again, the kept job left as it was.
+      await p.reload({waitUntil: 'networkidle0'});
+      await p.waitForSelector('#fields input');
+      assert.equal(await p.$eval('#takeover', (t) => t.hidden), true);
+      assert.deepEqual(await p.evaluate(() => JSON.parse(localStorage.getItem('roofweb.job'))), kept);
+      assert.equal((await api(server, 'GET', 'api/estimates'))[1].estimates.length, estimates.length);
+      await context.close();
+    });
+  }
+});

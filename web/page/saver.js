@@ -1,0 +1,112 @@
+// Saves the open estimate as it is edited: a short while after the last change, one PUT at a time,
+// each over the revision that the page last read, so that nobody's change is overwritten unseen.
+import {saveEstimate} from './api.js';
+
+const retryAfter = 5000;  // a server that did not answer is asked again after this long
+
+// hooks: state(kind, why) with kind 'saved', 'saving', 'failed' or 'conflict';
+// saved(estimate, latest), latest when no change was made since it was sent;
+// conflict(theirs), the estimate stored by someone else, which this page's changes would overwrite.
+export function createSaver(hooks, delay = 400) {
+  let id = 0;
+  let revision = 0;
+  let fields = null;   // the fields as edited since they were last sent, or null
+  let sending = false;
+  let held = false;    // after a conflict, until the user chooses a version
+  let timer = 0;
+  let waiting = [];    // the callers of settled(), answered once nothing is left to send
+  let last = 'saved';  // the state last reported
+
+  function report(kind, why = '') {
+    last = kind;
+    hooks.state(kind, why);
+    if (kind !== 'saving') {
+      for (const resolve of waiting) resolve(kind);
+      waiting = [];
+    }
+  }
+
+  function schedule(after) {
+    clearTimeout(timer);
+    timer = setTimeout(send, after);
+  }
+
+  async function send() {
+    clearTimeout(timer);
+    if (sending || !fields || held) return;
+    const forId = id, sent = fields;
+    fields = null;
+    sending = true;
+    report('saving');
+    let answer;
+    try {
+      answer = await saveEstimate(forId, sent, revision);
+    } catch (error) {
+      answer = {error};
+    }
+    sending = false;
+    if (forId !== id) return;  // another estimate was opened meanwhile
+    if (answer.estimate) {
+      revision = answer.estimate.revision;
+      hooks.saved(answer.estimate, fields === null);
+      if (fields) send();
+      else report('saved');
+      return;
+    }
+    fields ??= sent;
+    if (answer.conflict) {
+      held = true;
+      hooks.conflict(answer.conflict);
+      report('conflict');
+      return;
+    }
+    // A refusal stays until the next change; a server that did not answer is asked again.
+    if (answer.error instanceof TypeError) schedule(retryAfter);
+    report('failed', answer.error.message);
+  }
+
+  return {
+    // The estimate as the server answered it, now open, with nothing to save.
+    open(estimate) {
+      clearTimeout(timer);
+      id = estimate.id;
+      revision = estimate.revision;
+      fields = null;
+      held = false;
+      report('saved');
+    },
+    close() {
+      clearTimeout(timer);
+      id = 0;
+      fields = null;
+      held = false;
+    },
+    // The estimate's stored fields as they now stand, to be saved.
+    changed(newFields) {
+      fields = newFields;
+      if (held) return;
+      report('saving');
+      if (!sending) schedule(delay);
+    },
+    // Fields that cannot be saved as they stand: nothing is sent until they change.
+    invalid(why) {
+      clearTimeout(timer);
+      fields = null;
+      report('failed', why);
+    },
+    // After a conflict: this page's fields saved over the revision of the version seen.
+    overwrite(theirs) {
+      revision = theirs.revision;
+      held = false;
+      send();
+    },
+    pending: () => sending || fields !== null,
+    // Sends what is waiting now; resolves with the state once nothing is left to send.
+    settled() {
+      if (!sending && (!fields || held)) return Promise.resolve(last);
+      const done = new Promise((resolve) => waiting.push(resolve));
+      if (!sending) send();
+      return done;
+    },
+  };
+}
