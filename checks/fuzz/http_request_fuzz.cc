@@ -165,13 +165,16 @@ void check_passed_head(const roof::web::RequestParser& parser) {
             "a request from another site passed");
 }
 
-void check_passed_computing_request(const roof::web::RequestParser::value_type& request) {
+void check_passed_computing_request(const roof::web::RequestParser::value_type& request,
+                                    const roof::web::RequestParser& parser) {
   std::string own = "http://" + std::string(view(request[http::field::host]));
   require(every_field(request, http::field::origin,
                       [&](std::string_view v) { return same_text(v, own); }),
           "a computing request of another origin passed");
-  require(fields_named(request, http::field::content_type) >= 1,
-          "a computing request without a Content-Type passed");
+  // A request without a body (a DELETE) has no media type to show.
+  bool has_body = parser.chunked() || parser.content_length().value_or(0) > 0;
+  require(!has_body || fields_named(request, http::field::content_type) >= 1,
+          "a computing request with a body but no Content-Type passed");
 }
 
 // Levels of arrays and objects within `value`, itself counted.
@@ -273,7 +276,7 @@ bool read_request(Wire& wire) {
     check_passed_head(parser);
     roof::web::Refusal computing = roof::web::check_computing_request(head);
     if (computing.status == 0)
-      check_passed_computing_request(request);
+      check_passed_computing_request(request, parser);
     else
       require(!computing.reason.empty(), "a computing request refused without a reason");
   } else {
