@@ -1,13 +1,9 @@
 // ROOFWEB's estimates as a whole program, on a database file of the test's own: made, edited,
 // reopened after a restart and deleted over HTTP; two clients on one estimate; saves that were
 // answered before the server was killed; the files that it refuses to start on.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +21,7 @@
 #include "estimate/store.h"
 #include "tests/program_run.h"
 #include "tests/raw_http.h"
-
-extern char** environ;
+#include "tests/roofweb_process.h"
 
 namespace roof_test {
 namespace {
@@ -35,35 +30,13 @@ using nlohmann::json;
 
 // ROOFWEB on a free port of 127.0.0.1, its estimates in `data`.
 struct Server {
-  pid_t pid = -1;
-  int port = 0;
+  RoofWeb web;
+  int port;
 
-  explicit Server(const std::string& data) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string command = "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") +
-                          " --port 0 --no-browser --data '" + data + "'";
-    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
-    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-    close(out[0]);
-    std::size_t colon = line.rfind(':');
-    if (line.starts_with("ROOFWEB: http://127.0.0.1:") && colon != std::string::npos)
-      port = std::stoi(line.substr(colon + 1));
-  }
-  ~Server() { kill_now(); }
+  explicit Server(const std::string& data) : web(data), port(web.port) {}
 
   void kill_now() {
-    if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
-    pid = -1;
+    if (web.running()) web.stop_with(SIGKILL);
   }
 
   // Sends `method` on `path` with `body` (JSON unless `headers` names another type) and reads
@@ -357,29 +330,6 @@ const json kPriced = {
        {"unit_price", 1001}},
       {{"shape", "CONEFULL"}, {"values", {"1000", "100", "360"}}, {"label", "\"蔵\""}}}}};
 
-// The head of the answer to GET `path`, as the server sent it.
-std::string raw_head(const Server& server, const std::string& path) {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(server.port));
-  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-  std::string answer;
-  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    std::string request = "GET " + path +
-                          " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port) +
-                          "\r\nConnection: close\r\n\r\n";
-    send(s, request.data(), request.size(), MSG_NOSIGNAL);
-    char block[4096];
-    ssize_t n;
-    while (answer.find("\r\n\r\n") == std::string::npos &&
-           (n = recv(s, block, sizeof block, 0)) > 0)
-      answer.append(block, static_cast<std::size_t>(n));
-  }
-  close(s);
-  return answer.substr(0, answer.find("\r\n\r\n") + 2);
-}
-
 // ROOFCALC --format csv on the rows of `shape` in `priced`, each on the line of its number in the
 // estimate, the other lines comments.
 std::string roofcalcs_csv(const json& priced, const std::string& shape) {
@@ -411,14 +361,11 @@ TEST(RoofWebEstimates, TheCsvHasAByteOrderMarkTheTableAndRoofCalcsRows) {
   ASSERT_TRUE(r.complete);
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.header("Content-Type"), "text/csv; charset=utf-8");
-  // The head as it came: the client would decode the %-escapes.
-  std::string head = raw_head(server, "/api/estimates/" + std::to_string(id) + "/export.csv");
-  EXPECT_NE(
-      head.find("\r\nContent-Disposition: attachment; filename=\"estimate-" + std::to_string(id) +
+  // The field as it came, its %-escapes as they are.
+  EXPECT_EQ(r.header("Content-Disposition"),
+            "attachment; filename=\"estimate-" + std::to_string(id) +
                 ".csv\"; filename*=UTF-8''%E5%B1%B1%E7%94%B0%E9%82%B8%2C%20%E5%B1%8B%E6%A0%B9"
-                ".csv\r\n"),
-      std::string::npos)
-      << head;
+                ".csv");
   std::string date = made.body["date"];
   std::string table =
       "\xEF\xBB\xBF"

@@ -13,7 +13,9 @@ extern char** environ;
 
 namespace roof_test {
 
-RoofWeb::RoofWeb() {
+RoofWeb::RoofWeb() : RoofWeb(temp_dir() + "/estimates.sqlite") {}
+
+RoofWeb::RoofWeb(const std::string& data_file) {
   int out[2];
   if (pipe(out) != 0) return;
   posix_spawn_file_actions_t actions;
@@ -23,7 +25,7 @@ RoofWeb::RoofWeb() {
   // The shell gives way to the program (exec), so `pid` is the server's own. No browser opens, and
   // its database is the test's, never the user's.
   std::string command = "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") +
-                        " --port 0 --no-browser --data '" + temp_dir() + "/estimates.sqlite'";
+                        " --port 0 --no-browser --data '" + data_file + "'";
   char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
   if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);

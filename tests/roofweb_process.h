@@ -15,7 +15,9 @@ struct RoofWeb {
   int ended = 0;    // once it has ended: its wait status, with ended_known set
   bool ended_known = false;
 
+  // Its database in a folder of the test's own, or `data_file`; it opens no browser.
   RoofWeb();
+  explicit RoofWeb(const std::string& data_file);
   ~RoofWeb();
   RoofWeb(const RoofWeb&) = delete;
   RoofWeb& operator=(const RoofWeb&) = delete;
