@@ -33,6 +33,7 @@ set(ROOF_UNIT_TEST_MAIN roof_unit_test_main)
 # build of the same sources.
 include(ExternalProject)
 set(ROOF_HOST_BINARY_DIR ${CMAKE_BINARY_DIR}/host)
+cmake_host_system_information(RESULT ROOF_HOST_JOBS QUERY NUMBER_OF_LOGICAL_CORES)
 ExternalProject_Add(
   roof_host
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -43,6 +44,10 @@ ExternalProject_Add(
              -DROOF_TEST_STDIN_COPY=${CMAKE_BINARY_DIR}/tests/stdin_copy.EXE
              -DROOF_TEST_WINE_PREFIX=${ROOF_WINE_PREFIX}
              -DROOF_TEST_ROOFWEB=$<TARGET_EXISTS:ROOFWEB>
+  # The table generator and the tests (tests/CMakeLists.txt), not the host's own programs and
+  # unit tests, which the Linux build has.
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target roof_host_side
+                --parallel ${ROOF_HOST_JOBS}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${ROOF_HOST_BINARY_DIR}/platform/cp932_table_gen
