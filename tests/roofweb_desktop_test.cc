@@ -15,7 +15,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -110,12 +109,24 @@ struct RunningServer {
     close(out[1]);
     output = out[0];
     // A notice about the address may come first; the page's address is the line after it.
-    static const std::regex address(R"(ROOFWEB: (http://[^/]+:(\d+)/)(\?key=([0-9a-f]+))?\r?)");
-    for (int line = 0; line < 2 && url.empty(); ++line) {
-      std::smatch m;
-      std::string text = read_line();
-      if (std::regex_match(text, m, address)) url = m[1], port = std::stoi(m[2]), key = m[4];
-    }
+    for (int line = 0; line < 2 && url.empty(); ++line) read_address(read_line());
+  }
+
+  // Takes "ROOFWEB: http://HOST:PORT/" or "ROOFWEB: http://HOST:PORT/?key=HEX" apart.
+  void read_address(std::string text) {
+    constexpr std::string_view kStart = "ROOFWEB: http://";
+    if (text.ends_with('\r')) text.pop_back();
+    if (!text.starts_with(kStart)) return;
+    std::size_t slash = text.find('/', kStart.size());
+    std::size_t colon = text.rfind(':', slash);
+    if (slash == std::string::npos || colon == std::string::npos || colon < kStart.size()) return;
+    std::string digits = text.substr(colon + 1, slash - colon - 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return;
+    std::string rest = text.substr(slash + 1);
+    if (!rest.empty() && !rest.starts_with("?key=")) return;
+    url = text.substr(kStart.size() - 7, slash + 1 - (kStart.size() - 7));
+    port = std::stoi(digits);
+    key = rest.empty() ? "" : rest.substr(5);
   }
   ~RunningServer() {
     if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
