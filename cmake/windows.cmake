@@ -17,6 +17,23 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine_run.sh.in ${ROOF_WINE_RUN} @ONLY
                                 WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ROOF_WINE_RUN})
 
+# The store's libraries are C (estimate/windows_libraries.cmake).
+enable_language(C)
+
+# nlohmann-json (nlohmann-json3-dev) is headers alone: the cross compiler is given a folder that
+# holds them and nothing else of the build host's /usr/include, under the target name the Linux
+# build finds them by.
+set(ROOF_NLOHMANN_JSON_DIR /usr/include/nlohmann CACHE PATH
+    "The folder of nlohmann-json's headers (nlohmann-json3-dev)")
+if(EXISTS ${ROOF_NLOHMANN_JSON_DIR}/json.hpp)
+  set(ROOF_JSON_INCLUDE_DIR ${CMAKE_BINARY_DIR}/json-include)
+  file(MAKE_DIRECTORY ${ROOF_JSON_INCLUDE_DIR})
+  file(CREATE_LINK ${ROOF_NLOHMANN_JSON_DIR} ${ROOF_JSON_INCLUDE_DIR}/nlohmann SYMBOLIC)
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
+                                                                ${ROOF_JSON_INCLUDE_DIR})
+endif()
+
 # GoogleTest from Debian's sources (package googletest), built with the cross compiler; it names
 # its targets GTest::gtest and GTest::gtest_main as the installed package does.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
@@ -44,6 +61,7 @@ ExternalProject_Add(
              -DROOF_TEST_STDIN_COPY=${CMAKE_BINARY_DIR}/tests/stdin_copy.EXE
              -DROOF_TEST_WINE_PREFIX=${ROOF_WINE_PREFIX}
              -DROOF_TEST_ROOFWEB=$<TARGET_EXISTS:ROOFWEB>
+             -DROOF_TEST_ESTIMATES=$<TARGET_EXISTS:roof_estimate>
   # The table generator and the tests (tests/CMakeLists.txt), not the host's own programs and
   # unit tests, which the Linux build has.
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target roof_host_side

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace roof::estimate {
@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 struct TempFolder {
   fs::path path;
   TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "estimate-store-XXXXXX").string();
-    path = mkdtemp(pattern.data());
+    std::random_device random;
+    do path = fs::temp_directory_path() / ("estimate-store-" + std::to_string(random()));
+    while (!fs::create_directory(path));
   }
   ~TempFolder() { fs::remove_all(path); }
   std::string file(const char* name) const { return (path / name).string(); }

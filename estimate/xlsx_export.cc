@@ -1,17 +1,16 @@
 #include "estimate/xlsx_export.h"
 
-#include <stdlib.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "calc/shape_table.h"
 #include "estimate/arithmetic.h"
+#include "platform/temporary_file.h"
 
 namespace roof::estimate {
 namespace {
@@ -112,13 +111,11 @@ void write_shape(lxw_worksheet* sheet, const Shape& shape, const Estimate& estim
 }  // namespace
 
 std::optional<std::string> xlsx_export(const Estimate& estimate, const Figures& figures) {
-  std::string path = (std::filesystem::temp_directory_path() / "roofweb-xlsx-XXXXXX").string();
-  int descriptor = mkstemp(path.data());
-  if (descriptor < 0) return std::nullopt;
-  close(descriptor);
-  lxw_workbook* book = workbook_new(path.c_str());
+  std::optional<std::string> path = platform::make_temporary_file("roofweb-xlsx-");
+  if (!path) return std::nullopt;
+  lxw_workbook* book = workbook_new(path->c_str());
   if (book == nullptr) {
-    std::filesystem::remove(path);
+    std::remove(path->c_str());
     return std::nullopt;
   }
   lxw_format* bold = workbook_add_format(book);
@@ -133,8 +130,8 @@ std::optional<std::string> xlsx_export(const Estimate& estimate, const Figures& 
       write_shape(workbook_add_worksheet(book, shape->name), *shape, estimate, figures);
   lxw_error made = workbook_close(book);
   std::ostringstream bytes;
-  bytes << std::ifstream(path, std::ios::binary).rdbuf();
-  std::filesystem::remove(path);
+  bytes << std::ifstream(*path, std::ios::binary).rdbuf();
+  std::remove(path->c_str());
   if (made != LXW_NO_ERROR) return std::nullopt;
   return bytes.str();
 }

@@ -1,0 +1,55 @@
+# The store's libraries for the Windows build, from Debian's source packages of the versions the
+# Linux build links: SQLite (sqlite3) as its single-file source, and libxlsxwriter, which writes
+# the workbook's zip with its own minizip over zlib (libz-mingw-w64-dev). Both are C, compiled
+# with the cross compiler as static libraries; their own warnings are theirs, not errors here.
+set(ROOF_SOURCE_PACKAGES ${CMAKE_BINARY_DIR}/source-packages)
+find_package(ZLIB QUIET)
+find_program(ROOF_TCLSH tclsh)
+if(NOT ZLIB_FOUND OR NOT ROOF_TCLSH)
+  message(STATUS "ROOFWEB.EXE keeps no estimates: it needs libz-mingw-w64-dev and tcl")
+  return()
+endif()
+foreach(source sqlite3:libsqlite3-dev libxlsxwriter:libxlsxwriter-dev)
+  string(REPLACE ":" ";" source ${source})
+  list(GET source 0 package)
+  list(GET source 1 installed)
+  execute_process(
+    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fetch_debian_source.sh ${package} ${installed}
+            ${ROOF_SOURCE_PACKAGES}/${package}
+    RESULT_VARIABLE fetched)
+  if(NOT fetched EQUAL 0)
+    message(STATUS "ROOFWEB.EXE keeps no estimates: Debian's source of ${package} could not be "
+                   "fetched")
+    return()
+  endif()
+endforeach()
+
+set(ROOF_SQLITE_DIR ${CMAKE_BINARY_DIR}/sqlite-amalgamation)
+add_custom_command(
+  OUTPUT ${ROOF_SQLITE_DIR}/sqlite3.c ${ROOF_SQLITE_DIR}/sqlite3.h
+  COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/make_sqlite_amalgamation.sh
+          ${ROOF_SOURCE_PACKAGES}/sqlite3 ${ROOF_SQLITE_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/make_sqlite_amalgamation.sh
+  COMMENT "Making SQLite's single-file source"
+  VERBATIM)
+add_library(roof_sqlite3 STATIC ${ROOF_SQLITE_DIR}/sqlite3.c)
+target_include_directories(roof_sqlite3 SYSTEM PUBLIC ${ROOF_SQLITE_DIR})
+# ROOFWEB loads no extensions.
+target_compile_definitions(roof_sqlite3 PRIVATE SQLITE_OMIT_LOAD_EXTENSION)
+target_compile_options(roof_sqlite3 PRIVATE -w)
+add_library(SQLite::SQLite3 ALIAS roof_sqlite3)
+
+# As libxlsxwriter's own build makes it with MinGW: its minizip and tmpfileplus, the C library's
+# 32-bit file calls, no encryption in the zip.
+set(ROOF_XLSXWRITER_DIR ${ROOF_SOURCE_PACKAGES}/libxlsxwriter)
+file(GLOB ROOF_XLSXWRITER_SOURCES ${ROOF_XLSXWRITER_DIR}/src/*.c)
+list(APPEND ROOF_XLSXWRITER_SOURCES
+     ${ROOF_XLSXWRITER_DIR}/third_party/minizip/ioapi.c
+     ${ROOF_XLSXWRITER_DIR}/third_party/minizip/zip.c
+     ${ROOF_XLSXWRITER_DIR}/third_party/tmpfileplus/tmpfileplus.c
+     ${ROOF_XLSXWRITER_DIR}/third_party/md5/md5.c)
+add_library(roof_xlsxwriter STATIC ${ROOF_XLSXWRITER_SOURCES})
+target_include_directories(roof_xlsxwriter SYSTEM PUBLIC ${ROOF_XLSXWRITER_DIR}/include)
+target_compile_definitions(roof_xlsxwriter PRIVATE USE_FILE32API NOCRYPT NOUNCRYPT)
+target_compile_options(roof_xlsxwriter PRIVATE -w)
+target_link_libraries(roof_xlsxwriter PUBLIC ZLIB::ZLIB)
