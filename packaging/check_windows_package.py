@@ -13,10 +13,14 @@ and removed here). It checks:
   folder holds its four shortcuts with their targets, arguments and working folder, read back
   from the .lnk files that Wine's msi wrote through the shell, as the Start menu reads them;
 - the uninstall entry's name and version; a menu session from the installed folder;
-- msiexec /x leaves no file and no registry key of the suite's.
+- the installed ROOFWEB.EXE, started as its shortcut starts it, keeps an estimate in the user's
+  data folder (%LOCALAPPDATA%\\roof-suite) across a kill and a new start, and exports it;
+- msiexec /x leaves no file and no registry key of the suite's, and the user's estimates as they
+  were.
 """
 import filecmp
 import glob
+import json
 import os
 import pwd
 import re
@@ -25,6 +29,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import urllib.request
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -198,6 +203,64 @@ def session(wine, folder):
     return got.stdout
 
 
+def roofweb(wine, folder):
+    """The installed ROOFWEB.EXE on a free port with no browser, its estimates where the user's
+    are kept (no --data), and the port it prints."""
+    server = subprocess.Popen(["wine", "ROOFWEB.EXE", "--port", "0", "--no-browser"],
+                              env=wine.env, cwd=folder, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    line = server.stdout.readline().decode("utf-8", "replace")
+    m = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+    if not m:
+        server.kill()
+        fail(f"the installed ROOFWEB.EXE did not start: {line!r} {server.stderr.read()!r}")
+    return server, int(m.group(1))
+
+
+def ask(port, method, path, body=None):
+    """The server's status and answer; a body goes as the page sends it, from its own origin."""
+    own = f"http://127.0.0.1:{port}"
+    request = urllib.request.Request(own + path, method=method,
+                                     data=None if body is None else json.dumps(body).encode())
+    if body is not None:
+        request.add_header("Content-Type", "application/json")
+        request.add_header("Origin", own)
+    with urllib.request.urlopen(request, timeout=30) as answer:
+        return answer.status, answer.read()
+
+
+def estimate_kept(wine, folder):
+    """An estimate saved through the installed ROOFWEB.EXE, there after a kill and a new start,
+    and exported; answers the data file's bytes."""
+    estimate = {"name": "山田邸", "rows": [{"shape": "CONEFULL", "values": ["3000", "1200", "90"],
+                                          "unit_price": 3500}]}
+    server, port = roofweb(wine, folder)
+    try:
+        status, made = ask(port, "POST", "/api/estimates", estimate)
+        made = json.loads(made)
+        if status != 201 or made.get("rows", [{}])[0].get("area") != "7.613":
+            fail(f"the installed ROOFWEB.EXE made {status} {made}")
+    finally:
+        server.kill()  # as a crash would end it
+        server.wait()
+    server, port = roofweb(wine, folder)
+    try:
+        status, kept = ask(port, "GET", f"/api/estimates/{made['id']}")
+        if status != 200 or json.loads(kept) != made:
+            fail(f"the installed ROOFWEB.EXE, started again, has {status} {kept!r}, not {made}")
+        status, workbook = ask(port, "GET", f"/api/estimates/{made['id']}/export.xlsx")
+        if status != 200 or not workbook.startswith(b"PK"):
+            fail(f"the installed ROOFWEB.EXE exported {status} {workbook[:40]!r}")
+    finally:
+        server.kill()
+        server.wait()
+    wine.settle()
+    data = os.path.join(wine.home, "AppData", "Local", "roof-suite", "estimates.sqlite")
+    if not os.path.isfile(data):
+        fail(f"the installed ROOFWEB.EXE kept no {data}")
+    return data, open(data, "rb").read()
+
+
 def main(build, prefix):
     zips = glob.glob(os.path.join(build, "roof-suite-*-win64.zip"))
     msis = glob.glob(os.path.join(build, "roof-suite-*-win64.msi"))
@@ -297,11 +360,15 @@ def main(build, prefix):
         # A menu session from the installed folder, as the shortcut starts it.
         if session(wine, folder) != expected:
             fail("a menu session in the installed folder differs from the build's")
+        data, stored = estimate_kept(wine, folder)
 
         # The uninstall leaves nothing of the suite's.
         if (rc := wine.msiexec("/x", product, "/qn")) != 0:
             fail(f"msiexec /x gave {rc}")
-        left = sorted(snapshot(wine) - before)
+        # The user's estimates are the user's: the uninstall keeps them.
+        if not same_bytes(data, stored):
+            fail(f"msiexec /x changed or removed the user's estimates, {data}")
+        left = sorted(f for f in snapshot(wine) - before if os.path.dirname(f) != os.path.dirname(data))
         if left:
             fail(f"msiexec /x left files: {left}")
         marks = ["roof-suite", NAME, product, squished(product), squished(upgrade_code(msi))]
@@ -318,7 +385,7 @@ def main(build, prefix):
             subprocess.run(["wineserver", "-k"], env=own, check=False)
         shutil.rmtree(work, ignore_errors=True)
     print(f"check_windows_package: the zip and {os.path.basename(msi)} install, upgrade, refuse "
-          "a downgrade, run and uninstall under Wine")
+          "a downgrade, run, keep an estimate and uninstall under Wine")
 
 
 def win_path_z(unix):
