@@ -28,6 +28,7 @@ work=$(mktemp -d)
 server=$!
 trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -s "$work/address" ] && break; sleep 0.1; done
+[ -s "$work/address" ] || { echo "the bench server did not start" >&2; exit 2; }
 read -r url size estimate_size < "$work/address"
 export ROOF_BENCH_ORIGIN=${url%/}
 echo "server $url, answer of $size bytes, stored estimate of $estimate_size bytes; wrk: 4 threads, 16 connections, ${seconds}s a run"
