@@ -90,6 +90,7 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
   TempFolder folder;
   std::string path = folder.file("estimates.sqlite");
   std::int64_t id = 0, other = 0;
+  Estimate edited;
   {
     auto store = open_store(path);
     Estimate created = store->create(yamada());
@@ -101,8 +102,14 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
     other = store->create(Estimate{}).id;
     EXPECT_NE(other, id);
 
-    Estimate edited = created;
+    edited = created;
     edited.name = "山田邸 屋根（改）";
+    // Every field a value of its own, so that each must land in its own column.
+    edited.client = "山田建設";
+    edited.site = "横浜市西区";
+    edited.date = "2026-12-24";
+    edited.notes = "足場込み";
+    edited.tax_rate = 10;
     edited.rows.erase(edited.rows.begin());
     edited.rows[0].count = 4;
     ASSERT_EQ(store->save(edited, 1), Saved::saved);
@@ -116,6 +123,7 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
   ASSERT_EQ(reopened->rows.size(), 1u);
   EXPECT_EQ(reopened->rows[0].label, "南棟");
   EXPECT_EQ(reopened->rows[0].count, 4);
+  expect_same_fields(*reopened, edited);
 
   EXPECT_TRUE(store->remove(id));
   EXPECT_FALSE(store->find(id));
