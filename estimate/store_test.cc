@@ -9,7 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/file_bytes.h"
 
 namespace roof::estimate {
 namespace {
@@ -26,13 +27,6 @@ struct TempFolder {
   ~TempFolder() { fs::remove_all(path); }
   std::string file(const char* name) const { return (path / name).string(); }
 };
-
-std::string bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -232,7 +226,7 @@ std::string whole_store(const std::string& path) {
     auto store = open_store(path);
     for (int i = 0; i < 40; ++i) store->create(yamada());
   }
-  return bytes_of(path);
+  return roof_test::file_bytes(path);
 }
 
 TEST(Store, RefusesAFileItCannotTakeAndLeavesItAsItWas) {
@@ -270,11 +264,11 @@ TEST(Store, RefusesAFileItCannotTakeAndLeavesItAsItWas) {
   for (const Case& c : cases) {
     std::string path = folder.file(c.name);
     c.make(path);
-    std::string before = bytes_of(path);
+    std::string before = roof_test::file_bytes(path);
     std::string error;
     EXPECT_EQ(Store::open(path, error), nullptr) << c.name;
     EXPECT_NE(error.find(path + " " + c.message), std::string::npos) << c.name << ": " << error;
-    EXPECT_EQ(bytes_of(path), before) << c.name;
+    EXPECT_EQ(roof_test::file_bytes(path), before) << c.name;
   }
 }
 

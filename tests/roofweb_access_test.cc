@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_bytes.h"
 #include "tests/program_run.h"
 #include "tests/raw_http.h"
 #include "tests/roofweb_process.h"
@@ -119,13 +120,6 @@ Reply ask_at(const std::string& address, int port, const std::string& method,
 Reply ask(const RoofWeb& server, const std::string& method, const std::string& path,
           const Fields& fields, const std::string& body = "{}") {
   return ask_at(kAddress, server.port, method, path, fields, body);
-}
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 unsigned mode_of(const std::string& path) {
@@ -273,7 +267,7 @@ TEST(RoofWebAccess, TheKeyFileIsTheUsersAloneAndKeptFromStartToStart) {
     key = first.key;
   }
   // The default data folder, made for the user alone, holds the key as it was printed.
-  EXPECT_EQ(contents(folder + "/roofweb.key"), key + "\n");
+  EXPECT_EQ(file_bytes(folder + "/roofweb.key"), key + "\n");
   if (!windows_programs()) {
     EXPECT_EQ(mode_of(folder), 0700u);
     EXPECT_EQ(mode_of(folder + "/roofweb.key"), 0600u);
@@ -282,7 +276,7 @@ TEST(RoofWebAccess, TheKeyFileIsTheUsersAloneAndKeptFromStartToStart) {
   ASSERT_GT(second.port, 0) << second.error_text();
   EXPECT_EQ(second.key, key);
   EXPECT_EQ(ask(second, "GET", "/api/shapes", {{"Cookie", "roofweb_key=" + key}}).status, 200);
-  EXPECT_EQ(contents(folder + "/roofweb.key"), key + "\n");
+  EXPECT_EQ(file_bytes(folder + "/roofweb.key"), key + "\n");
 
   // Another database has a key of its own beside it; loopback makes none.
   std::string other = temp_dir();
@@ -290,7 +284,7 @@ TEST(RoofWebAccess, TheKeyFileIsTheUsersAloneAndKeptFromStartToStart) {
       start("--listen " + std::string(kAddress) + " --data " + other + "/office.sqlite"));
   ASSERT_GT(elsewhere.port, 0) << elsewhere.error_text();
   EXPECT_NE(elsewhere.key, key);
-  EXPECT_EQ(contents(other + "/roofweb.key"), elsewhere.key + "\n");
+  EXPECT_EQ(file_bytes(other + "/roofweb.key"), elsewhere.key + "\n");
   std::string local = temp_dir();
   RoofWeb loopback(start("--data " + local + "/estimates.sqlite"));
   ASSERT_GT(loopback.port, 0) << loopback.error_text();
@@ -313,7 +307,7 @@ TEST(RoofWebAccess, AKeyFileOthersMayReadIsRefusedAndKept) {
   EXPECT_NE(said.find("ROOFWEB: the key file " + path), std::string::npos) << said;
   EXPECT_NE(said.find("chmod 600"), std::string::npos) << said;
   EXPECT_EQ(mode_of(path), 0640u);
-  EXPECT_EQ(contents(path), key + "\n");
+  EXPECT_EQ(file_bytes(path), key + "\n");
   // Made the owner's alone, it is this server's key.
   ASSERT_EQ(chmod(path.c_str(), 0600), 0);
   RoofWeb server(

@@ -12,11 +12,11 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/file_bytes.h"
 #include "tests/program_run.h"
 #include "tests/roofweb_process.h"
 
@@ -28,13 +28,6 @@ using std::chrono::steady_clock;
 // A Windows browser start goes through a second Wine process: it takes longer to be seen.
 std::chrono::milliseconds browser_wait() {
   return std::chrono::milliseconds(windows_programs() ? 4000 : 1000);
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // A folder holding the stand-in browser, to be put first on PATH; every start appends its
@@ -55,7 +48,7 @@ struct StandInBrowser {
   std::string calls(std::chrono::milliseconds wait) const {
     auto end = steady_clock::now() + wait;
     std::string got;
-    while ((got = read_file(log)).empty() && steady_clock::now() < end)
+    while ((got = file_bytes(log)).empty() && steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return got;
   }
