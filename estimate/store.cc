@@ -163,6 +163,17 @@ void read_rows(sqlite3* db, Estimate& estimate) {
 constexpr const char* kSelectEstimate =
     "SELECT id, revision, name, client, site, date, notes, tax_rate, updated FROM estimates";
 
+// Binds an estimate's own fields, its name to its tax rate, as ?1 to ?6: what create and save
+// write.
+Statement& bind_own_fields(Statement& statement, const Estimate& estimate) {
+  return statement.bind(1, estimate.name)
+      .bind(2, estimate.client)
+      .bind(3, estimate.site)
+      .bind(4, estimate.date)
+      .bind(5, estimate.notes)
+      .bind(6, estimate.tax_rate);
+}
+
 }  // namespace
 
 std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) {
@@ -241,13 +252,7 @@ Estimate Store::create(const Estimate& estimate) {
                   "updated, change) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, "
                   "strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), "
                   "(SELECT coalesce(max(change), 0) + 1 FROM estimates))");
-  added.bind(1, estimate.name)
-      .bind(2, estimate.client)
-      .bind(3, estimate.site)
-      .bind(4, estimate.date)
-      .bind(5, estimate.notes)
-      .bind(6, estimate.tax_rate)
-      .step();
+  bind_own_fields(added, estimate).step();
   Estimate stored = estimate;
   stored.id = sqlite3_last_insert_rowid(db_);
   write_rows(stored);
@@ -266,18 +271,11 @@ Saved Store::save(Estimate& estimate, std::int64_t revision) {
     return Saved::conflict;
   }
   Statement changed(db_,
-                    "UPDATE estimates SET revision = revision + 1, name = ?2, client = ?3, "
-                    "site = ?4, date = ?5, notes = ?6, tax_rate = ?7, "
+                    "UPDATE estimates SET revision = revision + 1, name = ?1, client = ?2, "
+                    "site = ?3, date = ?4, notes = ?5, tax_rate = ?6, "
                     "updated = strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), "
-                    "change = (SELECT max(change) + 1 FROM estimates) WHERE id = ?1");
-  changed.bind(1, estimate.id)
-      .bind(2, estimate.name)
-      .bind(3, estimate.client)
-      .bind(4, estimate.site)
-      .bind(5, estimate.date)
-      .bind(6, estimate.notes)
-      .bind(7, estimate.tax_rate)
-      .step();
+                    "change = (SELECT max(change) + 1 FROM estimates) WHERE id = ?7");
+  bind_own_fields(changed, estimate).bind(7, estimate.id).step();
   write_rows(estimate);
   estimate = *find_locked(estimate.id);
   transaction.commit();

@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
+
+#include "tests/file_bytes.h"
 
 namespace roof::estimate {
 namespace {
@@ -27,13 +28,6 @@ struct TempFolder {
   ~TempFolder() { fs::remove_all(path); }
   std::string file(const char* name) const { return (path / name).string(); }
 };
-
-std::string bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -91,6 +85,7 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
   TempFolder folder;
   std::string path = folder.file("estimates.sqlite");
   std::int64_t id = 0, other = 0;
+  Estimate edited;
   {
     auto store = open_store(path);
     Estimate created = store->create(yamada());
@@ -102,8 +97,14 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
     other = store->create(Estimate{}).id;
     EXPECT_NE(other, id);
 
-    Estimate edited = created;
+    edited = created;
     edited.name = "山田邸 屋根（改）";
+    // Every field a value of its own, so that each must land in its own column.
+    edited.client = "山田建設";
+    edited.site = "横浜市西区";
+    edited.date = "2026-12-24";
+    edited.notes = "足場込み";
+    edited.tax_rate = 10;
     edited.rows.erase(edited.rows.begin());
     edited.rows[0].count = 4;
     ASSERT_EQ(store->save(edited, 1), Saved::saved);
@@ -117,6 +118,7 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
   ASSERT_EQ(reopened->rows.size(), 1u);
   EXPECT_EQ(reopened->rows[0].label, "南棟");
   EXPECT_EQ(reopened->rows[0].count, 4);
+  expect_same_fields(*reopened, edited);
 
   EXPECT_TRUE(store->remove(id));
   EXPECT_FALSE(store->find(id));
@@ -225,7 +227,7 @@ std::string whole_store(const std::string& path) {
     auto store = open_store(path);
     for (int i = 0; i < 40; ++i) store->create(yamada());
   }
-  return bytes_of(path);
+  return roof_test::file_bytes(path);
 }
 
 TEST(Store, RefusesAFileItCannotTakeAndLeavesItAsItWas) {
@@ -263,11 +265,11 @@ TEST(Store, RefusesAFileItCannotTakeAndLeavesItAsItWas) {
   for (const Case& c : cases) {
     std::string path = folder.file(c.name);
     c.make(path);
-    std::string before = bytes_of(path);
+    std::string before = roof_test::file_bytes(path);
     std::string error;
     EXPECT_EQ(Store::open(path, error), nullptr) << c.name;
     EXPECT_NE(error.find(path + " " + c.message), std::string::npos) << c.name << ": " << error;
-    EXPECT_EQ(bytes_of(path), before) << c.name;
+    EXPECT_EQ(roof_test::file_bytes(path), before) << c.name;
   }
 }
 

@@ -6,21 +6,14 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "frame/console_dialog.h"
 #include "platform/console.h"
+#include "tests/file_bytes.h"
 
 namespace roof {
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Sends the console's output to a file and feeds its input from `typed`, with fresh line state.
 class ConsoleTest : public ::testing::Test {
@@ -55,7 +48,7 @@ class ConsoleTest : public ::testing::Test {
   }
   std::string output() {
     platform::console_flush();
-    return slurp(dir_ + "/out");
+    return roof_test::file_bytes(dir_ + "/out");
   }
   std::string dir_;
   int saved_out_ = -1, saved_in_ = -1;
@@ -220,7 +213,7 @@ TEST_F(ConsoleTest, PrinterGetsTheLastLineEndAtClose) {
   write_records(printer, 319, {"1"});
   EXPECT_EQ(close_channels(), 0);
   unsetenv("ROOF_PRINTER");
-  EXPECT_EQ(slurp(path), "\r\n title\r\n\f\b \r\r\n");
+  EXPECT_EQ(roof_test::file_bytes(path), "\r\n title\r\n\f\b \r\r\n");
 }
 
 TEST_F(ConsoleTest, CollectingChannelKeepsThePrinterBytes) {

@@ -8,21 +8,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/encoding.h"
+#include "tests/file_bytes.h"
 
 namespace platform {
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // `head` followed by `n` times `s`, then `tail`.
 std::string repeat(const char* head, const std::string& s, std::size_t n, const char* tail = "") {
@@ -46,13 +38,13 @@ TEST(Utf8Console, BufferWrittenOutInsideACharacter) {
   // of the next character fills it and makes it be written out.
   const std::string a_sjis = "あ", a_utf8 = reinterpret_cast<const char*>(u8"あ");
   console_write(repeat("x", a_sjis, (kConsoleBufferBytes - 2) / 2));
-  std::string before = slurp(path);
+  std::string before = roof_test::file_bytes(path);
   console_write(a_sjis.substr(0, 1));
-  std::string at_threshold = slurp(path);
+  std::string at_threshold = roof_test::file_bytes(path);
   console_write(a_sjis.substr(1));
   console_write("\r\n");
   bool flushed = console_flush();
-  std::string after = slurp(path);
+  std::string after = roof_test::file_bytes(path);
 
   std::fflush(stdout);
   dup2(saved, STDOUT_FILENO);

@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/file_bytes.h"
 
 namespace platform {
 namespace {
@@ -17,13 +18,6 @@ double now() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class CommandPrinter : public testing::Test {
@@ -52,7 +46,7 @@ TEST_F(CommandPrinter, TakesEverythingFromASlowReader) {
   PrinterStream printer = open_on("sleep 0.3; cat > " + dir_ + "/got");
   EXPECT_EQ(write_printer(printer, kLongReport), 0);
   EXPECT_EQ(close_printer(printer), 0);
-  EXPECT_EQ(slurp(dir_ + "/got"), kLongReport);
+  EXPECT_EQ(roof_test::file_bytes(dir_ + "/got"), kLongReport);
 }
 
 // Bytes in the pipe when the command ends well without reading them did not print.
@@ -63,7 +57,7 @@ TEST_F(CommandPrinter, BytesLeftUnreadAreAFailure) {
   printer = open_on("head -c 3 > " + dir_ + "/got");
   EXPECT_EQ(write_printer(printer, "report\r\n"), 0);
   EXPECT_EQ(close_printer(printer), EPIPE);
-  EXPECT_EQ(slurp(dir_ + "/got"), "rep");
+  EXPECT_EQ(roof_test::file_bytes(dir_ + "/got"), "rep");
 }
 
 // A command that has ended takes no more bytes: the write fails instead of waiting for room.

@@ -4,12 +4,11 @@
 // JIS (compiled like the programs), u8 literals UTF-8.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/file_bytes.h"
 #include "tests/program_run.h"
 #include "tests/report_records.h"
 
@@ -24,11 +23,6 @@ std::string repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 using Env = std::vector<std::pair<std::string, std::string>>;
@@ -135,7 +129,7 @@ TEST(Utf8Printer, ThroughAPrinterCommand) {
   Outcome o = run_conefull("1500\n600\n360\n1\n\n\n",
                            {{"ROOF_ENCODING", "utf-8"}, {"ROOF_PRINTER", "|cat > " + file}});
   EXPECT_EQ(o.exit_status, 0);
-  EXPECT_EQ(slurp(file), kPrinterUtf8);
+  EXPECT_EQ(file_bytes(file), kPrinterUtf8);
 }
 
 struct TypedCase {
@@ -184,7 +178,7 @@ TEST(Utf8Pause, HandsTheInterpreterTheLineAsTyped) {
   SKIP_FOR_WINDOWS_PROGRAMS("a POSIX shell pause command");
   std::string file = temp_dir() + "/got";
   Outcome o = run_conefull(U(u8"3000\n1200\n90\n2\nprintf %s あｱ１ > ") + file + "\n\n");
-  EXPECT_EQ(slurp(file), U(u8"あｱ１"));
+  EXPECT_EQ(file_bytes(file), U(u8"あｱ１"));
   EXPECT_EQ(o.exit_status, 0);
 }
 

@@ -10,19 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "tests/file_bytes.h"
 #include "tests/worked_examples.h"
 
 namespace roof_test {
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string example_name(const testing::TestParamInfo<WorkedExample>& info) {
   return info.param.name;
@@ -208,7 +201,7 @@ TEST_P(PrinterFaults, PrinterThatCannotBeOpened) {
     EXPECT_EQ(o.exit_status, 1);
     EXPECT_EQ(o.out, screen_before(example, example.line_of(301)));
   }
-  EXPECT_EQ(read_file(dir + "/read-only"), "kept\r\n");
+  EXPECT_EQ(file_bytes(dir + "/read-only"), "kept\r\n");
   RecordProperty("fault_cases", static_cast<int>(cases.size()));
   if (!unwritable.denied()) GTEST_SKIP() << "no file can be made unwritable to root here";
 }
@@ -309,7 +302,7 @@ TEST_P(PrinterFaults, CommandThatLosesTheReport) {
     if (statement.empty()) continue;
     EXPECT_EQ(o.out, statement == "402" ? baseline(example).out : up_to_report);
     if (!c.kept.empty()) {
-      EXPECT_EQ(read_file(dir + "/kept"), c.kept);
+      EXPECT_EQ(file_bytes(dir + "/kept"), c.kept);
     }
   }
   RecordProperty("fault_cases", static_cast<int>(std::size(cases)));
@@ -326,7 +319,7 @@ TEST_P(PrinterFaults, CommandThatTakesTheWholeReport) {
   EXPECT_TRUE(ended_promptly(o));
   EXPECT_EQ(o.exit_status, 0) << o.err;
   EXPECT_EQ(o.out, baseline(example).out);
-  EXPECT_EQ(read_file(kept), baseline(example).printer);
+  EXPECT_EQ(file_bytes(kept), baseline(example).printer);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, PrinterFaults, testing::ValuesIn(worked_examples()),

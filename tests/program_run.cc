@@ -15,8 +15,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "tests/file_bytes.h"
 
 namespace roof_test {
 namespace {
@@ -34,13 +35,6 @@ std::string drain(int fd) {
   char buf[4096];
   for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, n);
   return got;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::vector<std::string> environment(const Run& r, const std::string& printer_path) {
@@ -257,7 +251,7 @@ Outcome run(const Run& r) {
   if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
   o.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  o.printer = read_file(printer_path);
+  o.printer = file_bytes(printer_path);
   return o;
 }
 

@@ -16,6 +16,7 @@
 #include "calc/shape_table.h"
 #include "draw/roof_svg.h"
 #include "frame/fixed_field.h"
+#include "tests/file_bytes.h"
 #include "tests/program_run.h"
 #include "tests/roofcalc_cases.h"
 
@@ -483,11 +484,6 @@ std::string drawing_of(const std::string& shape, const std::vector<std::string_v
   roof::clear_faults();
   s.compute(inputs, columns);
   return roof::roof_svg(s, columns);
-}
-
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A single row's drawing goes to the standard output in UTF-8, on a Shift JIS console too.

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "frame/maker_notice.h"
+#include "tests/file_bytes.h"
 #include "tests/program_run.h"
 
 namespace {
@@ -77,13 +77,6 @@ void write_script(const std::string& path, const std::string& body,
                   std::filesystem::perms perms = std::filesystem::perms::owner_all) {
   std::ofstream(path, std::ios::binary) << "#!/bin/sh\n" << body << "\n";
   std::filesystem::permissions(path, perms);
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::vector<std::string> split_lines(const std::string& bytes) {
@@ -217,7 +210,7 @@ TEST(RoofMenuStarts, EachChoiceItsProgramInTheCurrentFolder) {
     log += std::string(file) + " passed-on\n";
     out += kMenuScreen + "[" + file + "]";  // the menu is out before the program shows anything
   }
-  EXPECT_EQ(read_file(dir + "/started.log"), log);
+  EXPECT_EQ(roof_test::file_bytes(dir + "/started.log"), log);
   EXPECT_EQ(o.out, out + kMenuScreen + kEndScreen);
   expect_clean_end(o);
 }
@@ -237,7 +230,7 @@ TEST_P(RoofMenuChoice, StartsTheProgramOfItsNumber) {
   SKIP_FOR_WINDOWS_PROGRAMS("its stand-ins are shell scripts");
   std::string dir = folder_of_stand_ins();
   Outcome o = run_menu(GetParam().line + "\n9\n", dir, false, {{"ROOF_MARK", "x"}});
-  EXPECT_EQ(read_file(dir + "/started.log"), GetParam().file + " x\n");
+  EXPECT_EQ(roof_test::file_bytes(dir + "/started.log"), GetParam().file + " x\n");
   EXPECT_EQ(o.out, kMenuScreen + "[" + GetParam().file + "]" + session(1));
   expect_clean_end(o);
 }
@@ -258,7 +251,7 @@ TEST(RoofMenuStarts, ArgumentZeroIsTheFileNameAndTheOnlyArgument) {
   Outcome o = run_menu("1\n2\n3\n4\n5\n6\n7\n8\n9\n", dir);
   std::string log;
   for (const char* file : kProgramFiles) log += std::string("1 ") + file + "\n";
-  EXPECT_EQ(read_file(dir + "/argv.log"), log);
+  EXPECT_EQ(roof_test::file_bytes(dir + "/argv.log"), log);
   EXPECT_EQ(o.out, session(9));
   expect_clean_end(o);
 }
@@ -354,7 +347,7 @@ TEST_P(RoofMenuTypedAhead, LeavesTheNextLineToTheProgram) {
   std::string dir = roof_test::temp_dir();
   write_script(dir + "/CONEFULL.EXE", "read line\nprintf '%s' \"$line\" > got");
   Outcome o = run_menu(GetParam().input, dir, GetParam().stdin_as_file);
-  EXPECT_EQ(read_file(dir + "/got"), "hello");
+  EXPECT_EQ(roof_test::file_bytes(dir + "/got"), "hello");
   EXPECT_EQ(o.out, session(GetParam().rounds));
   expect_clean_end(o);
 }

@@ -5,10 +5,7 @@
 // (unshare -n) whose loopback device also carries kAddress, and is skipped, saying why, where no
 // namespace can be made.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_bytes.h"
 #include "tests/program_run.h"
 #include "tests/raw_http.h"
-
-extern char** environ;
+#include "tests/roofweb_process.h"
 
 namespace roof_test {
 namespace {
@@ -81,92 +78,20 @@ Outcome run_in_own_network() {
     return;                                                                               \
   }
 
-// A ROOFWEB started with `arguments` (and `env` added to the test's own environment), its
-// address read from what it printed.
-struct Roofweb {
-  pid_t pid = -1;
-  int output = -1, errors = -1;
-  int port = 0;
-  std::string address_line, key;
-
-  explicit Roofweb(const std::string& arguments,
+// A ROOFWEB started with `arguments` (and `env` set in the test's own environment), its errors
+// kept for the report of a start that fails.
+RoofWebStart start(const std::string& arguments,
                    const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    int out[2], err[2];
-    if (pipe(out) != 0) return;
-    if (pipe(err) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::string command = "cd '" + bin_dir() + "' && exec env ";
-    for (const auto& [name, value] : env) command += name + "='" + value + "' ";
-    command += shell_words("./ROOFWEB") + " --port 0 --no-browser " + arguments;
-    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
-    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    output = out[0];
-    errors = err[0];
-    // The line of the address comes last; a listening line may come before it.
-    for (std::string line; (line = read_line()).starts_with("ROOFWEB: ");) {
-      if (!line.starts_with("ROOFWEB: http://")) continue;
-      address_line = line;
-      std::size_t colon = line.find(':', std::string("ROOFWEB: http://").size());
-      if (colon != std::string::npos) port = std::atoi(line.c_str() + colon + 1);
-      std::size_t key_at = line.find("/?key=");
-      if (key_at != std::string::npos) key = line.substr(key_at + 6);
-      break;
-    }
-  }
-  ~Roofweb() {
-    stop();
-    if (output >= 0) close(output);
-    if (errors >= 0) close(errors);
-  }
+  return {.arguments = "--no-browser " + arguments, .env = env, .errors_kept = true};
+}
 
-  std::string read_line() {
-    std::string line;
-    char c;
-    while (read(output, &c, 1) == 1 && c != '\n') line.push_back(c);
-    if (line.ends_with('\r')) line.pop_back();
-    return line;
-  }
+std::string host(const RoofWeb& server) {
+  return std::string(kAddress) + ":" + std::to_string(server.port);
+}
 
-  // Waits for its end, at most `seconds`: the exit status, or -1.
-  int exit_status(int seconds = 20) {
-    for (int i = 0; pid > 0 && i < seconds * 20; ++i) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      usleep(50000);
-    }
-    return -1;
-  }
-
-  std::string error_text() {
-    std::string text;
-    char block[4096];
-    ssize_t n;
-    while ((n = read(errors, block, sizeof block)) > 0)
-      text.append(block, static_cast<std::size_t>(n));
-    return text;
-  }
-
-  void stop() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    if (exit_status(5) == -1 && pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
-    pid = -1;
-  }
-
-  std::string host() const { return std::string(kAddress) + ":" + std::to_string(port); }
-  std::string origin() const { return "http://" + host(); }
-};
+std::string origin(const RoofWeb& server) {
+  return "http://" + host(server);
+}
 
 // Header fields of a request: name and value.
 using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -192,16 +117,9 @@ Reply ask_at(const std::string& address, int port, const std::string& method,
   return {r.status, r.body, r.header("Content-Type"), r.header("Set-Cookie")};
 }
 
-Reply ask(const Roofweb& server, const std::string& method, const std::string& path,
+Reply ask(const RoofWeb& server, const std::string& method, const std::string& path,
           const Fields& fields, const std::string& body = "{}") {
   return ask_at(kAddress, server.port, method, path, fields, body);
-}
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 unsigned mode_of(const std::string& path) {
@@ -218,10 +136,11 @@ const std::string kRow = "{\"rows\":[[\"3000\",\"1200\",\"90\"]]}";
 TEST(RoofWebAccess, WithoutTheKeyEveryRequestButTheBarePageIs401) {
   IN_OWN_NETWORK();
   std::string folder = temp_dir();
-  Roofweb server("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+  RoofWeb server(
+      start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite"));
   ASSERT_GT(server.port, 0) << server.error_text();
   ASSERT_EQ(server.key.size(), 64u) << server.address_line;
-  EXPECT_EQ(server.address_line, "ROOFWEB: " + server.origin() + "/?key=" + server.key);
+  EXPECT_EQ(server.address_line, "ROOFWEB: " + origin(server) + "/?key=" + server.key);
 
   // The bare page, so that the browser shows something that asks for the keyed address.
   Reply page = ask(server, "GET", "/", {});
@@ -229,7 +148,7 @@ TEST(RoofWebAccess, WithoutTheKeyEveryRequestButTheBarePageIs401) {
   EXPECT_EQ(page.media_type.substr(0, 9), "text/html");
   EXPECT_EQ(page.set_cookie, "");
 
-  const Fields own = {{"Origin", server.origin()}};
+  const Fields own = {{"Origin", origin(server)}};
   const Fields wrong_cookie = {{"Cookie", "roofweb_key=" + std::string(64, '0')}};
   struct Case {
     const char* method;
@@ -264,7 +183,8 @@ TEST(RoofWebAccess, WithoutTheKeyEveryRequestButTheBarePageIs401) {
 TEST(RoofWebAccess, TheKeyedAddressHandsOutTheCookieThatLetsThePageIn) {
   IN_OWN_NETWORK();
   std::string folder = temp_dir();
-  Roofweb server("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+  RoofWeb server(
+      start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite"));
   ASSERT_GT(server.port, 0) << server.error_text();
   Reply opened = ask(server, "GET", "/?key=" + server.key, {});
   EXPECT_EQ(opened.status, 200);
@@ -284,7 +204,7 @@ TEST(RoofWebAccess, TheKeyedAddressHandsOutTheCookieThatLetsThePageIn) {
 
   // The browser sends it back with every request of the page, among the machine's other cookies.
   const Fields page = {{"Cookie", "theme=dark; " + attributes.front()},
-                       {"Origin", server.origin()},
+                       {"Origin", origin(server)},
                        {"Sec-Fetch-Site", "same-origin"}};
   EXPECT_EQ(ask(server, "GET", "/main.js", page).status, 200);
   EXPECT_EQ(ask(server, "GET", "/api/shapes", page).status, 200);
@@ -298,7 +218,8 @@ TEST(RoofWebAccess, TheKeyedAddressHandsOutTheCookieThatLetsThePageIn) {
 TEST(RoofWebAccess, AChangeFromAnotherOriginIs403WithTheKeyAndWithout) {
   IN_OWN_NETWORK();
   std::string folder = temp_dir();
-  Roofweb server("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+  RoofWeb server(
+      start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite"));
   ASSERT_GT(server.port, 0) << server.error_text();
   const std::string with_key = "roofweb_key=" + server.key;
   const Fields foreign[] = {
@@ -324,7 +245,7 @@ TEST(RoofWebAccess, AChangeFromAnotherOriginIs403WithTheKeyAndWithout) {
     }
   }
   // Loopback needs no key, and refuses a foreign page all the same.
-  Roofweb local("--data " + folder + "/estimates.sqlite");
+  RoofWeb local(start("--data " + folder + "/estimates.sqlite"));
   ASSERT_GT(local.port, 0) << local.error_text();
   EXPECT_EQ(local.key, "");
   Reply computed = ask_at("127.0.0.1", local.port, "POST", "/api/shapes/CONEFULL/rows", {}, kRow);
@@ -341,30 +262,31 @@ TEST(RoofWebAccess, TheKeyFileIsTheUsersAloneAndKeptFromStartToStart) {
   const std::vector<std::pair<std::string, std::string>> env = {{"XDG_DATA_HOME", home + "/data"}};
   std::string key;
   {
-    Roofweb first("--listen " + std::string(kAddress), env);
+    RoofWeb first(start("--listen " + std::string(kAddress), env));
     ASSERT_GT(first.port, 0) << first.error_text();
     key = first.key;
   }
   // The default data folder, made for the user alone, holds the key as it was printed.
-  EXPECT_EQ(contents(folder + "/roofweb.key"), key + "\n");
+  EXPECT_EQ(file_bytes(folder + "/roofweb.key"), key + "\n");
   if (!windows_programs()) {
     EXPECT_EQ(mode_of(folder), 0700u);
     EXPECT_EQ(mode_of(folder + "/roofweb.key"), 0600u);
   }
-  Roofweb second("--listen " + std::string(kAddress), env);
+  RoofWeb second(start("--listen " + std::string(kAddress), env));
   ASSERT_GT(second.port, 0) << second.error_text();
   EXPECT_EQ(second.key, key);
   EXPECT_EQ(ask(second, "GET", "/api/shapes", {{"Cookie", "roofweb_key=" + key}}).status, 200);
-  EXPECT_EQ(contents(folder + "/roofweb.key"), key + "\n");
+  EXPECT_EQ(file_bytes(folder + "/roofweb.key"), key + "\n");
 
   // Another database has a key of its own beside it; loopback makes none.
   std::string other = temp_dir();
-  Roofweb elsewhere("--listen " + std::string(kAddress) + " --data " + other + "/office.sqlite");
+  RoofWeb elsewhere(
+      start("--listen " + std::string(kAddress) + " --data " + other + "/office.sqlite"));
   ASSERT_GT(elsewhere.port, 0) << elsewhere.error_text();
   EXPECT_NE(elsewhere.key, key);
-  EXPECT_EQ(contents(other + "/roofweb.key"), elsewhere.key + "\n");
+  EXPECT_EQ(file_bytes(other + "/roofweb.key"), elsewhere.key + "\n");
   std::string local = temp_dir();
-  Roofweb loopback("--data " + local + "/estimates.sqlite");
+  RoofWeb loopback(start("--data " + local + "/estimates.sqlite"));
   ASSERT_GT(loopback.port, 0) << loopback.error_text();
   EXPECT_EQ(access((local + "/roofweb.key").c_str(), F_OK), -1);
 }
@@ -377,17 +299,19 @@ TEST(RoofWebAccess, AKeyFileOthersMayReadIsRefusedAndKept) {
   const std::string key(64, 'c');
   std::ofstream(path) << key << "\n";
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-  Roofweb refused("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+  RoofWeb refused(
+      start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite"));
   ASSERT_EQ(refused.port, 0) << refused.address_line;
   EXPECT_EQ(refused.exit_status(), 1);
   std::string said = refused.error_text();
   EXPECT_NE(said.find("ROOFWEB: the key file " + path), std::string::npos) << said;
   EXPECT_NE(said.find("chmod 600"), std::string::npos) << said;
   EXPECT_EQ(mode_of(path), 0640u);
-  EXPECT_EQ(contents(path), key + "\n");
+  EXPECT_EQ(file_bytes(path), key + "\n");
   // Made the owner's alone, it is this server's key.
   ASSERT_EQ(chmod(path.c_str(), 0600), 0);
-  Roofweb server("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+  RoofWeb server(
+      start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite"));
   ASSERT_GT(server.port, 0) << server.error_text();
   EXPECT_EQ(server.key, key);
 }

@@ -493,6 +493,7 @@ TEST(RoofWebApi, ASecondStartOnThePortFindsTheFirst) {
 void expect_a_clean_end_on(int signal) {
   RoofWeb own;
   ASSERT_GT(own.port, 0);
+  EXPECT_EQ(own.address_line, "ROOFWEB: http://127.0.0.1:" + std::to_string(own.port) + "/");
   EXPECT_EQ(own.stop_with(signal), 0);
   EXPECT_EQ(own.read_line(), "ROOFWEB: stopped");
 }

@@ -6,23 +6,19 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/file_bytes.h"
 #include "tests/program_run.h"
-
-extern char** environ;
+#include "tests/roofweb_process.h"
 
 namespace roof_test {
 namespace {
@@ -32,13 +28,6 @@ using std::chrono::steady_clock;
 // A Windows browser start goes through a second Wine process: it takes longer to be seen.
 std::chrono::milliseconds browser_wait() {
   return std::chrono::milliseconds(windows_programs() ? 4000 : 1000);
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // A folder holding the stand-in browser, to be put first on PATH; every start appends its
@@ -59,85 +48,9 @@ struct StandInBrowser {
   std::string calls(std::chrono::milliseconds wait) const {
     auto end = steady_clock::now() + wait;
     std::string got;
-    while ((got = read_file(log)).empty() && steady_clock::now() < end)
+    while ((got = file_bytes(log)).empty() && steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return got;
-  }
-};
-
-// The environment of the tests with these variables set (an empty value: left out).
-std::vector<std::string> environment_with(
-    const std::vector<std::pair<std::string, std::string>>& vars) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    bool replaced = false;
-    for (const auto& [name, value] : vars) replaced |= entry.starts_with(name + "=");
-    if (!replaced) env.push_back(entry);
-  }
-  for (const auto& [name, value] : vars)
-    if (!value.empty()) env.push_back(name + "=" + value);
-  return env;
-}
-
-// A running ROOFWEB with the given arguments; its address as it printed it.
-struct RunningServer {
-  pid_t pid = -1;
-  int output = -1;
-  std::string url;  // http://HOST:PORT/
-  std::string key;  // the key in its address, where it asks for one
-  int port = 0;
-
-  RunningServer(const std::string& args,
-                const std::vector<std::pair<std::string, std::string>>& vars) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    // Its database, and on an address beyond loopback its key, are the test's, never the user's.
-    std::string command = "cd '" + bin_dir() + "' && exec " + shell_words("./ROOFWEB") + " " +
-                          args + " --data '" + temp_dir() + "/estimates.sqlite'";
-    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(), nullptr};
-    std::vector<std::string> env = environment_with(vars);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    output = out[0];
-    // A notice about the address may come first; the page's address is the line after it.
-    for (int line = 0; line < 2 && url.empty(); ++line) read_address(read_line());
-  }
-
-  // Takes "ROOFWEB: http://HOST:PORT/" or "ROOFWEB: http://HOST:PORT/?key=HEX" apart.
-  void read_address(std::string text) {
-    constexpr std::string_view kStart = "ROOFWEB: http://";
-    if (text.ends_with('\r')) text.pop_back();
-    if (!text.starts_with(kStart)) return;
-    std::size_t slash = text.find('/', kStart.size());
-    std::size_t colon = text.rfind(':', slash);
-    if (slash == std::string::npos || colon == std::string::npos || colon < kStart.size()) return;
-    std::string digits = text.substr(colon + 1, slash - colon - 1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return;
-    std::string rest = text.substr(slash + 1);
-    if (!rest.empty() && !rest.starts_with("?key=")) return;
-    url = text.substr(kStart.size() - 7, slash + 1 - (kStart.size() - 7));
-    port = std::stoi(digits);
-    key = rest.empty() ? "" : rest.substr(5);
-  }
-  ~RunningServer() {
-    if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
-    if (output >= 0) close(output);
-  }
-
-  std::string read_line() {
-    std::string line;
-    char c;
-    while (read(output, &c, 1) == 1 && c != '\n') line.push_back(c);
-    return line;
   }
 };
 
@@ -174,16 +87,16 @@ TEST(RoofWebDesktop, TheFirstStartOpensTheBrowserAtItsPage) {
     bool posix_only;
   };
   const Case cases[] = {
-      {"a display", "--port 0", Vars{{"DISPLAY", ":99"}}, true, false},
+      {"a display", "", Vars{{"DISPLAY", ":99"}}, true, false},
       {"a Wayland display alone",
-       "--port 0",
+       "",
        {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-9"}},
        true,
        true},
       // A browser on this machine reaches a server on every address at the loopback address.
-      {"every address", "--port 0 --listen 0.0.0.0", Vars{{"DISPLAY", ":99"}}, true, false},
-      {"--no-browser", "--port 0 --no-browser", Vars{{"DISPLAY", ":99"}}, false, false},
-      {"no display", "--port 0", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, false, true},
+      {"every address", "--listen 0.0.0.0", Vars{{"DISPLAY", ":99"}}, true, false},
+      {"--no-browser", "--no-browser", Vars{{"DISPLAY", ":99"}}, false, false},
+      {"no display", "", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,7 +104,8 @@ TEST(RoofWebDesktop, TheFirstStartOpensTheBrowserAtItsPage) {
     StandInBrowser browser;
     auto vars = c.display;
     vars.emplace_back("PATH", browser.path());
-    RunningServer server(c.args, vars);
+    RoofWeb server(
+        {.arguments = c.args + " " + database_of_its_own(), .env = vars, .errors_kept = false});
     ASSERT_GT(server.port, 0) << "ROOFWEB did not print its address";
     std::string calls = browser.calls(browser_wait());
     if (!c.opens) {
@@ -246,7 +160,7 @@ struct OtherServer {
 // on a port that another program holds it says the port is in use and ends with 1, whether that
 // program answers HTTP or not at all.
 TEST(RoofWebDesktop, ASecondStartFindsWhatHoldsThePort) {
-  RunningServer first("--port 0 --no-browser", {});
+  RoofWeb first;
   ASSERT_GT(first.port, 0) << "ROOFWEB did not print its address";
   OtherServer web_server("HTTP/1.1 200 OK\r\nServer: nginx\r\nContent-Length: 0\r\n\r\n");
   OtherServer silent("");

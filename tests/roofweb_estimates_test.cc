@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "estimate/store.h"
+#include "tests/file_bytes.h"
 #include "tests/program_run.h"
 #include "tests/raw_http.h"
 #include "tests/roofweb_process.h"
@@ -76,13 +77,6 @@ Reply put(const Server& s, std::int64_t id, const json& body) {
 // `headers` as they go on the wire, each with its CR LF.
 Reply remove(const Server& s, std::int64_t id, const std::string& headers = "") {
   return reply_of(s.ask("DELETE", "/api/estimates/" + std::to_string(id), "", headers));
-}
-
-std::string bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 const json kNorth = {{"shape", "CONEFULL"},
@@ -281,7 +275,7 @@ TEST(RoofWebEstimates, DoesNotStartOnAFileItRefusesAndLeavesItAsItWas) {
     for (int i = 0; i < 40; ++i)
       store->create({0, 0, "山田邸", "山田工務店", "", "", "", 10, "", {}});
   }
-  std::string stored = bytes_of(model);
+  std::string stored = file_bytes(model);
   std::string newer = temp_dir() + "/newer.sqlite";
   std::ofstream(newer, std::ios::binary) << stored;
   sqlite3* db = nullptr;
@@ -291,7 +285,7 @@ TEST(RoofWebEstimates, DoesNotStartOnAFileItRefusesAndLeavesItAsItWas) {
   struct Case {
     std::string file, bytes, message;
   } cases[] = {
-      {newer, bytes_of(newer), "was written by a newer ROOFWEB"},
+      {newer, file_bytes(newer), "was written by a newer ROOFWEB"},
       {temp_dir() + "/notes.sqlite", "見積メモ\n", "is not a database"},
       {temp_dir() + "/cut.sqlite", stored.substr(0, stored.size() / 2), "is a truncated database"},
   };
@@ -309,7 +303,7 @@ TEST(RoofWebEstimates, DoesNotStartOnAFileItRefusesAndLeavesItAsItWas) {
     EXPECT_EQ(refused.err.substr(0, said.size()), said);
     EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
     EXPECT_EQ(refused.out, "") << c.file;
-    EXPECT_EQ(bytes_of(c.file), c.bytes) << c.file;
+    EXPECT_EQ(file_bytes(c.file), c.bytes) << c.file;
   }
 }
 

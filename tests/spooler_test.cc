@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/file_bytes.h"
 #include "tests/pdf_words.h"
 #include "tests/program_run.h"
 #include "tests/report_records.h"
@@ -33,11 +33,6 @@ Shell shell(const std::string& command) {
   for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) result.out.append(buf, n);
   result.status = pclose(pipe);
   return result;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Ends the scheduler this test started.
@@ -88,8 +83,8 @@ class Spooler : public testing::Test {
     }
     EXPECT_TRUE(done) << "the job did not reach the device within 30 seconds; queue: " << pending
                       << "\n"
-                      << slurp(dir_ + "/log/error_log");
-    return slurp(device);
+                      << file_bytes(dir_ + "/log/error_log");
+    return file_bytes(device);
   }
 
   std::string dir_;

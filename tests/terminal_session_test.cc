@@ -15,13 +15,12 @@
 #include <wchar.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/file_bytes.h"
 #include "tests/program_run.h"
 
 extern char** environ;
@@ -37,11 +36,6 @@ double now() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 bool has_tmux() {
@@ -83,7 +77,7 @@ Ran run_argv(const std::vector<std::string>& args) {
   if (spawned != 0) return {};
   int status = 0;
   waitpid(pid, &status, 0);
-  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, slurp(out)};
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, file_bytes(out)};
 }
 
 // A tmux server of the test's own, on its own socket, with one session "roof"; killed at the end.
@@ -130,7 +124,7 @@ class Tmux {
     return wait([&] { return screen().find(text) != std::string::npos; });
   }
   bool ended_with_status_zero() {
-    return wait([&] { return slurp(status_file_) == "0\n"; });
+    return wait([&] { return file_bytes(status_file_) == "0\n"; });
   }
 
  private:
@@ -300,7 +294,7 @@ TEST(TerminalSession, LangCTerminalReceivesShiftJis) {
   std::string received = temp_dir() + "/received";
   ASSERT_TRUE(t.tmux({"pipe-pane", "-t", "roof", "cat > " + received}).ok);
   auto wait_received = [&](const std::string& bytes) {
-    return t.wait([&] { return slurp(received).find(bytes) != std::string::npos; });
+    return t.wait([&] { return file_bytes(received).find(bytes) != std::string::npos; });
   };
 
   t.type("3");
@@ -321,7 +315,7 @@ TEST(TerminalSession, LangCTerminalReceivesShiftJis) {
   ASSERT_TRUE(wait_received(" Program END."));
   EXPECT_TRUE(t.ended_with_status_zero()) << t.screen();
   t.tmux({"pipe-pane", "-t", "roof"});
-  std::string bytes = slurp(received);
+  std::string bytes = file_bytes(received);
 
   const std::string report =
       "\x1b[2J\x1b[H\r\n\r\n ｢円錐屋根の面積計算｣（完全円錐形）(Version 1.00)\r\n"

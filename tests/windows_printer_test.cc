@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/dialog_screens.h"
+#include "tests/file_bytes.h"
 #include "tests/pdf_words.h"
 #include "tests/program_run.h"
 #include "tests/ps_glyphs.h"
@@ -30,11 +30,6 @@ namespace fs = std::filesystem;
 
 const std::string kDir = ROOF_WINE_PRINTER_DIR;  // tests/wine_printer.sh's folder
 const std::string kFont = "IPAGothic";           // what the prefix draws "MS Gothic" with
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::string shell(const std::string& command) {
   std::string out;
@@ -67,7 +62,7 @@ class WindowsDefaultPrinter : public testing::Test {
  protected:
   void SetUp() override {
     if (access((kDir + "/ready").c_str(), F_OK) != 0)
-      GTEST_SKIP() << "no Windows printer: " << slurp(kDir + "/why");
+      GTEST_SKIP() << "no Windows printer: " << file_bytes(kDir + "/why");
     if (!font_.error().empty()) GTEST_SKIP() << font_.error();
   }
 
@@ -93,7 +88,7 @@ class WindowsDefaultPrinter : public testing::Test {
     EXPECT_EQ(pending, "") << "jobs still queued after 10 seconds";
     std::vector<std::string> files = job_files();
     jobs.clear();
-    for (std::size_t i = before; i < files.size(); ++i) jobs.push_back(slurp(files[i]));
+    for (std::size_t i = before; i < files.size(); ++i) jobs.push_back(file_bytes(files[i]));
     return o;
   }
 

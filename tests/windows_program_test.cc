@@ -5,21 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tests/dialog_screens.h"
+#include "tests/file_bytes.h"
 
 namespace roof_test {
 namespace {
 
 const std::string kAnswers = "3000\n1200\n90\n1\n\n\n";  // a CONEFULL run that prints its report
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The Windows name of a path of this machine: Wine's drive Z: is its root folder.
 std::string windows_path(const std::string& path) {
@@ -54,7 +47,7 @@ TEST(WindowsPrinter, CommandThroughCmdReceivesTheWholeReport) {
   EXPECT_EQ(o.exit_status, 0) << o.err;
   Outcome direct = run_conefull(kAnswers);
   EXPECT_FALSE(direct.printer.empty());
-  EXPECT_EQ(read_file(copy), direct.printer);
+  EXPECT_EQ(file_bytes(copy), direct.printer);
 }
 
 TEST(WindowsPrinter, CommandThatFailsOrLosesTheReportIsF6422) {
@@ -81,7 +74,7 @@ TEST(WindowsPrinter, PrnAndLpt1AreTheDevice) {
     Outcome o = run_conefull(kAnswers, {{"ROOF_PRINTER", device_name}});
     std::filesystem::remove(link);
     EXPECT_EQ(o.exit_status, 0) << o.err;
-    EXPECT_EQ(read_file(device), direct.printer);
+    EXPECT_EQ(file_bytes(device), direct.printer);
   }
 }
 

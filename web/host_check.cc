@@ -1,20 +1,12 @@
 #include "web/host_check.h"
 
+#include "web/same_text.h"
+
 namespace roof::web {
 namespace {
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size() || a.empty()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // Four decimal numbers from 0 to 255 between dots.
@@ -66,7 +58,9 @@ bool is_own_host(std::string_view host, std::string_view machine_name) {
     name = name.substr(0, colon);
   }
   if (name.ends_with('.')) name.remove_suffix(1);
-  return is_ipv4_address(name) || same_name(name, "localhost") || same_name(name, machine_name);
+  // A machine without a name is not named by an empty Host.
+  return is_ipv4_address(name) || same_text(name, "localhost") ||
+         (!name.empty() && same_text(name, machine_name));
 }
 
 }  // namespace roof::web

@@ -20,6 +20,9 @@ TEST(HostCheck, OtherNamesAreRefused) {
     EXPECT_FALSE(is_own_host(host, "roofs-pc")) << host;
   // A machine without a name allows no empty name.
   EXPECT_FALSE(is_own_host(":8470", ""));
+  // Only ASCII letters match in either case: the bytes of a UTF-8 name are compared as they are.
+  EXPECT_FALSE(is_own_host("B\xC3\x9CRO-PC", "b\xC3\xBCro-pc"));
+  EXPECT_FALSE(is_own_host("roofs@pc", "roofs`pc"));
 }
 
 }  // namespace

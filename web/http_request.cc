@@ -1,7 +1,6 @@
 #include "web/http_request.h"
 
-#include <algorithm>
-
+#include "web/same_text.h"
 #include "web/server_limits.h"
 
 namespace roof::web {
@@ -11,11 +10,6 @@ namespace http = boost::beast::http;
 
 std::string_view view(boost::beast::string_view text) {
   return {text.data(), text.size()};
-}
-
-bool same_text(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return (x | 0x20) == (y | 0x20); });
 }
 
 // The fields that the rules read one copy of, beside Host and Content-Length, which they count.

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
+#include "tests/file_bytes.h"
 #include "web/access_key.h"
 
 namespace roof::web {
@@ -32,13 +32,6 @@ struct Folder {
   std::string file(const char* name) const { return (path / name).string(); }
 };
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A key file as a user may have left it, readable by its owner alone.
 void write_private(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -51,7 +44,7 @@ TEST(AccessKeyFile, MadeAtTheFirstStartAndTheSameAfter) {
   KeyFile made = read_or_make_key(path);
   ASSERT_EQ(made.error, "");
   EXPECT_TRUE(is_key_text(made.key)) << made.key;
-  EXPECT_EQ(contents(path), made.key + "\n");
+  EXPECT_EQ(roof_test::file_bytes(path), made.key + "\n");
   KeyFile again = read_or_make_key(path);
   EXPECT_EQ(again.error, "");
   EXPECT_EQ(again.key, made.key);
@@ -78,7 +71,7 @@ TEST(AccessKeyFile, AFileThatHoldsNoKeyIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(refused.key, "") << text;
     EXPECT_NE(refused.error.find(path), std::string::npos) << refused.error;
     EXPECT_NE(refused.error.find("holds no key"), std::string::npos) << refused.error;
-    EXPECT_EQ(contents(path), text);
+    EXPECT_EQ(roof_test::file_bytes(path), text);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "web/http_request.h"
 #include "web/json_body.h"
 #include "web/rows_request.h"
+#include "web/same_text.h"
 #include "web/server_limits.h"
 
 namespace {
@@ -26,6 +27,7 @@ namespace http = boost::beast::http;
 using nlohmann::json;
 using roof::web::kMaxBodyBytes;
 using roof::web::kMaxHeaderBytes;
+using roof::web::same_text;
 
 // The server as the requests' Host must name it.
 const roof::web::ServerIdentity kServer{"roofhost", 8080};
@@ -47,16 +49,6 @@ void require(bool holds, const char* rule) {
 
 std::string_view view(boost::beast::string_view text) {
   return {text.data(), text.size()};
-}
-
-bool same_text(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
-    if (x != y) return false;
-  }
-  return true;
 }
 
 std::string_view trimmed(std::string_view text) {
