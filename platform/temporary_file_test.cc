@@ -4,7 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+
+#include "tests/file_bytes.h"
 
 namespace platform {
 namespace {
@@ -21,9 +22,7 @@ TEST(TemporaryFile, EachIsANewEmptyFileThatTheCLibraryOpensAndRemoves) {
     std::fclose(file);
   }
   std::ofstream(*first, std::ios::binary) << "PK";
-  std::ostringstream written;
-  written << std::ifstream(*first, std::ios::binary).rdbuf();
-  EXPECT_EQ(written.str(), "PK");
+  EXPECT_EQ(roof_test::file_bytes(*first), "PK");
   EXPECT_EQ(std::remove(first->c_str()), 0);
   EXPECT_EQ(std::remove(second->c_str()), 0);
   EXPECT_EQ(std::fopen(first->c_str(), "rb"), nullptr);
