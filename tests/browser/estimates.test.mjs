@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
+import {computationFaults, shapes as shapeCases} from './cases.mjs';
 import {amountOf, api, openId, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, totalsOf, totalsText,
         whenSaved, yen} from './harness.mjs';
 
@@ -210,6 +211,39 @@ describe('the saved state', () => {
     await retype(p, '#estimate-notes', '追記');
     await p.waitForFunction(() => document.querySelector('#save-state').dataset.state === 'failed');
     assert.match(await p.$eval('#save-state', (s) => s.textContent), /^保存できません：/);
+    await p.close();
+  });
+});
+
+describe('a roof that cannot be computed', () => {
+  test('says why under 計算できません, as the form says it, and counts nothing', async () => {
+    const inputs = (shape) => catalogue.get(shape).columns.filter((c) => c.kind === 'input');
+    const huge = ['1E6', '1E6', '360'];  // computes, but its area overflows the report's field
+    const failing = [
+      ...shapeCases.map(({name, typed, refused: [index, value, message]}) => ({
+        shape: name, values: typed.map((v, i) => (i === index ? value : v)),
+        shown: `${inputs(name)[index].symbol}：${message}`})),
+      ...computationFaults.map(({shape, typed, message}) => ({shape, values: typed, shown: message})),
+      {shape: 'CONEFULL', values: huge,
+       shown: `面積が印字の桁に収まらないため（${areaOf('CONEFULL', huge)}）、金額を計算できません。値を見直してください。`},
+    ];
+    const rows = [cone, ...failing.map(({shape, values}) => ({shape, values, label: '', count: 1, unit_price: 1000}))];
+    const estimate = await stored({name: '計算できない屋根', rows});
+    const p = await openPage(`#estimate-${estimate.id}`);
+    await p.waitForFunction((n) => document.querySelectorAll('#job-table tbody .area .row-error').length === n,
+                            {polling: 100}, failing.length);
+    const shownRows = () => p.$$eval('#job-table tbody tr', (trs) => trs.map((tr) => ({
+      area: tr.querySelector('.area').firstChild.textContent, why: tr.querySelector('.row-error')?.textContent ?? null,
+      amount: tr.querySelector('.amount').textContent})));
+    const expected = [{area: estimate.rows[0].area, why: null, amount: yen(estimate.rows[0].amount)},
+                      ...failing.map(({shown}) => ({area: '計算できません', why: shown, amount: '0'}))];
+    assert.deepEqual(await shownRows(), expected);
+    assert.deepEqual(await shownTotals(p), totalsText(totalsOf(estimate.rows[0].amount, 10)));
+    await p.screenshot({path: join(shotDir, 'estimate-row-errors.png'), fullPage: true});
+    // The reasons stay with the figures that the server answers for the next save.
+    await retype(p, '#job-table tbody tr:nth-child(2) .count', '3');
+    await whenSaved(p);
+    assert.deepEqual(await shownRows(), expected);
     await p.close();
   });
 });
