@@ -1,5 +1,6 @@
 // The open estimate on the screen: its particulars and its roofs as fields to edit, with the
 // server's figures for them (area, amount, totals) shown as the server last answered them.
+import {button} from './button.js';
 import {inputColumns, shapeTitle} from './form.js';
 import {valuesText} from './job.js';
 import {rowError} from './messages.js';
@@ -32,15 +33,6 @@ function input(className, value, label, numeric) {
   element.value = String(value);
   element.setAttribute('aria-label', label);
   if (numeric) element.inputMode = 'numeric';
-  return element;
-}
-
-function button(text, label, action) {
-  const element = document.createElement('button');
-  element.type = 'button';
-  element.textContent = text;
-  element.setAttribute('aria-label', label);
-  element.addEventListener('click', action);
   return element;
 }
 
