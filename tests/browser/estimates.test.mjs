@@ -308,6 +308,11 @@ describe('two pages editing one estimate', () => {
 describe('a page that has fallen behind a save made elsewhere', () => {
   const notice = 'ほかの人が保存した新しい版を表示しました。';
   const shown = (p, selector) => p.$eval(selector, (i) => i.value);
+  // What the server keeps of the estimate: its revision, client, site and first roof's count.
+  const keptNow = async (id) => {
+    const [, kept] = await fetched(id);
+    return [kept.revision, kept.client, kept.site, kept.rows[0].count];
+  };
   // The estimate saved by another client, as a script would: the whole of it, `changes` changed.
   async function savedElsewhere(id, changes) {
     const [, now] = await fetched(id);
@@ -338,8 +343,7 @@ describe('a page that has fallen behind a save made elsewhere', () => {
     // The next change is saved over the version shown, without a conflict.
     await retype(second, '#estimate-site', '二番目の画面の現場');
     await whenSaved(second);
-    const [, now] = await fetched(estimate.id);
-    assert.deepEqual([now.revision, now.client, now.site, now.rows[0].count], [3, '最初の画面の客先', '二番目の画面の現場', 5]);
+    assert.deepEqual(await keptNow(estimate.id), [3, '最初の画面の客先', '二番目の画面の現場', 5]);
     await first.close();
     await second.close();
   });
@@ -395,8 +399,7 @@ describe('a page that has fallen behind a save made elsewhere', () => {
     assert.equal((await fetched(estimate.id))[1].revision, 3);
     await retype(second, '#job-table tbody tr:first-child .count', '4');
     await whenSaved(second);
-    const [, now] = await fetched(estimate.id);
-    assert.deepEqual([now.revision, now.client, now.site, now.rows[0].count], [4, '元の客先', '', 4]);
+    assert.deepEqual(await keptNow(estimate.id), [4, '元の客先', '', 4]);
     await first.close();
     await second.close();
   });
