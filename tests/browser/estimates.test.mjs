@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
+import {computationFaults, shapes as shapeCases} from './cases.mjs';
 import {amountOf, api, openId, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, totalsOf, totalsText,
         whenSaved, yen} from './harness.mjs';
 
@@ -11,9 +12,16 @@ let server, browser, catalogue;
 const dialogs = [];  // the confirmations that the pages asked, as [message, answer]
 let answerDialog = true;
 
-async function openPage(address = '', context = browser.browser) {
+// quickPoll: the page's slow poll comes every 0.2 s in place of every 30 s.
+async function openPage(address = '', context = browser.browser, {quickPoll = false} = {}) {
   const p = await context.newPage();
   await p.setViewport({width: 1280, height: 900});
+  if (quickPoll) {
+    await p.evaluateOnNewDocument(() => {
+      const every = window.setInterval;
+      window.setInterval = (f, ms, ...rest) => every(f, ms >= 30000 ? 200 : ms, ...rest);
+    });
+  }
   p.on('dialog', async (dialog) => {
     dialogs.push([dialog.message(), answerDialog]);
     await (answerDialog ? dialog.accept() : dialog.dismiss());
@@ -22,9 +30,21 @@ async function openPage(address = '', context = browser.browser) {
     window.refusedByPolicy = [];
     document.addEventListener('securitypolicyviolation', (e) => window.refusedByPolicy.push(e.violatedDirective));
   });
-  await p.goto(new URL(address, server.url).href, {waitUntil: 'networkidle0'});
+  // A page that polls this often is never idle.
+  await p.goto(new URL(address, server.url).href, {waitUntil: quickPoll ? 'load' : 'networkidle0'});
   await p.waitForSelector('#fields input');
   return p;
+}
+
+// Types `text` into the field of a page behind another, in place of what it held: such a page
+// draws no frames, so it is not clicked.
+async function typeBehind(p, selector, text) {
+  await p.$eval(selector, (field) => {
+    field.focus();
+    field.select();
+  });
+  await p.keyboard.press('Backspace');
+  await p.keyboard.type(text);
 }
 
 // An estimate of the worked cone stored through the API: its id.
@@ -214,6 +234,39 @@ describe('the saved state', () => {
   });
 });
 
+describe('a roof that cannot be computed', () => {
+  test('says why under 計算できません, as the form says it, and counts nothing', async () => {
+    const inputs = (shape) => catalogue.get(shape).columns.filter((c) => c.kind === 'input');
+    const huge = ['1E6', '1E6', '360'];  // computes, but its area overflows the report's field
+    const failing = [
+      ...shapeCases.map(({name, typed, refused: [index, value, message]}) => ({
+        shape: name, values: typed.map((v, i) => (i === index ? value : v)),
+        shown: `${inputs(name)[index].symbol}：${message}`})),
+      ...computationFaults.map(({shape, typed, message}) => ({shape, values: typed, shown: message})),
+      {shape: 'CONEFULL', values: huge,
+       shown: `面積が印字の桁に収まらないため（${areaOf('CONEFULL', huge)}）、金額を計算できません。値を見直してください。`},
+    ];
+    const rows = [cone, ...failing.map(({shape, values}) => ({shape, values, label: '', count: 1, unit_price: 1000}))];
+    const estimate = await stored({name: '計算できない屋根', rows});
+    const p = await openPage(`#estimate-${estimate.id}`);
+    await p.waitForFunction((n) => document.querySelectorAll('#job-table tbody .area .row-error').length === n,
+                            {polling: 100}, failing.length);
+    const shownRows = () => p.$$eval('#job-table tbody tr', (trs) => trs.map((tr) => ({
+      area: tr.querySelector('.area').firstChild.textContent, why: tr.querySelector('.row-error')?.textContent ?? null,
+      amount: tr.querySelector('.amount').textContent})));
+    const expected = [{area: estimate.rows[0].area, why: null, amount: yen(estimate.rows[0].amount)},
+                      ...failing.map(({shown}) => ({area: '計算できません', why: shown, amount: '0'}))];
+    assert.deepEqual(await shownRows(), expected);
+    assert.deepEqual(await shownTotals(p), totalsText(totalsOf(estimate.rows[0].amount, 10)));
+    await p.screenshot({path: join(shotDir, 'estimate-row-errors.png'), fullPage: true});
+    // The reasons stay with the figures that the server answers for the next save.
+    await retype(p, '#job-table tbody tr:nth-child(2) .count', '3');
+    await whenSaved(p);
+    assert.deepEqual(await shownRows(), expected);
+    await p.close();
+  });
+});
+
 describe('two pages editing one estimate', () => {
   // The choice of the page whose save came second, and the estimate that the server keeps then.
   for (const choice of ['take', 'overwrite']) {
@@ -221,13 +274,11 @@ describe('two pages editing one estimate', () => {
       const estimate = await stored({name: `二つの画面 ${choice}`, client: '元の客先', rows: [cone]});
       const first = await openPage(`#estimate-${estimate.id}`);
       const second = await openPage(`#estimate-${estimate.id}`);
-      await first.bringToFront();
-      await retype(first, '#estimate-client', '最初の画面の客先');
-      await retype(first, '#job-table tbody tr:first-child .count', '5');
+      // The first page saves from behind the second, which stays in front and so does not look again.
+      await typeBehind(first, '#estimate-client', '最初の画面の客先');
+      await typeBehind(first, '#job-table tbody tr:first-child .count', '5');
       await whenSaved(first);
-      await second.bringToFront();
       await retype(second, '#estimate-site', '二番目の画面の現場');
-      await second.bringToFront();
       await second.waitForSelector('#conflict:not([hidden])');
       assert.equal(await second.$eval('#save-state', (s) => s.textContent), '保存できません（ほかの人が変更しました）');
       // Nothing of the second page is stored unseen; the first page's version is shown to it.
@@ -252,6 +303,106 @@ describe('two pages editing one estimate', () => {
       await second.close();
     });
   }
+});
+
+describe('a page that has fallen behind a save made elsewhere', () => {
+  const notice = 'ほかの人が保存した新しい版を表示しました。';
+  const shown = (p, selector) => p.$eval(selector, (i) => i.value);
+  // What the server keeps of the estimate: its revision, client, site and first roof's count.
+  const keptNow = async (id) => {
+    const [, kept] = await fetched(id);
+    return [kept.revision, kept.client, kept.site, kept.rows[0].count];
+  };
+  // The estimate saved by another client, as a script would: the whole of it, `changes` changed.
+  async function savedElsewhere(id, changes) {
+    const [, now] = await fetched(id);
+    const [status, saved] = await api(server, 'PUT', `api/estimates/${id}`, {...now, ...changes});
+    assert.equal(status, 200, JSON.stringify(saved));
+    return saved;
+  }
+
+  test('shows the stored version when it comes back, and saves over that one', async () => {
+    const estimate = await stored({name: '戻ってきた画面', client: '元の客先', rows: [cone]});
+    const first = await openPage(`#estimate-${estimate.id}`);
+    const second = await openPage(`#estimate-${estimate.id}`);
+    await first.bringToFront();
+    await retype(first, '#estimate-client', '最初の画面の客先');
+    await retype(first, '#job-table tbody tr:first-child .count', '5');
+    await whenSaved(first);
+    assert.equal(await shown(second, '#estimate-client'), '元の客先');
+    await second.bringToFront();
+    await second.waitForFunction(() => document.querySelector('#estimate-client').value === '最初の画面の客先',
+                                 {polling: 100});
+    assert.equal(await second.$eval('#job-message', (m) => m.textContent), notice);
+    assert.equal(await second.$eval('#conflict', (c) => c.hidden), true);
+    assert.equal(await second.$eval('#save-state', (s) => s.textContent), '保存済み');
+    const [, kept] = await fetched(estimate.id);
+    assert.equal(kept.revision, 2);  // shown, not saved again
+    assert.equal(await shown(second, '#job-table tbody tr:first-child .count'), '5');
+    assert.deepEqual(await shownTotals(second), totalsText(kept));
+    // The next change is saved over the version shown, without a conflict.
+    await retype(second, '#estimate-site', '二番目の画面の現場');
+    await whenSaved(second);
+    assert.deepEqual(await keptNow(estimate.id), [3, '最初の画面の客先', '二番目の画面の現場', 5]);
+    await first.close();
+    await second.close();
+  });
+
+  test('left open and unchanged, shows a save made elsewhere within the slow poll', async () => {
+    const estimate = await stored({name: '開いたままの画面', rows: [cone]});
+    const p = await openPage(`#estimate-${estimate.id}`, browser.browser, {quickPoll: true});
+    await p.waitForSelector('#job-table tbody tr');
+    const saved = await savedElsewhere(estimate.id, {client: 'ほかの端末の客先', rows: [{...cone, count: 7}]});
+    await p.waitForFunction(() => document.querySelector('#estimate-client').value === 'ほかの端末の客先', {polling: 100});
+    assert.equal(await p.$eval('#job-message', (m) => m.textContent), notice);
+    assert.equal(await shown(p, '#job-table tbody tr:first-child .count'), '7');
+    assert.deepEqual(await shownTotals(p), totalsText(saved));
+    assert.equal((await fetched(estimate.id))[1].revision, 2);
+    await p.close();
+  });
+
+  test('with a change not saved, is never shown it unseen: the conflict asks first', async () => {
+    const estimate = await stored({name: '保存していない変更', client: '元の客先', rows: [cone]});
+    const first = await openPage(`#estimate-${estimate.id}`);
+    const second = await openPage(`#estimate-${estimate.id}`, browser.browser, {quickPoll: true});
+    await second.waitForSelector('#job-table tbody tr');
+    const refused = '保存できません：1 番：数量は 1 から 1,000,000 までの整数で入力してください。';
+    // A count that cannot be saved: the page holds a change that it sends to nobody.
+    await retype(second, '#job-table tbody tr:first-child .count', '0');
+    await savedElsewhere(estimate.id, {client: 'ほかの端末の客先'});
+    // The slow poll leaves such a page alone.
+    await new Promise((r) => setTimeout(r, 1500));
+    assert.deepEqual([await shown(second, '#estimate-client'), await shown(second, '#job-table tbody tr:first-child .count')],
+                     ['元の客先', '0']);
+    assert.equal(await second.$eval('#conflict', (c) => c.hidden), true);
+    assert.equal(await second.$eval('#save-state', (s) => s.textContent), refused);
+    // Come back to, it shows the other version beside its own and asks which to keep.
+    await first.bringToFront();
+    await second.bringToFront();
+    await second.waitForSelector('#conflict:not([hidden])');
+    assert.equal(await second.$eval('#save-state', (s) => s.textContent), '保存できません（ほかの人が変更しました）');
+    assert.ok((await second.$eval('#conflict-theirs', (t) => t.textContent)).includes('ほかの端末の客先'));
+    assert.deepEqual([await shown(second, '#estimate-client'), await shown(second, '#job-table tbody tr:first-child .count')],
+                     ['元の客先', '0']);
+    // The first page, come back to with nothing unsaved, shows that version and saves over it; the
+    // second, come back to again, shows the first's version in place of the one it showed.
+    await first.bringToFront();
+    await first.waitForFunction(() => document.querySelector('#estimate-client').value === 'ほかの端末の客先', {polling: 100});
+    await retype(first, '#estimate-site', '最初の画面の現場');
+    await whenSaved(first);
+    await second.bringToFront();
+    await second.waitForFunction(() => document.querySelector('#conflict-theirs').textContent.includes('最初の画面の現場'),
+                                 {polling: 100});
+    // Its own version kept, with the count still refused: nothing is sent until it is typed right.
+    await second.click('#conflict-overwrite');
+    await second.waitForFunction((r) => document.querySelector('#save-state').textContent === r, {polling: 100}, refused);
+    assert.equal((await fetched(estimate.id))[1].revision, 3);
+    await retype(second, '#job-table tbody tr:first-child .count', '4');
+    await whenSaved(second);
+    assert.deepEqual(await keptNow(estimate.id), [4, '元の客先', '', 4]);
+    await first.close();
+    await second.close();
+  });
 });
 
 describe('the job kept in the browser by the page before', () => {

@@ -1,6 +1,7 @@
 // The saved estimates, newest first, as the server lists them: found by name, client or site, each
 // to open, duplicate or delete.
 import {listEstimates} from './api.js';
+import {button} from './button.js';
 import {dateText, yenText} from './quote.js';
 
 // An ISO time of the server as the local date and time to the minute: 2026-12-21 13:50.
@@ -10,15 +11,6 @@ function timeText(iso) {
   const two = (n) => String(n).padStart(2, '0');
   return `${time.getFullYear()}-${two(time.getMonth() + 1)}-${two(time.getDate())} ` +
          `${two(time.getHours())}:${two(time.getMinutes())}`;
-}
-
-function button(text, label, action) {
-  const element = document.createElement('button');
-  element.type = 'button';
-  element.textContent = text;
-  element.setAttribute('aria-label', label);
-  element.addEventListener('click', action);
-  return element;
 }
 
 // elements: table, search, empty (what the list says when it lists none), message; actions: open(id), duplicate(id), remove(summary).

@@ -1,7 +1,9 @@
 // The open estimate on the screen: its particulars and its roofs as fields to edit, with the
 // server's figures for them (area, amount, totals) shown as the server last answered them.
-import {shapeTitle} from './form.js';
+import {button} from './button.js';
+import {inputColumns, shapeTitle} from './form.js';
 import {valuesText} from './job.js';
+import {rowError} from './messages.js';
 import {totalRows, yenText} from './quote.js';
 
 const texts = ['name', 'client', 'site', 'date', 'notes'];
@@ -34,12 +36,13 @@ function input(className, value, label, numeric) {
   return element;
 }
 
-function button(text, label, action) {
-  const element = document.createElement('button');
-  element.type = 'button';
-  element.textContent = text;
-  element.setAttribute('aria-label', label);
-  element.addEventListener('click', action);
+// Why a roof of `shape` (undefined when unknown) does not compute, under 計算できません: the
+// form's message, after the symbol of the value to change where one is at fault.
+function failure(shape, error) {
+  const {symbol, why} = shape ? rowError(inputColumns(shape), error) : {symbol: '', why: error.error};
+  const element = document.createElement('span');
+  element.className = 'row-error';
+  element.textContent = symbol ? `${symbol}：${why}` : why;
   return element;
 }
 
@@ -153,7 +156,9 @@ export function createEstimateView(elements, shapes, actions) {
       [...elements.table.tBodies[0].rows].forEach((tr, i) => {
         const row = estimate.rows[i];
         if (!row) return;
-        tr.querySelector('.area').textContent = row.error ? '計算できません' : row.area;
+        const area = tr.querySelector('.area');
+        if (row.error) area.replaceChildren('計算できません', failure(shapes.get(row.shape), row.error));
+        else area.textContent = row.area;
         tr.querySelector('.amount').textContent = yenText(row.amount);
       });
       const foot = elements.table.tFoot;

@@ -3,7 +3,7 @@
 import {computeRows, inputFileRows, reportAndDrawing, rowsText} from './api.js';
 import {showDrawing} from './drawing.js';
 import {inputColumns, shapeTitle} from './form.js';
-import {computationMessage, valueMessage} from './messages.js';
+import {rowError} from './messages.js';
 import {buildQuote} from './quote.js';
 import {showReport} from './report.js';
 
@@ -69,10 +69,7 @@ export async function roofsOfFile(text, shape) {
       roofs.push(newRow(shape, values));
       return;
     }
-    const column = inputColumns(shape)[row.error_column - 1];
-    const why = row.error_column === 0 ? computationMessage(row.error)
-        : column ? valueMessage(column.symbol, row.error) : row.error;
-    refused.push(`${line} 行目: ${why}`);
+    refused.push(`${line} 行目: ${rowError(inputColumns(shape), row).why}`);
   });
   return {roofs, refused};
 }

@@ -7,6 +7,7 @@ import {createForm, shapeTitle} from './form.js';
 import {buildPrintPages, download, jobCsv, jobOffered, jobToOffer, newRow, roofsOfFile} from './job.js';
 import {quoteParticulars, quoteTable} from './quote.js';
 import {createSaver} from './saver.js';
+import {watchStored} from './watch.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -23,6 +24,7 @@ let open = null;     // the estimate open, as the server last answered it, or nu
 let theirs = null;   // after a conflict, the version that someone else saved
 let editing = -1;    // the roof that the form edits, or -1 for a new one
 let printed = Promise.resolve();
+let looking = false;  // while the stored version of the open estimate is asked for
 
 const saveStates = {saved: '保存済み', saving: '保存中…', failed: '保存できません',
                     conflict: '保存できません（ほかの人が変更しました）'};
@@ -192,6 +194,28 @@ function showConflict(stored) {
   $('conflict').hidden = false;
 }
 
+// The open estimate as stored now, when this page may have fallen behind a save made elsewhere:
+// shown in place of this page's, unless that would drop a change not yet saved (or a roof being
+// edited in the form), which the conflict's notice then asks about. The slow poll asks only for a
+// page that holds no such change: its own next save finds out soon enough.
+async function lookAgain(polled) {
+  if (!open || looking || (polled && (editing >= 0 || saver.unsaved()))) return;
+  const asked = saver.revision();
+  let stored;
+  looking = true;
+  try {
+    stored = await fetchEstimate(open.id);
+  } catch {
+    return;  // a server that did not answer, or an estimate deleted: the next save says so
+  } finally {
+    looking = false;
+  }
+  if (saver.compare(stored, asked, editing >= 0) !== 'newer') return;
+  showEstimate(stored);
+  $('job-message').textContent = 'ほかの人が保存した新しい版を表示しました。';
+  list.refresh();
+}
+
 function stopEditing() {
   editing = -1;
   $('add').textContent = '見積に追加';
@@ -254,7 +278,8 @@ $('conflict-overwrite').addEventListener('click', () => {
   const seen = theirs;
   theirs = null;
   $('conflict').hidden = true;
-  saver.overwrite(seen);
+  // Seen before this page's changes were sent (or while they could not be): they are sent now.
+  if (!saver.overwrite(seen)) changed();
 });
 
 $('clear-job').addEventListener('click', () => {
@@ -344,3 +369,4 @@ chooseShape(shapeList[0]);
 await list.refresh();
 if (linkedId()) await openById(linkedId());
 offerKeptJob();
+watchStored(lookAgain);

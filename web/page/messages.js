@@ -90,3 +90,20 @@ export function computationMessage(reason) {
   if (!kind) return `計算できません（演算エラー）。（${reason}）`;
   return `計算できません（演算エラー：${kind}）。（${fault[1]}、文 ${fault[5]}）`;
 }
+
+// The estimate's reason for a row whose area is printed as overflow fill, which prices nothing.
+const areaOverflow = /^the area is printed as (\S+): no amount$/;
+
+// Why a row does not compute, as the form says it: the error object of ROOFCALC's json for the
+// row (error_column, error), `inputs` the shape's typed values. {symbol, why}: the symbol of the
+// value at fault, '' for the computation.
+export function rowError(inputs, row) {
+  if (row.error_column === 0) {
+    const fill = areaOverflow.exec(row.error)?.[1];
+    const why = fill ? `面積が印字の桁に収まらないため（${fill}）、金額を計算できません。値を見直してください。`
+        : computationMessage(row.error);
+    return {symbol: '', why};
+  }
+  const column = inputs[row.error_column - 1];
+  return column ? {symbol: column.symbol, why: valueMessage(column.symbol, row.error)} : {symbol: '', why: row.error};
+}

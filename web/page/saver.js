@@ -13,6 +13,7 @@ export function createSaver(hooks, delay = 400) {
   let fields = null;   // the fields as edited since they were last sent, or null
   let sending = false;
   let held = false;    // after a conflict, until the user chooses a version
+  let heldBy = 0;      // the revision of the version shown in the conflict, while held
   let timer = 0;
   let waiting = [];    // the callers of settled(), answered once nothing is left to send
   let last = 'saved';  // the state last reported
@@ -30,6 +31,18 @@ export function createSaver(hooks, delay = 400) {
     clearTimeout(timer);
     timer = setTimeout(send, after);
   }
+
+  // Nothing is sent until the user chooses between this page's version and `theirs`.
+  function hold(theirs) {
+    clearTimeout(timer);
+    held = true;
+    heldBy = theirs.revision;
+    hooks.conflict(theirs);
+    report('conflict');
+  }
+
+  // Whether the page shows anything that the server does not store: waiting, sent, refused or held.
+  const unsaved = () => sending || fields !== null || last !== 'saved';
 
   async function send() {
     clearTimeout(timer);
@@ -55,9 +68,7 @@ export function createSaver(hooks, delay = 400) {
     }
     fields ??= sent;
     if (answer.conflict) {
-      held = true;
-      hooks.conflict(answer.conflict);
-      report('conflict');
+      hold(answer.conflict);
       return;
     }
     // A refusal stays until the next change; a server that did not answer is asked again.
@@ -73,6 +84,7 @@ export function createSaver(hooks, delay = 400) {
       revision = estimate.revision;
       fields = null;
       held = false;
+      heldBy = 0;
       report('saved');
     },
     close() {
@@ -80,6 +92,7 @@ export function createSaver(hooks, delay = 400) {
       id = 0;
       fields = null;
       held = false;
+      heldBy = 0;
     },
     // The estimate's stored fields as they now stand, to be saved.
     changed(newFields) {
@@ -94,13 +107,31 @@ export function createSaver(hooks, delay = 400) {
       fields = null;
       report('failed', why);
     },
-    // After a conflict: this page's fields saved over the revision of the version seen.
+    // After a conflict: this page's fields saved over the revision of the version seen; false when
+    // there were none waiting to be sent, as when the conflict was seen before any was.
     overwrite(theirs) {
       revision = theirs.revision;
       held = false;
+      heldBy = 0;
+      if (!fields) return false;
       send();
+      return true;
     },
     pending: () => sending || fields !== null,
+    unsaved,
+    // The revision that the fields shown were read or saved at.
+    revision: () => revision,
+    // The estimate as stored now, asked for at `asked` (revision() then), busy when the page holds
+    // work that showing it would drop: 'newer' when someone else has saved it since and the page
+    // may show it; 'held' when showing it would drop this page's changes, which are held as after
+    // a refused save (a later version replaces the one shown); '' when it is no news, or this
+    // page's own save under way.
+    compare(stored, asked, busy = false) {
+      if (sending || stored.id !== id || revision !== asked || stored.revision <= Math.max(revision, heldBy)) return '';
+      if (!unsaved() && !busy) return 'newer';
+      hold(stored);
+      return 'held';
+    },
     // Sends what is waiting now; resolves with the state once nothing is left to send.
     settled() {
       if (!sending && (!fields || held)) return Promise.resolve(last);
