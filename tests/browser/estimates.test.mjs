@@ -1,6 +1,7 @@
 // The saved estimates through ROOFWEB's page in Debian's chromium: made, found, duplicated and
-// deleted from the list; the saved state as it is edited; two pages editing one estimate; the job
-// that the page once kept in the browser, offered as an estimate.
+// deleted from the list; the saved state as it is edited; two pages editing one estimate; an
+// estimate deleted by one page while another has it open; the job that the page once kept in the
+// browser, offered as an estimate.
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -402,6 +403,140 @@ describe('a page that has fallen behind a save made elsewhere', () => {
     assert.deepEqual(await keptNow(estimate.id), [4, '元の客先', '', 4]);
     await first.close();
     await second.close();
+  });
+});
+
+describe('an estimate deleted elsewhere while a page has it open', () => {
+  const gone = 'この見積はほかの画面で削除されました。';
+  const goneState = `保存できません：${gone}`;
+  const shown = (p, selector) => p.$eval(selector, (i) => i.value);
+  // Polled by time: a page behind another draws no frames.
+  const noticeShown = (p) => p.waitForFunction(() => !document.querySelector('#gone').hidden, {polling: 100});
+  // Waits for the page's list to leave out the estimate named `name`.
+  const unlisted = (p, name) => p.waitForFunction(
+      (n) => ![...document.querySelectorAll('#estimate-list tbody tr')].some((r) => r.cells[0].textContent === n),
+      {polling: 100}, name);
+  const estimateCount = async () => (await api(server, 'GET', 'api/estimates'))[1].estimates.length;
+  // An estimate's stored fields, as the page sends them.
+  const fieldsOf = ({name, client, site, date, notes, tax_rate, rows}) => ({
+    name, client, site, date, notes, tax_rate,
+    rows: rows.map(({shape, values, label, count, unit_price}) => ({shape, values, label, count, unit_price}))});
+  const second = {shape: 'CAPZONE', values: ['3000', '1000', '500', '90'], label: '南棟', count: 1, unit_price: 4200};
+
+  // How page A finds out: its edits made before the other page deletes the estimate, and after it.
+  const ways = [
+    {how: 'its next edit', async after(a) {
+      await typeBehind(a, '#estimate-client', 'A の客先');
+      await typeBehind(a, '#job-table tbody tr:first-child .count', '5');
+    }},
+    {how: 'coming back to it', async before(a) {
+      // A count that cannot be saved: the client typed with it is held by the page, sent to nobody.
+      await typeBehind(a, '#job-table tbody tr:first-child .count', '0');
+      await typeBehind(a, '#estimate-client', 'A の客先');
+    }, async after(a) {
+      await a.bringToFront();
+    }},
+  ];
+  for (const way of ways) {
+    test(`page A is told at ${way.how}, and keeps its version as a new estimate`, async () => {
+      const estimate = await stored({name: `削除された見積 ${way.how}`, client: '元の客先', site: '大阪市北区',
+                                     date: '2026-11-30', notes: '足場あり', tax_rate: 8, rows: [cone, second]});
+      const other = await stored({name: `残る見積 ${way.how}`});
+      const a = await openPage(`#estimate-${estimate.id}`);
+      await a.waitForSelector('#job-table tbody tr');
+      const b = await openPage();
+      if (way.before) await way.before(a);
+      await listButton(b, '削除', estimate.name);
+      await unlisted(b, estimate.name);
+      assert.equal((await fetched(estimate.id))[0], 404);
+      const count = await estimateCount();
+      await way.after(a);
+      await noticeShown(a);
+      await a.bringToFront();
+      await a.waitForFunction((s) => document.querySelector('#save-state').textContent === s, {polling: 100}, goneState);
+      assert.equal(await a.$eval('#gone-title', (t) => t.textContent), gone);
+      assert.equal(await a.$eval('#conflict', (c) => c.hidden), true);
+      assert.equal(await a.evaluate(() => location.hash), '');
+      await unlisted(a, estimate.name);
+      // A's version stays, and what is typed now stays with it, sent to nobody.
+      await retype(a, '#job-table tbody tr:first-child .count', '5');
+      await new Promise((r) => setTimeout(r, 800));
+      assert.deepEqual([await shown(a, '#estimate-client'), await shown(a, '#job-table tbody tr:first-child .count')],
+                       ['A の客先', '5']);
+      assert.equal(await a.$eval('#save-state', (s) => s.textContent), goneState);
+      assert.equal(await estimateCount(), count);
+      assert.equal((await fetched(estimate.id))[0], 404);
+      // Leaving for another estimate asks first; declined, A's version stays.
+      answerDialog = false;
+      const asked = dialogs.length;
+      await listButton(a, '開く', other.name);
+      assert.deepEqual(await confirmation(asked), [
+        `見積「${estimate.name}」はほかの画面で削除されました。この画面の版を保存せずにほかの見積へ移りますか？`, false]);
+      answerDialog = true;
+      assert.equal(await shown(a, '#estimate-client'), 'A の客先');
+
+      await a.click('#gone-keep');
+      await a.waitForFunction(() => /^#estimate-\d+$/.test(location.hash), {polling: 100});
+      await whenSaved(a);
+      const id = await openId(a);
+      assert.ok(id !== estimate.id && id !== other.id, String(id));
+      const [, kept] = await fetched(id);
+      const rows = [{...cone, count: 5}, second];
+      assert.deepEqual(fieldsOf(kept), fieldsOf({...estimate, client: 'A の客先', rows}));
+      assert.equal(await estimateCount(), count + 1);
+      assert.equal(await a.$eval('#gone', (g) => g.hidden), true);
+      assert.deepEqual(await shownTotals(a), totalsText(kept, 8));
+      await a.waitForFunction((n) => document.querySelector('#estimate-list tr[aria-current="true"]')?.cells[0].textContent === n,
+                              {polling: 100}, estimate.name);
+      // The new estimate is saved as any other.
+      await retype(a, '#estimate-site', '堺市');
+      await whenSaved(a);
+      assert.deepEqual([(await fetched(id))[1].site, (await fetched(id))[1].revision], ['堺市', 2]);
+      await a.close();
+      await b.close();
+    });
+  }
+
+  test('a page with nothing unsaved is told within the slow poll, and closes it', async () => {
+    const estimate = await stored({name: '変更のない削除された見積', client: '元の客先', rows: [cone]});
+    const p = await openPage(`#estimate-${estimate.id}`, browser.browser, {quickPoll: true});
+    await p.waitForSelector('#job-table tbody tr');
+    assert.equal((await api(server, 'DELETE', `api/estimates/${estimate.id}`))[0], 200);
+    await noticeShown(p);
+    assert.equal(await p.$eval('#save-state', (s) => s.textContent), goneState);
+    assert.equal(await shown(p, '#estimate-client'), '元の客先');
+    await p.screenshot({path: join(shotDir, 'estimate-deleted-elsewhere.png'), fullPage: true});
+    const count = await estimateCount();
+    await p.click('#gone-close');
+    await p.waitForSelector('#estimate-body[hidden]');
+    assert.equal(await p.$eval('#list-message', (m) => m.textContent), 'ほかの画面で削除された見積を閉じました。');
+    assert.equal(await p.$eval('#gone', (g) => g.hidden), true);
+    assert.equal(await estimateCount(), count);
+    await p.close();
+  });
+
+  test('a server that does not answer is no deletion: the page says so and saves once it answers', async () => {
+    const estimate = await stored({name: '応答のないサーバー', rows: [cone]});
+    const p = await openPage(`#estimate-${estimate.id}`);
+    await p.waitForSelector('#job-table tbody tr');
+    const other = await openPage();
+    await p.bringToFront();
+    await p.setOfflineMode(true);
+    await retype(p, '#estimate-notes', '接続が切れている間の追記');
+    await p.waitForFunction(() => document.querySelector('#save-state').dataset.state === 'failed', {polling: 100});
+    const failed = await p.$eval('#save-state', (s) => s.textContent);
+    assert.ok(failed.startsWith('保存できません：') && failed !== goneState, failed);
+    // Come back to while the server does not answer: still no notice.
+    await other.bringToFront();
+    await p.bringToFront();
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await p.$eval('#gone', (g) => g.hidden), true);
+    await p.setOfflineMode(false);
+    await whenSaved(p);
+    assert.equal((await fetched(estimate.id))[1].notes, '接続が切れている間の追記');
+    assert.equal(await p.$eval('#gone', (g) => g.hidden), true);
+    await other.close();
+    await p.close();
   });
 });
 

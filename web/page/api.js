@@ -68,8 +68,9 @@ async function send(method, path, body) {
   return fetch(path, init);
 }
 
+// The answer's JSON; a refusal is thrown with its status (404: no such estimate, or no longer).
 async function answerOf(response) {
-  if (!response.ok) throw new Error(await failure(response));
+  if (!response.ok) throw Object.assign(new Error(await failure(response)), {status: response.status});
   return response.json();
 }
 
@@ -91,7 +92,8 @@ export async function createEstimate(fields) {
 }
 
 // Saves the estimate's fields over the revision they were read at: {estimate} as stored now, or
-// {conflict} with the estimate that someone else stored meanwhile; throws on any other refusal.
+// {conflict} with the estimate that someone else stored meanwhile; throws on any other refusal,
+// with its status.
 export async function saveEstimate(id, fields, revision) {
   const response = await send('PUT', estimatePath(id), {...fields, revision});
   if (response.status === 409) {

@@ -26,6 +26,7 @@ let editing = -1;    // the roof that the form edits, or -1 for a new one
 let printed = Promise.resolve();
 let looking = false;  // while the stored version of the open estimate is asked for
 
+const goneWhy = 'この見積はほかの画面で削除されました。';
 const saveStates = {saved: '保存済み', saving: '保存中…', failed: '保存できません',
                     conflict: '保存できません（ほかの人が変更しました）'};
 
@@ -58,6 +59,7 @@ const saver = createSaver({
     list.refresh();
   },
   conflict: showConflict,
+  gone: showGone,
 });
 
 const estimateLink = (id) => `${location.pathname}${location.search}#estimate-${id}`;
@@ -101,6 +103,7 @@ function showEstimate(estimate) {
   open = estimate;
   theirs = null;
   $('conflict').hidden = true;
+  $('gone').hidden = true;
   $('no-estimate').hidden = true;
   $('estimate-body').hidden = false;
   stopEditing();
@@ -115,6 +118,8 @@ function closeEstimate() {
   open = null;
   theirs = null;
   saver.close();
+  $('conflict').hidden = true;
+  $('gone').hidden = true;
   stopEditing();
   view.clear();
   $('estimate-body').hidden = true;
@@ -129,6 +134,9 @@ function closeEstimate() {
 // Whether the open estimate may be left: its changes saved, or the user lets them go.
 async function mayLeave() {
   if (!open || (await saver.settled()) === 'saved') return true;
+  if (saver.deleted()) {
+    return confirm(`見積「${open.name}」はほかの画面で削除されました。この画面の版を保存せずにほかの見積へ移りますか？`);
+  }
   return confirm(`見積「${open.name}」の変更は保存されていません。保存せずにほかの見積へ移りますか？`);
 }
 
@@ -194,19 +202,53 @@ function showConflict(stored) {
   $('conflict').hidden = false;
 }
 
+// The open estimate deleted elsewhere: this page's version stays on the screen, nothing more is
+// sent, and the user keeps it as a new estimate or closes it.
+function showGone() {
+  theirs = null;
+  $('conflict').hidden = true;
+  $('gone-message').textContent = '';
+  $('gone').hidden = false;
+  saver.lost(goneWhy);
+  history.replaceState(null, '', `${location.pathname}${location.search}`);
+  list.opened(0);
+  list.refresh();
+}
+
+// This page's version of the estimate deleted elsewhere, stored as a new estimate and opened.
+async function keepAsNew() {
+  const {fields, why} = view.fields();
+  if (why) {
+    $('gone-message').textContent = `新しい見積として保存できません：${why}`;
+    return;
+  }
+  $('gone-keep').disabled = true;
+  try {
+    const estimate = await createEstimate(fields);
+    showEstimate(estimate);
+    $('job-message').textContent = `この画面の版を新しい見積「${estimate.name || '（名称なし）'}」として保存しました。`;
+  } catch (error) {
+    $('gone-message').textContent = `新しい見積として保存できません：${error.message}`;
+  } finally {
+    $('gone-keep').disabled = false;
+  }
+  list.refresh();
+}
+
 // The open estimate as stored now, when this page may have fallen behind a save made elsewhere:
 // shown in place of this page's, unless that would drop a change not yet saved (or a roof being
 // edited in the form), which the conflict's notice then asks about. The slow poll asks only for a
 // page that holds no such change: its own next save finds out soon enough.
 async function lookAgain(polled) {
-  if (!open || looking || (polled && (editing >= 0 || saver.unsaved()))) return;
-  const asked = saver.revision();
+  if (!open || looking || saver.deleted() || (polled && (editing >= 0 || saver.unsaved()))) return;
+  const asked = saver.revision(), id = open.id;
   let stored;
   looking = true;
   try {
-    stored = await fetchEstimate(open.id);
-  } catch {
-    return;  // a server that did not answer, or an estimate deleted: the next save says so
+    stored = await fetchEstimate(id);
+  } catch (error) {
+    if (error.status === 404 && open?.id === id && !saver.deleted()) showGone();
+    return;  // a server that did not answer is asked again at the next look
   } finally {
     looking = false;
   }
@@ -274,6 +316,13 @@ $('conflict-take').addEventListener('click', () => {
   list.refresh();
 });
 
+$('gone-keep').addEventListener('click', keepAsNew);
+
+$('gone-close').addEventListener('click', () => {
+  closeEstimate();
+  $('list-message').textContent = 'ほかの画面で削除された見積を閉じました。';
+});
+
 $('conflict-overwrite').addEventListener('click', () => {
   const seen = theirs;
   theirs = null;
@@ -297,10 +346,11 @@ $('download').addEventListener('click', async () => {
   }
 });
 
-// An export is of the estimate as saved: what is still being saved is saved first.
+// An export is of the estimate as saved: what is still being saved is saved first, and an estimate
+// deleted elsewhere has none.
 for (const id of ['export-xlsx', 'export-csv']) {
   $(id).addEventListener('click', async (event) => {
-    if (!saver.pending()) return;
+    if (!saver.pending() && !saver.deleted()) return;
     event.preventDefault();
     const link = event.currentTarget;
     if ((await saver.settled()) === 'saved') link.click();
@@ -341,7 +391,7 @@ window.addEventListener('hashchange', () => {
 });
 
 window.addEventListener('beforeunload', (event) => {
-  if (saver.pending()) event.preventDefault();
+  if (saver.pending() || saver.deleted()) event.preventDefault();
 });
 
 // The job that the page once kept in this browser, offered once as a new estimate.

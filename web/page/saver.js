@@ -6,7 +6,8 @@ const retryAfter = 5000;  // a server that did not answer is asked again after t
 
 // hooks: state(kind, why) with kind 'saved', 'saving', 'failed' or 'conflict';
 // saved(estimate, latest), latest when no change was made since it was sent;
-// conflict(theirs), the estimate stored by someone else, which this page's changes would overwrite.
+// conflict(theirs), the estimate stored by someone else, which this page's changes would overwrite;
+// gone(), the estimate deleted elsewhere (its save answered 404), for the page to call lost().
 export function createSaver(hooks, delay = 400) {
   let id = 0;
   let revision = 0;
@@ -14,6 +15,7 @@ export function createSaver(hooks, delay = 400) {
   let sending = false;
   let held = false;    // after a conflict, until the user chooses a version
   let heldBy = 0;      // the revision of the version shown in the conflict, while held
+  let gone = '';       // why nothing more is sent, once the estimate was deleted elsewhere
   let timer = 0;
   let waiting = [];    // the callers of settled(), answered once nothing is left to send
   let last = 'saved';  // the state last reported
@@ -46,7 +48,7 @@ export function createSaver(hooks, delay = 400) {
 
   async function send() {
     clearTimeout(timer);
-    if (sending || !fields || held) return;
+    if (sending || !fields || held || gone) return;
     const forId = id, sent = fields;
     fields = null;
     sending = true;
@@ -59,6 +61,11 @@ export function createSaver(hooks, delay = 400) {
     }
     sending = false;
     if (forId !== id) return;  // another estimate was opened meanwhile
+    if (gone) {  // found deleted while this was on its way: whatever the answer, it is kept unsaved
+      fields ??= sent;
+      report('failed', gone);
+      return;
+    }
     if (answer.estimate) {
       revision = answer.estimate.revision;
       hooks.saved(answer.estimate, fields === null);
@@ -69,6 +76,10 @@ export function createSaver(hooks, delay = 400) {
     fields ??= sent;
     if (answer.conflict) {
       hold(answer.conflict);
+      return;
+    }
+    if (answer.error.status === 404) {
+      hooks.gone();
       return;
     }
     // A refusal stays until the next change; a server that did not answer is asked again.
@@ -85,6 +96,7 @@ export function createSaver(hooks, delay = 400) {
       fields = null;
       held = false;
       heldBy = 0;
+      gone = '';
       report('saved');
     },
     close() {
@@ -93,11 +105,25 @@ export function createSaver(hooks, delay = 400) {
       fields = null;
       held = false;
       heldBy = 0;
+      gone = '';
     },
+    // The estimate deleted elsewhere: nothing more is sent for it, and the state says `why` until
+    // another is opened.
+    lost(why) {
+      clearTimeout(timer);
+      gone = why;
+      report('failed', why);
+    },
+    // Whether the open estimate was deleted elsewhere.
+    deleted: () => gone !== '',
     // The estimate's stored fields as they now stand, to be saved.
     changed(newFields) {
       fields = newFields;
       if (held) return;
+      if (gone) {
+        report('failed', gone);
+        return;
+      }
       report('saving');
       if (!sending) schedule(delay);
     },
@@ -134,7 +160,7 @@ export function createSaver(hooks, delay = 400) {
     },
     // Sends what is waiting now; resolves with the state once nothing is left to send.
     settled() {
-      if (!sending && (!fields || held)) return Promise.resolve(last);
+      if (!sending && (!fields || held || gone)) return Promise.resolve(last);
       const done = new Promise((resolve) => waiting.push(resolve));
       if (!sending) send();
       return done;
