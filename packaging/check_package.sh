@@ -62,9 +62,11 @@ roofcalc CONEFULL roofs.txt >reports.prn || fail "roofcalc failed"
 roofpdf reports.prn >reports.pdf || fail "roofpdf failed"
 pdfinfo reports.pdf | grep -q '^Pages: *2$' || fail "roofpdf did not make two pages of two reports"
 
-# roofweb from the user's folder: its page, and a row computed as roofcalc computes it.
+# roofweb from the user's folder: its page, a row computed as roofcalc computes it, and an
+# estimate kept where a user's are kept by default, here in a data folder of the check's own
+# (XDG_DATA_HOME), never in this machine's user's.
 if command -v roofweb >/dev/null; then
-  roofweb --port 0 --no-browser >web.out 2>&1 &
+  XDG_DATA_HOME="$work/data" roofweb --port 0 --no-browser >web.out 2>&1 &
   web=$!
   for _ in $(seq 100); do grep -q 'http://' web.out && break; sleep 0.1; done
   url=$(grep -o 'http://[^ ]*' web.out) || fail "roofweb did not say its address"
@@ -72,6 +74,12 @@ if command -v roofweb >/dev/null; then
   row=$(printf '1500 600 360\n' | roofcalc CONEFULL --format json)
   curl -fsS -H 'Content-Type: application/json' -d '{"format":"json","rows":[["1500","600","360"]]}' \
     "${url}api/shapes/CONEFULL/rows" | grep -qF "$row" || fail "roofweb's row differs from roofcalc's"
+  if curl -sS -o /dev/null -w '%{http_code}' "${url}api/estimates" | grep -qx 200; then
+    curl -fsS -H 'Content-Type: application/json' -H "Origin: ${url%/}" -d '{"name":"check"}' \
+      "${url}api/estimates" | grep -q '"name":"check"' || fail "roofweb did not make an estimate"
+    [ -f "$work/data/roof-suite/estimates.sqlite" ] ||
+      fail "roofweb kept no estimates.sqlite in \$XDG_DATA_HOME/roof-suite"
+  fi
   kill "$web"
   wait "$web" || fail "roofweb did not end cleanly on SIGTERM"
   web=
