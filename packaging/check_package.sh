@@ -2,9 +2,8 @@
 # The Debian package built and used as a user would use it: cpack, lintian without an error,
 # dpkg -i, a whole piped menu session with roofmenu started from another folder, roofcalc and
 # roofpdf on a file, roofweb's page, a row and an estimate, a report through the print spooler when
-# a test queue is there, dpkg -r, and
-# nothing of the package left behind. It installs into this machine, so it must run as root and
-# alone: .ci/run runs it after the tests.
+# a test queue is there, dpkg -r, and nothing of the package left behind. It installs into this
+# machine, so it must run as root and alone: .ci/run runs it after the tests.
 #
 #   packaging/check_package.sh BUILD   BUILD: a configured and built folder of the suite
 #
