@@ -85,6 +85,11 @@ RoofWebStart start(const std::string& arguments,
   return {.arguments = "--no-browser " + arguments, .env = env, .errors_kept = true};
 }
 
+// A ROOFWEB on the office network's address, its database and its key in `folder`.
+RoofWebStart on_the_network(const std::string& folder) {
+  return start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite");
+}
+
 std::string host(const RoofWeb& server) {
   return std::string(kAddress) + ":" + std::to_string(server.port);
 }
@@ -136,8 +141,7 @@ const std::string kRow = "{\"rows\":[[\"3000\",\"1200\",\"90\"]]}";
 TEST(RoofWebAccess, WithoutTheKeyEveryRequestButTheBarePageIs401) {
   IN_OWN_NETWORK();
   std::string folder = temp_dir();
-  RoofWeb server(
-      start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite"));
+  RoofWeb server(on_the_network(folder));
   ASSERT_GT(server.port, 0) << server.error_text();
   ASSERT_EQ(server.key.size(), 64u) << server.address_line;
   EXPECT_EQ(server.address_line, "ROOFWEB: " + origin(server) + "/?key=" + server.key);
@@ -183,8 +187,7 @@ TEST(RoofWebAccess, WithoutTheKeyEveryRequestButTheBarePageIs401) {
 TEST(RoofWebAccess, TheKeyedAddressHandsOutTheCookieThatLetsThePageIn) {
   IN_OWN_NETWORK();
   std::string folder = temp_dir();
-  RoofWeb server(
-      start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite"));
+  RoofWeb server(on_the_network(folder));
   ASSERT_GT(server.port, 0) << server.error_text();
   Reply opened = ask(server, "GET", "/?key=" + server.key, {});
   EXPECT_EQ(opened.status, 200);
@@ -218,8 +221,7 @@ TEST(RoofWebAccess, TheKeyedAddressHandsOutTheCookieThatLetsThePageIn) {
 TEST(RoofWebAccess, AChangeFromAnotherOriginIs403WithTheKeyAndWithout) {
   IN_OWN_NETWORK();
   std::string folder = temp_dir();
-  RoofWeb server(
-      start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite"));
+  RoofWeb server(on_the_network(folder));
   ASSERT_GT(server.port, 0) << server.error_text();
   const std::string with_key = "roofweb_key=" + server.key;
   const Fields foreign[] = {
@@ -299,8 +301,7 @@ TEST(RoofWebAccess, AKeyFileOthersMayReadIsRefusedAndKept) {
   const std::string key(64, 'c');
   std::ofstream(path) << key << "\n";
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-  RoofWeb refused(
-      start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite"));
+  RoofWeb refused(on_the_network(folder));
   ASSERT_EQ(refused.port, 0) << refused.address_line;
   EXPECT_EQ(refused.exit_status(), 1);
   std::string said = refused.error_text();
@@ -310,8 +311,7 @@ TEST(RoofWebAccess, AKeyFileOthersMayReadIsRefusedAndKept) {
   EXPECT_EQ(file_bytes(path), key + "\n");
   // Made the owner's alone, it is this server's key.
   ASSERT_EQ(chmod(path.c_str(), 0600), 0);
-  RoofWeb server(
-      start("--listen " + std::string(kAddress) + " --data " + folder + "/estimates.sqlite"));
+  RoofWeb server(on_the_network(folder));
   ASSERT_GT(server.port, 0) << server.error_text();
   EXPECT_EQ(server.key, key);
 }

@@ -1,13 +1,9 @@
 #include "web/access_key.h"
 
+#include "web/http_text.h"
+
 namespace roof::web {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // True when one of the `separator`-separated NAME=VALUE pairs of `pairs` is `name` with `key` as
 // its value. Every such pair is compared whole, whether an earlier one matched or not.

@@ -1,6 +1,6 @@
 #include "web/host_check.h"
 
-#include "web/same_text.h"
+#include "web/http_text.h"
 
 namespace roof::web {
 namespace {

@@ -3,17 +3,11 @@
 #include <charconv>
 
 #include "web/host_check.h"
-#include "web/same_text.h"
+#include "web/http_text.h"
 #include "web/server_limits.h"
 
 namespace roof::web {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // The media type without its parameters: "application/json" of "application/json; charset=utf-8".
 std::string_view media_type(std::string_view content_type) {

@@ -1,6 +1,6 @@
 #include "web/http_request.h"
 
-#include "web/same_text.h"
+#include "web/http_text.h"
 #include "web/server_limits.h"
 
 namespace roof::web {

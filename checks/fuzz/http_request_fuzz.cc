@@ -18,7 +18,7 @@
 #include "web/http_request.h"
 #include "web/json_body.h"
 #include "web/rows_request.h"
-#include "web/same_text.h"
+#include "web/http_text.h"
 #include "web/server_limits.h"
 
 namespace {
