@@ -14,7 +14,6 @@ namespace {
 using cp932::kNone;
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
-constexpr char32_t kNotScalar = 0xFFFFFFFF;
 
 Encoding console = Encoding::sjis;
 Encoding printer = Encoding::sjis;
@@ -32,37 +31,6 @@ bool read_setting(const char* name, Encoding fallback, Encoding& encoding) {
 std::string bad_setting(const char* name) {
   return std::string(name) + "=\"" + getenv(name) +
          "\" is not an accepted value: use sjis or utf-8";
-}
-
-// The length of the UTF-8 sequence that starts `bytes`, or 0 when its bytes cannot form one.
-std::size_t sequence_length(std::string_view bytes) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  unsigned char lead = byte(0);
-  std::size_t n = lead < 0x80   ? 1
-                  : lead < 0xC2 ? 0
-                  : lead < 0xE0 ? 2
-                  : lead < 0xF0 ? 3
-                  : lead < 0xF5 ? 4
-                                : 0;
-  if (n == 0 || n > bytes.size()) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  }
-  return n;
-}
-
-// The value of a sequence whose length sequence_length gave; kNotScalar for an overlong form, a
-// surrogate or a value beyond U+10FFFF, which are no characters.
-char32_t scalar_of(std::string_view sequence) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
-  std::size_t n = sequence.size();
-  if (n == 1) return byte(0);
-  char32_t value = byte(0) & (0x7Fu >> n);
-  for (std::size_t i = 1; i < n; ++i) value = value << 6 | (byte(i) & 0x3Fu);
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[n] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
-    return kNotScalar;
-  return value;
 }
 
 // The code of `c` among the sorted `keys`; false when code page 932 does not take it.
@@ -161,6 +129,34 @@ std::size_t convert_character(std::string_view sjis, std::string& utf8) {
 
 }  // namespace
 
+std::size_t utf8_sequence_length(std::string_view bytes) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  unsigned char lead = byte(0);
+  std::size_t n = lead < 0x80   ? 1
+                  : lead < 0xC2 ? 0
+                  : lead < 0xE0 ? 2
+                  : lead < 0xF0 ? 3
+                  : lead < 0xF5 ? 4
+                                : 0;
+  if (n == 0 || n > bytes.size()) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  return n;
+}
+
+char32_t utf8_scalar_of(std::string_view sequence) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
+  std::size_t n = sequence.size();
+  if (n == 1) return byte(0);
+  char32_t value = byte(0) & (0x7Fu >> n);
+  for (std::size_t i = 1; i < n; ++i) value = value << 6 | (byte(i) & 0x3Fu);
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[n] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+    return kNotScalar;
+  return value;
+}
+
 std::string select_encodings() {
   // The console is asked only when the setting leaves it open.
   const char* set = getenv("ROOF_ENCODING");
@@ -226,12 +222,12 @@ ConvertedLine typed_to_sjis(std::string_view typed, std::size_t capacity) {
   ConvertedLine line;
   std::size_t at = 0;
   while (at < typed.size() && line.sjis.size() < capacity) {
-    std::size_t n = sequence_length(typed.substr(at));
+    std::size_t n = utf8_sequence_length(typed.substr(at));
     if (n == 0) {
       line.sjis.push_back(kUnconvertible);  // one for each byte of an invalid sequence
       n = 1;
     } else {
-      append_sjis(scalar_of(typed.substr(at, n)), line.sjis);
+      append_sjis(utf8_scalar_of(typed.substr(at, n)), line.sjis);
     }
     at += n;
     if (line.sjis.size() <= capacity) line.typed_kept = at;

@@ -50,6 +50,14 @@ class ShiftJisToUtf8 {
 // The UTF-8 form of a whole Shift JIS text, as ShiftJisToUtf8 converts it.
 std::string utf8_of(std::string_view sjis);
 
+// UTF-8 as the suite reads it. The length of the sequence that starts `bytes`, or 0 when its bytes
+// cannot form one (a byte that leads none, a continuation missing or cut off).
+std::size_t utf8_sequence_length(std::string_view bytes);
+// The value of a sequence whose length utf8_sequence_length gave; kNotScalar for an overlong form,
+// a surrogate or a value beyond U+10FFFF, which are no characters.
+inline constexpr char32_t kNotScalar = 0xFFFFFFFF;
+char32_t utf8_scalar_of(std::string_view sequence);
+
 // Stands in a converted typed line for every character that Shift JIS cannot hold and for every
 // byte of an invalid UTF-8 sequence: a byte outside the syntax of every field and of the menu
 // choice.

@@ -90,13 +90,6 @@ HFONT page_font(const Device& device) {
                      kPageFont);
 }
 
-// The length of the UTF-8 character that starts `text`.
-std::size_t utf8_length(std::string_view text) {
-  auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return std::min(n, text.size());
-}
-
 // Draws the word with each character at its own column: the advance from one character to the
 // next is its columns on the grid, whatever the font's own advance.
 bool draw_word(const Device& device, const Word& word) {
@@ -106,7 +99,8 @@ bool draw_word(const Device& device, const Word& word) {
   std::string_view rest = word.text;
   for (int width : word.widths) {
     if (rest.empty()) break;
-    std::size_t n = utf8_length(rest);
+    // A word's text is well-formed UTF-8 (stream_characters makes it so).
+    std::size_t n = std::max<std::size_t>(utf8_sequence_length(rest), 1);
     std::wstring character = utf8_to_wide(rest.substr(0, n));
     rest.remove_prefix(n);
     int advance = device.x(column_x(column + width)) - device.x(column_x(column));

@@ -24,31 +24,11 @@ StreamCharacter sjis_character(std::string_view code) {
   return {0, utf8_of(code), static_cast<int>(code.size())};
 }
 
-// The scalar value of the well-formed UTF-8 sequence that starts `bytes` and its length, or a
-// length of 0 when it is no such sequence (an overlong form, a surrogate, beyond U+10FFFF, cut).
-char32_t utf8_scalar(std::string_view bytes, std::size_t& length) {
-  auto lead = static_cast<unsigned char>(bytes[0]);
-  length = lead < 0x80                   ? 1
-           : lead >= 0xC2 && lead < 0xE0 ? 2
-           : lead >= 0xE0 && lead < 0xF0 ? 3
-           : lead >= 0xF0 && lead < 0xF5 ? 4
-                                         : 0;
-  if (length == 0 || bytes.size() < length) return length = 0, 0;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    auto b = static_cast<unsigned char>(bytes[i]);
-    if ((b & 0xC0) != 0x80) return length = 0, 0;
-    c = c << 6 | (b & 0x3F);
-  }
-  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return length = 0, 0;
-  return c;
-}
-
 // The UTF-8 character that starts `bytes` and the bytes it took.
 StreamCharacter utf8_character(std::string_view bytes, Utf8Columns columns, std::size_t& taken) {
-  char32_t c = utf8_scalar(bytes, taken);
-  if (taken == 0) {
+  taken = utf8_sequence_length(bytes);
+  char32_t c = taken == 0 ? kNotScalar : utf8_scalar_of(bytes.substr(0, taken));
+  if (c == kNotScalar) {
     taken = 1;
     return {0, kReplacement, 1};
   }

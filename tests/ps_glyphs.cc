@@ -16,17 +16,6 @@
 namespace roof_test {
 namespace {
 
-// The scalar value of a UTF-8 character.
-char32_t scalar_of(const std::string& utf8) {
-  auto lead = static_cast<unsigned char>(utf8[0]);
-  if (lead < 0x80) return lead;
-  int length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t c = lead & (0xFF >> (length + 1));
-  for (int i = 1; i < length && i < static_cast<int>(utf8.size()); ++i)
-    c = c << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-  return c;
-}
-
 // A glyph's place on the grid, and the glyph.
 using Cell = std::tuple<int, int, unsigned>;
 
@@ -118,7 +107,7 @@ unsigned FontGlyphs::glyph(char32_t character) const {
   for (const GridWord& word : expected) {
     int column = word.column;
     for (const platform::StreamCharacter& c : platform::sjis_stream_characters(word.sjis)) {
-      Cell cell{word.line, column, font.glyph(scalar_of(c.utf8))};
+      Cell cell{word.line, column, font.glyph(platform::utf8_scalar_of(c.utf8))};
       want.insert(cell);
       text[cell] = c.utf8;
       column += c.columns;
