@@ -13,7 +13,8 @@ void append_place(std::string& out, RowPlace place) {
   append_number(out, place.line);
 }
 
-// A field in double quotes when it holds a comma, a quote or a line end.
+}  // namespace
+
 void append_text_field(std::string& out, std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
     out.append(text);
@@ -26,8 +27,6 @@ void append_text_field(std::string& out, std::string_view text) {
   }
   out.push_back('"');
 }
-
-}  // namespace
 
 void append_csv_header(std::string& out, const Shape& shape) {
   out.append("file,line");

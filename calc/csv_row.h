@@ -3,12 +3,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "calc/row.h"
 #include "calc/shape.h"
 #include "calc/value_text.h"
 
 namespace roof {
+
+// Appends `text` as a csv field: in double quotes, each quote doubled, when it holds a comma, a
+// quote or a line end.
+void append_text_field(std::string& out, std::string_view text);
 
 // file,line, then NAME,NAME_value for each column, then error_column,error.
 void append_csv_header(std::string& out, const Shape& shape);

@@ -9,29 +9,16 @@
 namespace roof::estimate {
 namespace {
 
-// A field in double quotes when it holds a comma, a quote or a line end.
+// `text` as one csv field.
 std::string field(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted.push_back('"');
-    quoted.push_back(c);
-  }
-  return quoted + "\"";
+  std::string quoted;
+  append_text_field(quoted, text);
+  return quoted;
 }
 
 void line(std::string& out, const std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) out.append(i > 0 ? "," : "").append(fields[i]);
   out.append("\r\n");
-}
-
-// The shapes of the rows, each once, in the order they first come.
-std::vector<std::string> shapes_of(const Estimate& estimate) {
-  std::vector<std::string> shapes;
-  for (const EstimateRow& row : estimate.rows)
-    if (std::find(shapes.begin(), shapes.end(), row.shape) == shapes.end())
-      shapes.push_back(row.shape);
-  return shapes;
 }
 
 }  // namespace

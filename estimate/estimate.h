@@ -1,6 +1,7 @@
 // An estimate (見積) as it is stored: the roofs of one job, each with its typed values and price.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ struct Estimate {
   std::string updated;         // UTC, 2026-12-21T04:50:12Z
   std::vector<EstimateRow> rows;
 };
+
+// The shapes of the estimate's rows, each once, in the order they first come: the exports' sheets.
+inline std::vector<std::string> shapes_of(const Estimate& estimate) {
+  std::vector<std::string> shapes;
+  for (const EstimateRow& row : estimate.rows)
+    if (std::find(shapes.begin(), shapes.end(), row.shape) == shapes.end())
+      shapes.push_back(row.shape);
+  return shapes;
+}
 
 // The bounds of the stored numbers, and of an estimate's rows.
 inline constexpr std::int64_t kMaxCount = 1'000'000;

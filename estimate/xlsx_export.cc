@@ -2,7 +2,6 @@
 
 #include <xlsxwriter.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -121,11 +120,7 @@ std::optional<std::string> xlsx_export(const Estimate& estimate, const Figures& 
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
   write_table(workbook_add_worksheet(book, "見積"), estimate, figures, bold);
-  std::vector<std::string> shapes;
-  for (const EstimateRow& row : estimate.rows)
-    if (std::find(shapes.begin(), shapes.end(), row.shape) == shapes.end())
-      shapes.push_back(row.shape);
-  for (const std::string& name : shapes)
+  for (const std::string& name : shapes_of(estimate))
     if (const Shape* shape = find_shape(name))
       write_shape(workbook_add_worksheet(book, shape->name), *shape, estimate, figures);
   lxw_error made = workbook_close(book);
