@@ -43,6 +43,12 @@ class Statement {
                                          sqlite3_column_bytes(statement_, column));
   }
   std::int64_t number(int column) { return sqlite3_column_int64(statement_, column); }
+  // Ready to run again, with parameters bound anew: one statement for many rows.
+  Statement& reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    return *this;
+  }
 
  private:
   void check(int status) {
@@ -141,11 +147,13 @@ Estimate estimate_of(Statement& row) {
   return estimate;
 }
 
-void read_rows(sqlite3* db, Estimate& estimate) {
-  Statement rows(db,
-                 "SELECT shape, input_values, label, count, unit_price FROM estimate_rows "
-                 "WHERE estimate_id = ?1 ORDER BY position");
-  rows.bind(1, estimate.id);
+constexpr const char* kSelectRows =
+    "SELECT shape, input_values, label, count, unit_price FROM estimate_rows "
+    "WHERE estimate_id = ?1 ORDER BY position";
+
+// Reads the estimate's rows through `rows`, a statement of kSelectRows.
+void read_rows(Statement& rows, Estimate& estimate) {
+  rows.reset().bind(1, estimate.id);
   while (rows.step()) {
     EstimateRow row;
     row.shape = rows.text(0);
@@ -207,7 +215,8 @@ std::vector<Estimate> Store::list(std::string_view query) {
   found.bind(1, query);
   std::vector<Estimate> estimates;
   while (found.step()) estimates.push_back(estimate_of(found));
-  for (Estimate& estimate : estimates) read_rows(db_, estimate);
+  Statement rows(db_, kSelectRows);
+  for (Estimate& estimate : estimates) read_rows(rows, estimate);
   return estimates;
 }
 
@@ -221,19 +230,21 @@ std::optional<Estimate> Store::find_locked(std::int64_t id) {
   found.bind(1, id);
   if (!found.step()) return std::nullopt;
   Estimate estimate = estimate_of(found);
-  read_rows(db_, estimate);
+  Statement rows(db_, kSelectRows);
+  read_rows(rows, estimate);
   return estimate;
 }
 
 void Store::write_rows(const Estimate& estimate) {
   Statement removed(db_, "DELETE FROM estimate_rows WHERE estimate_id = ?1");
   removed.bind(1, estimate.id).step();
+  Statement added(db_,
+                  "INSERT INTO estimate_rows (estimate_id, position, shape, input_values, label, "
+                  "count, unit_price) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
     const EstimateRow& row = estimate.rows[i];
-    Statement added(db_,
-                    "INSERT INTO estimate_rows (estimate_id, position, shape, input_values, label, "
-                    "count, unit_price) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    added.bind(1, estimate.id)
+    added.reset()
+        .bind(1, estimate.id)
         .bind(2, static_cast<std::int64_t>(i))
         .bind(3, row.shape)
         .bind(4, nlohmann::json(row.values).dump())
