@@ -2,6 +2,7 @@
 
 #include "calc/row_fields.h"
 #include "calc/row_inputs.h"
+#include "platform/encoding.h"
 #include "platform/extended_precision.h"
 
 namespace roof {
@@ -42,6 +43,17 @@ long run_rows(LineReader& input, int file, RowOutput& out) {
     flush_row_output(out);
   }
   return failed;
+}
+
+bool run_typed_row(RowOutput& out, RowPlace place, const std::vector<std::string>& typed,
+                   RowError& error) {
+  std::vector<std::string> values;
+  std::string_view fields[kHeldFields];
+  int count = static_cast<int>(typed.size());
+  for (int i = 0; i < count && i < kHeldFields; ++i)
+    values.push_back(platform::typed_to_sjis(typed[i], typed[i].size()).sjis);
+  for (std::size_t i = 0; i < values.size(); ++i) fields[i] = values[i];
+  return run_row(out, place, fields, count, error);
 }
 
 }  // namespace roof

@@ -1,7 +1,9 @@
 // One input of ROOFCALC: every row read, checked, computed and written in turn.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/line_reader.h"
 #include "calc/row_output.h"
@@ -25,6 +27,11 @@ int scan_row(RowScan& scan, std::string_view line, std::string_view* fields);
 // error in `error`, when the row failed.
 bool run_row(RowOutput& out, RowPlace place, const std::string_view* fields, int count,
              RowError& error);
+
+// run_row for a row of values typed in UTF-8 (a browser's), read as the dialog reads a line typed
+// on a UTF-8 console: in Shift JIS, where a full-width digit stays a character that is not a digit.
+bool run_typed_row(RowOutput& out, RowPlace place, const std::vector<std::string>& typed,
+                   RowError& error);
 
 // Computes and writes every row of `input`, the input numbered `file`: the lines that hold rows
 // give their results or their error. Returns the number of rows that failed.

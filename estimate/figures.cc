@@ -1,6 +1,5 @@
 #include "estimate/figures.h"
 
-#include "calc/json_row.h"
 #include "calc/run_rows.h"
 #include "calc/shape_table.h"
 #include "estimate/arithmetic.h"
@@ -21,14 +20,10 @@ nlohmann::json error_object(long line, int column, const std::string& reason) {
   return {{"file", 1}, {"line", line}, {"error_column", column}, {"error", reason}};
 }
 
-// Runs the row through ROOFCALC's computation in `format`; false when it failed.
+// Runs the row through ROOFCALC's computation; false when it failed.
 bool run_estimate_row(RowOutput& out, const EstimateRow& row, long line) {
-  std::vector<std::string> values = typed_fields(row);
-  std::string_view fields[kHeldFields];
-  int count = static_cast<int>(values.size());
-  for (int i = 0; i < count && i < kHeldFields; ++i) fields[i] = values[i];
   RowError error;
-  return run_row(out, {1, line}, fields, count, error);
+  return run_typed_row(out, {1, line}, row.values, error);
 }
 
 RowFigures row_figures(const EstimateRow& row, long line) {
@@ -58,13 +53,6 @@ RowFigures row_figures(const EstimateRow& row, long line) {
 }
 
 }  // namespace
-
-std::vector<std::string> typed_fields(const EstimateRow& row) {
-  std::vector<std::string> fields;
-  for (const std::string& value : row.values)
-    fields.push_back(platform::typed_to_sjis(value, value.size()).sjis);
-  return fields;
-}
 
 Figures figures_of(const Estimate& estimate) {
   Figures figures;

@@ -32,7 +32,4 @@ Figures figures_of(const Estimate& estimate);
 // The row's lines as ROOFCALC --format csv writes them for a row on line `line`, header excluded.
 std::string roofcalc_csv_line(const EstimateRow& row, long line);
 
-// The typed values of a row as ROOFCALC reads them: Shift JIS, as the dialog takes a typed line.
-std::vector<std::string> typed_fields(const EstimateRow& row);
-
 }  // namespace roof::estimate

@@ -15,21 +15,10 @@
 namespace roof::web {
 namespace {
 
-// A value typed in the browser, in Shift JIS as a UTF-8 console hands a typed line to the dialog:
-// a full-width digit stays a character that is not a digit.
-std::string typed_value(const std::string& utf8) {
-  return platform::typed_to_sjis(utf8, utf8.size()).sjis;
-}
-
 // Computes the row numbered `line` and adds its output; false, with the row's error in `error`,
 // when it fails.
 bool add_row(RowOutput& out, long line, const std::vector<std::string>& typed, RowError& error) {
-  std::vector<std::string> values;
-  std::string_view fields[kHeldFields];
-  int count = static_cast<int>(typed.size());
-  for (int i = 0; i < count && i < kHeldFields; ++i) values.push_back(typed_value(typed[i]));
-  for (std::size_t i = 0; i < values.size(); ++i) fields[i] = values[i];
-  return run_row(out, {1, line}, fields, count, error);
+  return run_typed_row(out, {1, line}, typed, error);
 }
 
 void add_row(RowOutput& out, long line, const std::vector<std::string>& typed) {
