@@ -6,27 +6,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "tests/file_bytes.h"
+#include "tests/temp_folder.h"
 
 namespace roof::estimate {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A folder of the test's own, removed at its end.
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::random_device random;
-    do path = fs::temp_directory_path() / ("estimate-store-" + std::to_string(random()));
-    while (!fs::create_directory(path));
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  std::string file(const char* name) const { return (path / name).string(); }
+// A folder of the test's own.
+struct TempFolder : roof_test::TempFolder {
+  TempFolder() : roof_test::TempFolder("estimate-store-") {}
 };
 
 void write_file(const std::string& path, const std::string& bytes) {

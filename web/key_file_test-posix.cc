@@ -3,23 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "tests/temp_folder.h"
 #include "web/key_file.h"
 
 namespace roof::web {
 namespace {
 
-struct Folder {
-  std::string path;
-  Folder() {
-    char name[] = "/tmp/roofweb-key-mode-XXXXXX";
-    path = mkdtemp(name) != nullptr ? name : "";
-  }
-  ~Folder() {
-    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
-  }
+struct Folder : roof_test::TempFolder {
+  Folder() : TempFolder("roofweb-key-mode-") {}
 };
 
 mode_t mode_of(const std::string& path) {
@@ -29,18 +22,16 @@ mode_t mode_of(const std::string& path) {
 
 TEST(AccessKeyFile, MadeForItsOwnerAloneWhateverTheUmask) {
   Folder folder;
-  ASSERT_FALSE(folder.path.empty());
   mode_t old = umask(0);  // a umask that would leave a file open to everyone
-  KeyFile made = read_or_make_key(folder.path + "/roofweb.key");
+  KeyFile made = read_or_make_key(folder.file("roofweb.key"));
   umask(old);
   ASSERT_EQ(made.error, "");
-  EXPECT_EQ(mode_of(folder.path + "/roofweb.key"), 0600u);
+  EXPECT_EQ(mode_of(folder.file("roofweb.key")), 0600u);
 }
 
 TEST(AccessKeyFile, AFileOthersMayReadOrChangeIsRefusedAndLeftAsItIs) {
   Folder folder;
-  ASSERT_FALSE(folder.path.empty());
-  std::string path = folder.path + "/roofweb.key";
+  std::string path = folder.file("roofweb.key");
   KeyFile made = read_or_make_key(path);
   ASSERT_EQ(made.error, "");
   for (mode_t mode : {0640, 0604, 0620, 0602, 0660, 0644, 0400 | 040}) {
@@ -55,12 +46,12 @@ TEST(AccessKeyFile, AFileOthersMayReadOrChangeIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(read_or_make_key(path).key, made.key);
   // A link in its place could point anywhere, another user's file among them.
   ASSERT_EQ(unlink(path.c_str()), 0);
-  ASSERT_EQ(symlink((folder.path + "/elsewhere").c_str(), path.c_str()), 0);
+  ASSERT_EQ(symlink((folder.file("elsewhere")).c_str(), path.c_str()), 0);
   KeyFile linked = read_or_make_key(path);
   EXPECT_EQ(linked.key, "");
   EXPECT_NE(linked.error.find("cannot read the key file " + path), std::string::npos)
       << linked.error;
-  EXPECT_EQ(access((folder.path + "/elsewhere").c_str(), F_OK), -1);
+  EXPECT_EQ(access((folder.file("elsewhere")).c_str(), F_OK), -1);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "tests/file_bytes.h"
+#include "tests/temp_folder.h"
 #include "web/access_key.h"
 
 namespace roof::web {
@@ -14,22 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the test's own, removed at its end: its name is random, since the tests of other
-// processes make theirs in the same place at the same time.
-struct Folder {
-  fs::path path;
-  Folder() {
-    std::random_device random;
-    do {
-      path = fs::temp_directory_path() /
-             ("roofweb-key-test-" + std::to_string(random()) + "-" + std::to_string(random()));
-    } while (!fs::create_directory(path));
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  std::string file(const char* name) const { return (path / name).string(); }
+// A folder of the test's own.
+struct Folder : roof_test::TempFolder {
+  Folder() : TempFolder("roofweb-key-test-") {}
 };
 
 // A key file as a user may have left it, readable by its owner alone.
