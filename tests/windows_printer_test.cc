@@ -165,18 +165,18 @@ TEST_F(WindowsDefaultPrinter, FailuresSayWhyAndAreF6422) {
   } cases[] = {
       {"no_default_printer",
        {{"CUPS_SERVER", kDir + "/no-scheduler.sock"}},
-       "no default printer is set in Windows (or name one with PRINTER)\r\n"
-       "\r\nCONEFULL(302) : run-time error F6422: WRITE(PRN)\r\n\r\n",
+       "no default printer is set in Windows (or name one with PRINTER)\r\n" +
+           write_failure(conefull, 302, "F6422", "PRN"),
        true},
       {"no_such_printer",
        {{"PRINTER", "nosuchprinter"}},
-       "the printer \"nosuchprinter\" cannot be opened (Windows error 1801)\r\n"
-       "\r\nCONEFULL(302) : run-time error F6422: WRITE(PRN)\r\n\r\n",
+       "the printer \"nosuchprinter\" cannot be opened (Windows error 1801)\r\n" +
+           write_failure(conefull, 302, "F6422", "PRN"),
        true},
       {"printer_refuses_the_job",
        {{"PRINTER", "roofrefuses"}},
-       "the printer \"roofrefuses\" did not take the job (EndDoc, Windows error 6)\r\n"
-       "\r\nCONEFULL(402) : run-time error F6422: WRITE(PRN)\r\n\r\n",
+       "the printer \"roofrefuses\" did not take the job (EndDoc, Windows error 6)\r\n" +
+           write_failure(conefull, 402, "F6422", "PRN"),
        false},
   };
   // Windows keeps its default printer as the "Device" of this key: taken away for the first case,
