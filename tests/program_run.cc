@@ -93,6 +93,22 @@ std::string temp_dir() {
   return name;
 }
 
+std::string write_temp(const std::string& bytes) {
+  std::string path = temp_dir() + "/file";
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+Outcome run_roofcalc(const std::string& args, const std::string& input,
+                     std::vector<std::pair<std::string, std::string>> env) {
+  Run r;
+  r.program = "/bin/sh";
+  r.of_the_suite = false;
+  r.input = "exec " + shell_words("./ROOFCALC") + " " + args + " < " + write_temp(input) + "\n";
+  r.env = std::move(env);
+  return run(r);
+}
+
 Outcome run(const Run& r) {
   std::string dir = r.dir.empty() ? bin_dir() : r.dir;
   std::string printer_path = temp_dir() + "/printer";

@@ -81,6 +81,14 @@ Outcome run(const Run& run);
 // A fresh temporary folder, removed at process exit.
 std::string temp_dir();
 
+// A file holding `bytes` in a fresh temporary folder.
+std::string write_temp(const std::string& bytes);
+
+// Runs ROOFCALC with `args` (words for the shell) and `input` on its standard input, `env` added:
+// the harness starts a program without arguments, so a shell starts it.
+Outcome run_roofcalc(const std::string& args, const std::string& input = "",
+                     std::vector<std::pair<std::string, std::string>> env = {});
+
 inline constexpr const char* kCrLf = "\r\n";
 
 }  // namespace roof_test

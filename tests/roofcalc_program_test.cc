@@ -23,25 +23,6 @@
 namespace roof_test {
 namespace {
 
-std::string write_temp(const std::string& bytes) {
-  static int count = 0;
-  std::string path = temp_dir() + "/rows" + std::to_string(++count);
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
-// Runs ROOFCALC with `args` (words for the shell) and `input` on its standard input. The harness
-// starts a program without arguments, so a shell starts it.
-Outcome run_roofcalc(const std::string& args, const std::string& input = "",
-                     std::vector<std::pair<std::string, std::string>> env = {}) {
-  Run r;
-  r.program = "/bin/sh";
-  r.of_the_suite = false;
-  r.input = "exec " + shell_words("./ROOFCALC") + " " + args + " < " + write_temp(input) + "\n";
-  r.env = std::move(env);
-  return run(r);
-}
-
 // The printer bytes of the dialog program for the case, as a whole run leaves them.
 std::string dialog_printer_bytes(const RoofCase& c) {
   Run r;

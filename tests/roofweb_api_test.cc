@@ -64,13 +64,6 @@ Reply post_rows(const std::string& shape, const json& body) {
   return post("/api/shapes/" + shape + "/rows", body.dump());
 }
 
-std::string write_temp(const std::string& bytes) {
-  static int count = 0;
-  std::string path = temp_dir() + "/rows" + std::to_string(++count);
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
 // ROOFCALC on the rows, one a line, its output in UTF-8.
 Outcome roofcalc(const std::string& shape, const std::string& format,
                  const std::vector<std::vector<std::string>>& rows) {
@@ -79,13 +72,7 @@ Outcome roofcalc(const std::string& shape, const std::string& format,
     for (std::size_t i = 0; i < row.size(); ++i) lines.append(i > 0 ? ", " : "").append(row[i]);
     lines += "\n";
   }
-  Run r;
-  r.program = "/bin/sh";
-  r.of_the_suite = false;
-  r.input = "exec " + shell_words("./ROOFCALC") + " " + shape + " --format " + format + " < " +
-            write_temp(lines) + "\n";
-  r.env = {{"ROOF_ENCODING", "utf-8"}};
-  return run(r);
+  return run_roofcalc(shape + " --format " + format, lines, {{"ROOF_ENCODING", "utf-8"}});
 }
 
 // ROOFCALC's JSON Lines as the members of the API's array.

@@ -337,13 +337,7 @@ std::string roofcalcs_csv(const json& priced, const std::string& shape) {
       lines += (i > 0 ? ", " : "") + row["values"][i].get<std::string>();
     lines += "\n";
   }
-  std::string input = temp_dir() + "/" + shape + ".txt";
-  std::ofstream(input, std::ios::binary) << lines;
-  roof_test::Run r;
-  r.program = "/bin/sh";
-  r.of_the_suite = false;
-  r.input = "exec " + shell_words("./ROOFCALC") + " " + shape + " --format csv < " + input + "\n";
-  return run(r).out;
+  return run_roofcalc(shape + " --format csv", lines).out;
 }
 
 TEST(RoofWebEstimates, TheCsvHasAByteOrderMarkTheTableAndRoofCalcsRows) {
