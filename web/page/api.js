@@ -1,13 +1,14 @@
 // The server's API: the shapes, the computation of rows, the rows of an input file, and the saved
 // estimates.
 
-async function post(path, body) {
-  const response = await fetch(path, {
-    method: 'POST',
-    headers: {'Content-Type': 'application/json'},
-    body: JSON.stringify(body),
-  });
-  return response;
+// A request of `method`, with `body` as JSON when there is one.
+async function send(method, path, body) {
+  const init = {method, headers: {}};
+  if (body !== undefined) {
+    init.headers['Content-Type'] = 'application/json';
+    init.body = JSON.stringify(body);
+  }
+  return fetch(path, init);
 }
 
 async function failure(response) {
@@ -18,32 +19,33 @@ async function failure(response) {
   }
 }
 
+// The answer's JSON; a refusal is thrown with its status (401: the address lacks the server's key;
+// 404: no such estimate, or no longer).
+async function answerOf(response) {
+  if (!response.ok) throw Object.assign(new Error(await failure(response)), {status: response.status});
+  return response.json();
+}
+
 // The shapes; a refusal is thrown with its status (401: the address lacks the server's key).
 export async function fetchShapes() {
-  const response = await fetch('/api/shapes');
-  if (!response.ok) throw Object.assign(new Error(await failure(response)), {status: response.status});
-  return (await response.json()).shapes;
+  return (await answerOf(await fetch('/api/shapes'))).shapes;
 }
 
 // The objects of ROOFCALC --format json for the rows, one a row.
 export async function computeRows(shape, rows) {
-  const response = await post(`/api/shapes/${shape}/rows`, {rows});
-  if (!response.ok) throw new Error(await failure(response));
-  return (await response.json()).rows;
+  return (await answerOf(await send('POST', `/api/shapes/${shape}/rows`, {rows}))).rows;
 }
 
 // The text of ROOFCALC --format report or csv for rows that all compute.
 export async function rowsText(shape, rows, format) {
-  const response = await post(`/api/shapes/${shape}/rows`, {rows, format});
+  const response = await send('POST', `/api/shapes/${shape}/rows`, {rows, format});
   if (!response.ok) throw new Error(response.status === 422 ? await response.text() : await failure(response));
   return response.text();
 }
 
 // The drawing of each row, as ROOFCALC --format svg makes it: [{line, svg}], or the row's error.
 export async function rowDrawings(shape, rows) {
-  const response = await post(`/api/shapes/${shape}/rows`, {rows, format: 'svg'});
-  if (!response.ok) throw new Error(await failure(response));
-  return (await response.json()).rows;
+  return (await answerOf(await send('POST', `/api/shapes/${shape}/rows`, {rows, format: 'svg'}))).rows;
 }
 
 // The report's text and the drawing (SVG) of one row that computes, asked for together.
@@ -54,24 +56,7 @@ export async function reportAndDrawing(shape, values) {
 
 // The rows of a ROOFCALC input file: [{line, values}].
 export async function inputFileRows(text) {
-  const response = await post('/api/input-file', {text});
-  if (!response.ok) throw new Error(await failure(response));
-  return (await response.json()).rows;
-}
-
-async function send(method, path, body) {
-  const init = {method, headers: {}};
-  if (body !== undefined) {
-    init.headers['Content-Type'] = 'application/json';
-    init.body = JSON.stringify(body);
-  }
-  return fetch(path, init);
-}
-
-// The answer's JSON; a refusal is thrown with its status (404: no such estimate, or no longer).
-async function answerOf(response) {
-  if (!response.ok) throw Object.assign(new Error(await failure(response)), {status: response.status});
-  return response.json();
+  return (await answerOf(await send('POST', '/api/input-file', {text}))).rows;
 }
 
 const estimatePath = (id) => `/api/estimates/${id}`;

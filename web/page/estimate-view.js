@@ -89,6 +89,13 @@ export function createEstimateView(elements, shapes, actions) {
     }));
   }
 
+  // The labels, counts and prices as typed, kept in `rows` for the table to be built again.
+  function keepTyped() {
+    const typed = typedRows();
+    rows.forEach((row, i) => Object.assign(row, {label: typed[i].label, count: typed[i].count.value,
+                                                 unit_price: typed[i].unit_price.value}));
+  }
+
   // The value of a whole-number field, marked where it is refused: [value, why].
   function whole(element, kind, where) {
     const value = wholeNumber(element.value, kind);
@@ -115,16 +122,12 @@ export function createEstimateView(elements, shapes, actions) {
       buildRow(row, rows.length - 1);
     },
     replace(index, shape, values) {
-      const typed = typedRows();
       rows[index] = {...rows[index], shape, values};
-      rows.forEach((row, i) => Object.assign(row, {label: typed[i].label, count: typed[i].count.value,
-                                                   unit_price: typed[i].unit_price.value}));
+      keepTyped();
       buildRows();
     },
     remove(index) {
-      const typed = typedRows();
-      rows.forEach((row, i) => Object.assign(row, {label: typed[i].label, count: typed[i].count.value,
-                                                   unit_price: typed[i].unit_price.value}));
+      keepTyped();
       rows.splice(index, 1);
       buildRows();
     },

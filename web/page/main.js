@@ -64,6 +64,8 @@ const saver = createSaver({
 
 const estimateLink = (id) => `${location.pathname}${location.search}#estimate-${id}`;
 const linkedId = () => Number(/^#estimate-(\d+)$/.exec(location.hash)?.[1] ?? 0);
+// The page's address with no estimate's link, once none is open or the one linked is not there.
+const unlinkEstimate = () => history.replaceState(null, '', `${location.pathname}${location.search}`);
 
 function chooseShape(shape, values = []) {
   const radio = document.querySelector(`input[name="shape"][value="${shape.name}"]`);
@@ -127,7 +129,7 @@ function closeEstimate() {
   $('estimate-title').textContent = '見積';
   document.title = '屋根面積の計算・見積';
   $('print-pages').replaceChildren();
-  history.replaceState(null, '', `${location.pathname}${location.search}`);
+  unlinkEstimate();
   list.opened(0);
 }
 
@@ -146,7 +148,7 @@ async function openById(id) {
     showEstimate(await fetchEstimate(id));
   } catch (error) {
     $('list-message').textContent = `見積を開けません: ${error.message}`;
-    if (linkedId() === id) history.replaceState(null, '', `${location.pathname}${location.search}`);
+    if (linkedId() === id) unlinkEstimate();
   }
   list.refresh();
 }
@@ -210,7 +212,7 @@ function showGone() {
   $('gone-message').textContent = '';
   $('gone').hidden = false;
   saver.lost(goneWhy);
-  history.replaceState(null, '', `${location.pathname}${location.search}`);
+  unlinkEstimate();
   list.opened(0);
   list.refresh();
 }

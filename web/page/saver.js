@@ -13,8 +13,7 @@ export function createSaver(hooks, delay = 400) {
   let revision = 0;
   let fields = null;   // the fields as edited since they were last sent, or null
   let sending = false;
-  let held = false;    // after a conflict, until the user chooses a version
-  let heldBy = 0;      // the revision of the version shown in the conflict, while held
+  let heldBy = 0;      // the revision shown in a conflict until the user chooses a version, or 0
   let gone = '';       // why nothing more is sent, once the estimate was deleted elsewhere
   let timer = 0;
   let waiting = [];    // the callers of settled(), answered once nothing is left to send
@@ -37,10 +36,17 @@ export function createSaver(hooks, delay = 400) {
   // Nothing is sent until the user chooses between this page's version and `theirs`.
   function hold(theirs) {
     clearTimeout(timer);
-    held = true;
     heldBy = theirs.revision;
     hooks.conflict(theirs);
     report('conflict');
+  }
+
+  // Forgets what the estimate open until now had waiting, held or lost.
+  function reset() {
+    clearTimeout(timer);
+    fields = null;
+    heldBy = 0;
+    gone = '';
   }
 
   // Whether the page shows anything that the server does not store: waiting, sent, refused or held.
@@ -48,7 +54,7 @@ export function createSaver(hooks, delay = 400) {
 
   async function send() {
     clearTimeout(timer);
-    if (sending || !fields || held || gone) return;
+    if (sending || !fields || heldBy !== 0 || gone) return;
     const forId = id, sent = fields;
     fields = null;
     sending = true;
@@ -90,22 +96,14 @@ export function createSaver(hooks, delay = 400) {
   return {
     // The estimate as the server answered it, now open, with nothing to save.
     open(estimate) {
-      clearTimeout(timer);
+      reset();
       id = estimate.id;
       revision = estimate.revision;
-      fields = null;
-      held = false;
-      heldBy = 0;
-      gone = '';
       report('saved');
     },
     close() {
-      clearTimeout(timer);
+      reset();
       id = 0;
-      fields = null;
-      held = false;
-      heldBy = 0;
-      gone = '';
     },
     // The estimate deleted elsewhere: nothing more is sent for it, and the state says `why` until
     // another is opened.
@@ -119,7 +117,7 @@ export function createSaver(hooks, delay = 400) {
     // The estimate's stored fields as they now stand, to be saved.
     changed(newFields) {
       fields = newFields;
-      if (held) return;
+      if (heldBy !== 0) return;
       if (gone) {
         report('failed', gone);
         return;
@@ -137,7 +135,6 @@ export function createSaver(hooks, delay = 400) {
     // there were none waiting to be sent, as when the conflict was seen before any was.
     overwrite(theirs) {
       revision = theirs.revision;
-      held = false;
       heldBy = 0;
       if (!fields) return false;
       send();
@@ -160,7 +157,7 @@ export function createSaver(hooks, delay = 400) {
     },
     // Sends what is waiting now; resolves with the state once nothing is left to send.
     settled() {
-      if (!sending && (!fields || held || gone)) return Promise.resolve(last);
+      if (!sending && (!fields || heldBy !== 0 || gone)) return Promise.resolve(last);
       const done = new Promise((resolve) => waiting.push(resolve));
       if (!sending) send();
       return done;
