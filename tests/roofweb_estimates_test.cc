@@ -131,6 +131,26 @@ TEST(RoofWebEstimates, AreMadeEditedKeptAcrossARestartAndDeleted) {
   EXPECT_EQ(remove(server, id).status, 404);
 }
 
+TEST(RoofWebEstimates, AMadeOrSavedEstimateIsAnsweredAsItIsThenRead) {
+  Server server(temp_dir() + "/answered.sqlite");
+  const json failing = {{"shape", "CONEFULL"}, {"values", {"3000", "x", "90"}}};
+  Reply made = post(server, {{"name", "x"}, {"tax_rate", 8}, {"rows", {kNorth, failing}}});
+  ASSERT_EQ(made.status, 201) << made.text;
+  EXPECT_EQ(made.body["rows"][0]["amount"], 53291);
+  EXPECT_FALSE(made.body["rows"][1]["error"].is_null());
+  std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
+  EXPECT_EQ(get(server, path).body, made.body);
+
+  json edited = made.body;
+  edited["rows"] = {failing, kNorth};
+  edited["tax_rate"] = 0;
+  Reply saved = put(server, made.body["id"], edited);
+  ASSERT_EQ(saved.status, 200) << saved.text;
+  EXPECT_EQ(saved.body["rows"][1]["amount"], 53291);
+  EXPECT_EQ(saved.body["total"], 53291);
+  EXPECT_EQ(get(server, path).body, saved.body);
+}
+
 TEST(RoofWebEstimates, TheSecondOfTwoEditsFromOneRevisionGetsTheStoredOne) {
   Server server(temp_dir() + "/two.sqlite");
   Reply made = post(server, {{"name", "倉庫"}, {"rows", {kNorth}}});

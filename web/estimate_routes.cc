@@ -25,8 +25,10 @@ Answer json_answer(int status, const json& body) {
   return {status, "application/json", body.dump()};
 }
 
-Answer estimate_answer(int status, const Estimate& stored) {
-  return json_answer(status, estimate::estimate_json(stored, estimate::figures_of(stored)));
+// The estimate as the API sends it, with the figures of its rows: those of the estimate as it was
+// given to the store will do, since the store keeps its rows and tax rate as they are.
+Answer estimate_answer(int status, const Estimate& stored, const estimate::Figures& figures) {
+  return json_answer(status, estimate::estimate_json(stored, figures));
 }
 
 int hex_digit(char c) {
@@ -80,6 +82,16 @@ Answer not_found(std::int64_t id) {
   return error_answer(404, "there is no estimate " + std::to_string(id));
 }
 
+// 409 for a save at `revision` of an estimate changed since: the reason, and the estimate as it is
+// now stored, with its own figures, for the page to show.
+Answer conflict(std::int64_t revision, const Estimate& stored) {
+  return json_answer(409,
+                     {{"error", "the estimate was changed by someone else since revision " +
+                                    std::to_string(revision) + ": it is now at revision " +
+                                    std::to_string(stored.revision)},
+                      {"estimate", estimate::estimate_json(stored, estimate::figures_of(stored))}});
+}
+
 Answer listed(estimate::Store& store, const std::string& search) {
   json list = json::array();
   for (const Estimate& stored : store.list(search))
@@ -88,8 +100,8 @@ Answer listed(estimate::Store& store, const std::string& search) {
 }
 
 // The reason that an estimate's figures cannot be kept, or "".
-std::string too_large(const Estimate& estimate) {
-  if (!estimate::figures_of(estimate).too_large) return {};
+std::string too_large(const estimate::Figures& figures) {
+  if (!figures.too_large) return {};
   return "the amounts pass " + std::to_string(estimate::kMaxYen) + " yen";
 }
 
@@ -98,8 +110,9 @@ Answer created(estimate::Store& store, std::string_view body) {
   fresh.date = store.today();
   std::string error;
   if (!estimate::read_estimate(body, fresh, error)) return error_answer(400, error);
-  if (std::string reason = too_large(fresh); !reason.empty()) return error_answer(400, reason);
-  return estimate_answer(201, store.create(fresh));
+  estimate::Figures figures = estimate::figures_of(fresh);
+  if (std::string reason = too_large(figures); !reason.empty()) return error_answer(400, reason);
+  return estimate_answer(201, store.create(fresh), figures);
 }
 
 Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
@@ -108,20 +121,17 @@ Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
   std::int64_t revision = 0;
   std::string error;
   if (!estimate::read_estimate(body, *edited, error, &revision)) return error_answer(400, error);
-  if (std::string reason = too_large(*edited); !reason.empty()) return error_answer(400, reason);
+  estimate::Figures figures = estimate::figures_of(*edited);
+  if (std::string reason = too_large(figures); !reason.empty()) return error_answer(400, reason);
   switch (store.save(*edited, revision)) {
     case estimate::Saved::saved:
-      return estimate_answer(200, *edited);
+      return estimate_answer(200, *edited, figures);
     case estimate::Saved::missing:
       return not_found(id);
     case estimate::Saved::conflict:
       break;
   }
-  json conflict = {{"error", "the estimate was changed by someone else since revision " +
-                                 std::to_string(revision) + ": it is now at revision " +
-                                 std::to_string(edited->revision)},
-                   {"estimate", estimate::estimate_json(*edited, estimate::figures_of(*edited))}};
-  return json_answer(409, conflict);
+  return conflict(revision, *edited);
 }
 
 // The name of a file to save, percent-encoded for filename*=UTF-8''.
@@ -206,7 +216,7 @@ Route estimate_path_route(EstimateStore* estimates, std::string_view method, std
   if (method == "GET")
     return store_route(estimates, method, [id](estimate::Store& store, std::string_view) {
       std::optional<Estimate> stored = store.find(id);
-      return stored ? estimate_answer(200, *stored) : not_found(id);
+      return stored ? estimate_answer(200, *stored, estimate::figures_of(*stored)) : not_found(id);
     });
   if (method == "PUT")
     return store_route(estimates, method, [id](estimate::Store& store, std::string_view body) {
