@@ -181,9 +181,8 @@ Answer removed(estimate::Store& store, std::int64_t id) {
 
 // Runs `serve` on the store; a failure of the database is the server's, 500.
 template <typename Serve>
-Route store_route(EstimateStore* estimates, std::string_view method, Serve serve) {
+Route store_route(EstimateStore* estimates, Serve serve) {
   Route route;
-  route.from_page = method != "GET";
   route.on_pool = true;
   route.compute = [estimates, serve](std::string_view body) {
     if (estimates == nullptr || !estimates->store)
@@ -199,33 +198,31 @@ Route store_route(EstimateStore* estimates, std::string_view method, Serve serve
 
 Route list_route(EstimateStore* estimates, std::string_view method, std::string_view target) {
   if (method == "POST")
-    return store_route(estimates, method, [](estimate::Store& store, std::string_view body) {
+    return store_route(estimates, [](estimate::Store& store, std::string_view body) {
       return created(store, body);
     });
   if (method != "GET") return wrong_method(method, "/api/estimates", "GET, POST");
   std::optional<std::string> search = search_of(target);
   if (!search) return refused(400, "the query's q has a broken %-escape");
-  return store_route(estimates, method,
-                     [search = *search](estimate::Store& store, std::string_view) {
-                       return listed(store, search);
-                     });
+  return store_route(estimates, [search = *search](estimate::Store& store, std::string_view) {
+    return listed(store, search);
+  });
 }
 
 Route estimate_path_route(EstimateStore* estimates, std::string_view method, std::string_view path,
                           std::int64_t id) {
   if (method == "GET")
-    return store_route(estimates, method, [id](estimate::Store& store, std::string_view) {
+    return store_route(estimates, [id](estimate::Store& store, std::string_view) {
       std::optional<Estimate> stored = store.find(id);
       return stored ? estimate_answer(200, *stored, estimate::figures_of(*stored)) : not_found(id);
     });
   if (method == "PUT")
-    return store_route(estimates, method, [id](estimate::Store& store, std::string_view body) {
+    return store_route(estimates, [id](estimate::Store& store, std::string_view body) {
       return saved(store, id, body);
     });
   if (method == "DELETE")
-    return store_route(estimates, method, [id](estimate::Store& store, std::string_view) {
-      return removed(store, id);
-    });
+    return store_route(
+        estimates, [id](estimate::Store& store, std::string_view) { return removed(store, id); });
   return wrong_method(method, path, "GET, PUT, DELETE");
 }
 
@@ -265,9 +262,10 @@ bool estimate_route(EstimateStore* store, std::string_view method, std::string_v
     route = wrong_method(method, path, "GET");
     return true;
   }
-  route = store_route(store, method,
-                      [id = *id, xlsx = after == "/export.xlsx"](
-                          estimate::Store& s, std::string_view) { return exported(s, id, xlsx); });
+  route = store_route(
+      store, [id = *id, xlsx = after == "/export.xlsx"](estimate::Store& s, std::string_view) {
+        return exported(s, id, xlsx);
+      });
   return true;
 }
 

@@ -137,7 +137,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     route_ = find_route(server_.fixed, head.method, head.target, server_.estimates.get());
     bool served = route_.fixed != nullptr || route_.compute != nullptr;
     // Who asks comes before what is asked: a foreign page is refused as such on any path.
-    if (refusal.status == 0 && (changes_data(head.method) || route_.from_page))
+    if (refusal.status == 0 && changes_data(head.method))
       refusal = served ? check_computing_request(head) : check_request_origin(head);
     if (refusal.status == 0) {
       // After the origin's check: a request of another origin is refused as such, key or none.
