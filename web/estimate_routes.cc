@@ -9,6 +9,7 @@
 #include "estimate/figures.h"
 #include "estimate/store.h"
 #include "estimate/xlsx_export.h"
+#include "web/json_body.h"
 
 namespace roof::web {
 
@@ -108,8 +109,10 @@ std::string too_large(const estimate::Figures& figures) {
 Answer created(estimate::Store& store, std::string_view body) {
   Estimate fresh;
   fresh.date = store.today();
+  json parsed;
   std::string error;
-  if (!estimate::read_estimate(body, fresh, error)) return error_answer(400, error);
+  if (!parse_json_body(body, parsed, error) || !estimate::read_estimate(parsed, fresh, error))
+    return error_answer(400, error);
   estimate::Figures figures = estimate::figures_of(fresh);
   if (std::string reason = too_large(figures); !reason.empty()) return error_answer(400, reason);
   return estimate_answer(201, store.create(fresh), figures);
@@ -119,8 +122,11 @@ Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
   std::optional<Estimate> edited = store.find(id);
   if (!edited) return not_found(id);
   std::int64_t revision = 0;
+  json parsed;
   std::string error;
-  if (!estimate::read_estimate(body, *edited, error, &revision)) return error_answer(400, error);
+  if (!parse_json_body(body, parsed, error) ||
+      !estimate::read_estimate(parsed, *edited, error, &revision))
+    return error_answer(400, error);
   estimate::Figures figures = estimate::figures_of(*edited);
   if (std::string reason = too_large(figures); !reason.empty()) return error_answer(400, reason);
   switch (store.save(*edited, revision)) {
