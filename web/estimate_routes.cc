@@ -13,6 +13,7 @@
 
 namespace roof::web {
 
+// The store that the server's estimates are kept in: open_estimate_store makes none without it.
 struct EstimateStore {
   std::unique_ptr<estimate::Store> store;
 };
@@ -191,8 +192,7 @@ Route store_route(EstimateStore* estimates, Serve serve) {
   Route route;
   route.on_pool = true;
   route.compute = [estimates, serve](std::string_view body) {
-    if (estimates == nullptr || !estimates->store)
-      return error_answer(404, "this server keeps no estimates");
+    if (estimates == nullptr) return error_answer(404, "this server keeps no estimates");
     try {
       return serve(*estimates->store, body);
     } catch (const estimate::StoreError& failure) {
