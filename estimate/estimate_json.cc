@@ -125,10 +125,9 @@ nlohmann::json listed_json(const Estimate& estimate, const Figures& figures) {
           {"total", figures.total}};
 }
 
-bool read_estimate(std::string_view body, Estimate& estimate, std::string& error,
+bool read_estimate(const json& object, Estimate& estimate, std::string& error,
                    std::int64_t* revision) {
-  json object = json::parse(body, nullptr, false);
-  if (object.is_discarded() || !object.is_object()) {
+  if (!object.is_object()) {
     error = "the body must be a JSON object: an estimate";
     return false;
   }

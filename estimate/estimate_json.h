@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
 
 #include "estimate/estimate.h"
 #include "estimate/figures.h"
@@ -17,10 +16,11 @@ nlohmann::json estimate_json(const Estimate& estimate, const Figures& figures);
 // {"id","name","client","site","date","updated","revision","total"} for the list of estimates.
 nlohmann::json listed_json(const Estimate& estimate, const Figures& figures);
 
-// Reads the stored fields of `body` over the ones `estimate` holds (its defaults, for a new one):
-// the computed ones are ignored. With `revision` set, "revision" is required, and read into it.
-// False, with the reason in `error`, for a body that is not such an estimate.
-bool read_estimate(std::string_view body, Estimate& estimate, std::string& error,
+// Reads the stored fields of `object`, a request's body as parsed (and bounded) by the server, over
+// the ones `estimate` holds (its defaults, for a new one): the computed ones are ignored. With
+// `revision` set, "revision" is required, and read into it. False, with the reason in `error`, for
+// a body that is not such an estimate.
+bool read_estimate(const nlohmann::json& object, Estimate& estimate, std::string& error,
                    std::int64_t* revision = nullptr);
 
 }  // namespace roof::estimate

@@ -131,6 +131,26 @@ TEST(RoofWebEstimates, AreMadeEditedKeptAcrossARestartAndDeleted) {
   EXPECT_EQ(remove(server, id).status, 404);
 }
 
+TEST(RoofWebEstimates, AMadeOrSavedEstimateIsAnsweredAsItIsThenRead) {
+  Server server(temp_dir() + "/answered.sqlite");
+  const json failing = {{"shape", "CONEFULL"}, {"values", {"3000", "x", "90"}}};
+  Reply made = post(server, {{"name", "x"}, {"tax_rate", 8}, {"rows", {kNorth, failing}}});
+  ASSERT_EQ(made.status, 201) << made.text;
+  EXPECT_EQ(made.body["rows"][0]["amount"], 53291);
+  EXPECT_FALSE(made.body["rows"][1]["error"].is_null());
+  std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
+  EXPECT_EQ(get(server, path).body, made.body);
+
+  json edited = made.body;
+  edited["rows"] = {failing, kNorth};
+  edited["tax_rate"] = 0;
+  Reply saved = put(server, made.body["id"], edited);
+  ASSERT_EQ(saved.status, 200) << saved.text;
+  EXPECT_EQ(saved.body["rows"][1]["amount"], 53291);
+  EXPECT_EQ(saved.body["total"], 53291);
+  EXPECT_EQ(get(server, path).body, saved.body);
+}
+
 TEST(RoofWebEstimates, TheSecondOfTwoEditsFromOneRevisionGetsTheStoredOne) {
   Server server(temp_dir() + "/two.sqlite");
   Reply made = post(server, {{"name", "倉庫"}, {"rows", {kNorth}}});
@@ -206,6 +226,45 @@ TEST(RoofWebEstimates, RefusesWhatItCannotKeepAndChangesNothing) {
   std::string own = "http://127.0.0.1:" + std::to_string(server.port);
   EXPECT_EQ(remove(server, id, "Origin: " + own + "\r\nSec-Fetch-Site: same-origin\r\n").status,
             200);
+}
+
+// `inner` inside `levels` arrays.
+std::string in_arrays(int levels, const std::string& inner) {
+  return std::string(levels, '[') + inner + std::string(levels, ']');
+}
+
+TEST(RoofWebEstimates, ABodyThatIsNoJsonOrNestsTooDeepIsRefusedAsEveryOtherBodyIs) {
+  Server server(temp_dir() + "/bodies.sqlite");
+  Reply made = post(server, {{"name", "x"}});
+  std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
+  constexpr const char* kTooDeep = "the body is not a request: it nests deeper than 8 levels";
+  struct Case {
+    const char* name;
+    std::string body, error;  // `error` begins the reason
+  } cases[] = {
+      {"notes nine levels deep", R"({"revision":1,"notes":)" + in_arrays(8, R"("a")") + "}",
+       kTooDeep},
+      {"a row's values nine levels deep",
+       R"({"revision":1,"rows":[{"shape":"CONEFULL","values":)" + in_arrays(6, R"("3000")") + "}]}",
+       kTooDeep},
+      // Eight levels are read, and refused by the estimate's own rules.
+      {"notes eight levels deep", R"({"revision":1,"notes":)" + in_arrays(7, R"("a")") + "}",
+       "notes must be a string"},
+      {"a body cut short", R"({"revision":1,"name":)", "the body is not JSON: "},
+      {"a number beyond a double", R"({"revision":1,"tax_rate":1e999})", "the body is not JSON: "},
+      {"an array", "[]", "the body must be a JSON object: an estimate"},
+  };
+  for (const Case& c : cases) {
+    for (const char* method : {"POST", "PUT"}) {
+      Reply refused = reply_of(
+          server.ask(method, std::string(method) == "POST" ? "/api/estimates" : path, c.body));
+      EXPECT_EQ(refused.status, 400) << method << " " << c.name << ": " << refused.text;
+      EXPECT_TRUE(refused.body.value("error", "").starts_with(c.error))
+          << method << " " << c.name << ": " << refused.text;
+    }
+  }
+  EXPECT_EQ(get(server, path).body, made.body);
+  EXPECT_EQ(get(server, "/api/estimates").body["estimates"].size(), 1u);
 }
 
 // The last save that a client was answered for one estimate of its own.

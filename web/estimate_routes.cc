@@ -9,9 +9,11 @@
 #include "estimate/figures.h"
 #include "estimate/store.h"
 #include "estimate/xlsx_export.h"
+#include "web/json_body.h"
 
 namespace roof::web {
 
+// The store that the server's estimates are kept in: open_estimate_store makes none without it.
 struct EstimateStore {
   std::unique_ptr<estimate::Store> store;
 };
@@ -25,8 +27,10 @@ Answer json_answer(int status, const json& body) {
   return {status, "application/json", body.dump()};
 }
 
-Answer estimate_answer(int status, const Estimate& stored) {
-  return json_answer(status, estimate::estimate_json(stored, estimate::figures_of(stored)));
+// The estimate as the API sends it, with the figures of its rows: those of the estimate as it was
+// given to the store will do, since the store keeps its rows and tax rate as they are.
+Answer estimate_answer(int status, const Estimate& stored, const estimate::Figures& figures) {
+  return json_answer(status, estimate::estimate_json(stored, figures));
 }
 
 int hex_digit(char c) {
@@ -80,6 +84,16 @@ Answer not_found(std::int64_t id) {
   return error_answer(404, "there is no estimate " + std::to_string(id));
 }
 
+// 409 for a save at `revision` of an estimate changed since: the reason, and the estimate as it is
+// now stored, with its own figures, for the page to show.
+Answer conflict(std::int64_t revision, const Estimate& stored) {
+  return json_answer(409,
+                     {{"error", "the estimate was changed by someone else since revision " +
+                                    std::to_string(revision) + ": it is now at revision " +
+                                    std::to_string(stored.revision)},
+                      {"estimate", estimate::estimate_json(stored, estimate::figures_of(stored))}});
+}
+
 Answer listed(estimate::Store& store, const std::string& search) {
   json list = json::array();
   for (const Estimate& stored : store.list(search))
@@ -88,40 +102,43 @@ Answer listed(estimate::Store& store, const std::string& search) {
 }
 
 // The reason that an estimate's figures cannot be kept, or "".
-std::string too_large(const Estimate& estimate) {
-  if (!estimate::figures_of(estimate).too_large) return {};
+std::string too_large(const estimate::Figures& figures) {
+  if (!figures.too_large) return {};
   return "the amounts pass " + std::to_string(estimate::kMaxYen) + " yen";
 }
 
 Answer created(estimate::Store& store, std::string_view body) {
   Estimate fresh;
   fresh.date = store.today();
+  json parsed;
   std::string error;
-  if (!estimate::read_estimate(body, fresh, error)) return error_answer(400, error);
-  if (std::string reason = too_large(fresh); !reason.empty()) return error_answer(400, reason);
-  return estimate_answer(201, store.create(fresh));
+  if (!parse_json_body(body, parsed, error) || !estimate::read_estimate(parsed, fresh, error))
+    return error_answer(400, error);
+  estimate::Figures figures = estimate::figures_of(fresh);
+  if (std::string reason = too_large(figures); !reason.empty()) return error_answer(400, reason);
+  return estimate_answer(201, store.create(fresh), figures);
 }
 
 Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
   std::optional<Estimate> edited = store.find(id);
   if (!edited) return not_found(id);
   std::int64_t revision = 0;
+  json parsed;
   std::string error;
-  if (!estimate::read_estimate(body, *edited, error, &revision)) return error_answer(400, error);
-  if (std::string reason = too_large(*edited); !reason.empty()) return error_answer(400, reason);
+  if (!parse_json_body(body, parsed, error) ||
+      !estimate::read_estimate(parsed, *edited, error, &revision))
+    return error_answer(400, error);
+  estimate::Figures figures = estimate::figures_of(*edited);
+  if (std::string reason = too_large(figures); !reason.empty()) return error_answer(400, reason);
   switch (store.save(*edited, revision)) {
     case estimate::Saved::saved:
-      return estimate_answer(200, *edited);
+      return estimate_answer(200, *edited, figures);
     case estimate::Saved::missing:
       return not_found(id);
     case estimate::Saved::conflict:
       break;
   }
-  json conflict = {{"error", "the estimate was changed by someone else since revision " +
-                                 std::to_string(revision) + ": it is now at revision " +
-                                 std::to_string(edited->revision)},
-                   {"estimate", estimate::estimate_json(*edited, estimate::figures_of(*edited))}};
-  return json_answer(409, conflict);
+  return conflict(revision, *edited);
 }
 
 // The name of a file to save, percent-encoded for filename*=UTF-8''.
@@ -171,13 +188,11 @@ Answer removed(estimate::Store& store, std::int64_t id) {
 
 // Runs `serve` on the store; a failure of the database is the server's, 500.
 template <typename Serve>
-Route store_route(EstimateStore* estimates, std::string_view method, Serve serve) {
+Route store_route(EstimateStore* estimates, Serve serve) {
   Route route;
-  route.from_page = method != "GET";
   route.on_pool = true;
   route.compute = [estimates, serve](std::string_view body) {
-    if (estimates == nullptr || !estimates->store)
-      return error_answer(404, "this server keeps no estimates");
+    if (estimates == nullptr) return error_answer(404, "this server keeps no estimates");
     try {
       return serve(*estimates->store, body);
     } catch (const estimate::StoreError& failure) {
@@ -189,33 +204,31 @@ Route store_route(EstimateStore* estimates, std::string_view method, Serve serve
 
 Route list_route(EstimateStore* estimates, std::string_view method, std::string_view target) {
   if (method == "POST")
-    return store_route(estimates, method, [](estimate::Store& store, std::string_view body) {
+    return store_route(estimates, [](estimate::Store& store, std::string_view body) {
       return created(store, body);
     });
   if (method != "GET") return wrong_method(method, "/api/estimates", "GET, POST");
   std::optional<std::string> search = search_of(target);
   if (!search) return refused(400, "the query's q has a broken %-escape");
-  return store_route(estimates, method,
-                     [search = *search](estimate::Store& store, std::string_view) {
-                       return listed(store, search);
-                     });
+  return store_route(estimates, [search = *search](estimate::Store& store, std::string_view) {
+    return listed(store, search);
+  });
 }
 
 Route estimate_path_route(EstimateStore* estimates, std::string_view method, std::string_view path,
                           std::int64_t id) {
   if (method == "GET")
-    return store_route(estimates, method, [id](estimate::Store& store, std::string_view) {
+    return store_route(estimates, [id](estimate::Store& store, std::string_view) {
       std::optional<Estimate> stored = store.find(id);
-      return stored ? estimate_answer(200, *stored) : not_found(id);
+      return stored ? estimate_answer(200, *stored, estimate::figures_of(*stored)) : not_found(id);
     });
   if (method == "PUT")
-    return store_route(estimates, method, [id](estimate::Store& store, std::string_view body) {
+    return store_route(estimates, [id](estimate::Store& store, std::string_view body) {
       return saved(store, id, body);
     });
   if (method == "DELETE")
-    return store_route(estimates, method, [id](estimate::Store& store, std::string_view) {
-      return removed(store, id);
-    });
+    return store_route(
+        estimates, [id](estimate::Store& store, std::string_view) { return removed(store, id); });
   return wrong_method(method, path, "GET, PUT, DELETE");
 }
 
@@ -255,9 +268,10 @@ bool estimate_route(EstimateStore* store, std::string_view method, std::string_v
     route = wrong_method(method, path, "GET");
     return true;
   }
-  route = store_route(store, method,
-                      [id = *id, xlsx = after == "/export.xlsx"](
-                          estimate::Store& s, std::string_view) { return exported(s, id, xlsx); });
+  route = store_route(
+      store, [id = *id, xlsx = after == "/export.xlsx"](estimate::Store& s, std::string_view) {
+        return exported(s, id, xlsx);
+      });
   return true;
 }
 

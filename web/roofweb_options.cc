@@ -1,7 +1,6 @@
 #include "web/roofweb_options.h"
 
 #include <charconv>
-#include <filesystem>
 #include <string_view>
 
 #include "web/os.h"
@@ -36,10 +35,6 @@ WebOptions parse_web_options(const std::vector<std::string>& arguments) {
     if (!options.error.empty()) break;
   }
   return options;
-}
-
-WebOptions parse_web_options(int argc, const char* const* argv) {
-  return parse_web_options(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 }
 
 std::string settle_data_file(WebOptions& options) {

@@ -32,7 +32,6 @@ struct WebOptions {
 
 // Reads the arguments after argument 0.
 WebOptions parse_web_options(const std::vector<std::string>& arguments);
-WebOptions parse_web_options(int argc, const char* const* argv);
 
 // Names the database kDataFileName in the user's data folder when --data named none, and makes
 // that folder for the user alone when it is missing. Returns "" or why it could not.

@@ -65,11 +65,9 @@ Route find_route(const FixedAnswers& fixed, std::string_view method, std::string
     route.compute = [shape = std::string(shape)](std::string_view body) {
       return rows_answer(shape, body);
     };
-    route.from_page = true;
   } else if (path == "/api/input-file") {
     if (method != "POST") return wrong_method(method, path, "POST");
     route.compute = input_file_answer;
-    route.from_page = true;
   } else {
     return refused(404, "no such path: " + std::string(method) + " " + std::string(path));
   }

@@ -24,9 +24,8 @@ struct EstimateStore;
 struct Route {
   const Answer* fixed = nullptr;
   std::function<Answer(std::string_view body)> compute;
-  bool from_page = false;  // computes or changes data: check_computing_request applies
-  bool on_pool = false;    // waits on the store: never run on the I/O thread, however small
-  Answer refusal;          // when neither is set
+  bool on_pool = false;  // waits on the store: never run on the I/O thread, however small
+  Answer refusal;        // when neither is set
 };
 
 // The route of `method` on `target` (a path, perhaps with a query, which only the estimates'

@@ -137,7 +137,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     route_ = find_route(server_.fixed, head.method, head.target, server_.estimates.get());
     bool served = route_.fixed != nullptr || route_.compute != nullptr;
     // Who asks comes before what is asked: a foreign page is refused as such on any path.
-    if (refusal.status == 0 && (changes_data(head.method) || route_.from_page))
+    if (refusal.status == 0 && changes_data(head.method))
       refusal = served ? check_computing_request(head) : check_request_origin(head);
     if (refusal.status == 0) {
       // After the origin's check: a request of another origin is refused as such, key or none.
@@ -150,8 +150,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return route_.compute == nullptr ? answer(answer_of(route_, {})) : compute();
     boost::optional<std::uint64_t> length = parser_->content_length();
     if (length && *length > kMaxBodyBytes) return refuse_large_body();
-    if (!take(length ? *length : kMaxBodyBytes))
-      return refuse(503, "the server is busy: try again in a moment");
+    if (!take(length ? *length : kMaxBodyBytes)) return refuse_busy();
     set_deadline(kBodySeconds);
     if (!expects_continue(request)) return read_body();
     static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -201,7 +200,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Exchanges the body's share of the held bytes for the answer's.
   void computed(Answer answer) {
     give_back();
-    if (!take(answer.body.size())) return refuse(503, "the server is busy: try again in a moment");
+    if (!take(answer.body.size())) return refuse_busy();
     this->answer(std::move(answer));
   }
 
@@ -209,11 +208,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
     refuse(413, "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
   }
 
+  // 503 while the bytes held for bodies and answers are at their bound: worth a try in a second.
+  void refuse_busy() {
+    Answer busy = error_answer(503, "the server is busy: try again in a moment");
+    busy.fields.emplace_back("Retry-After", "1");
+    refuse(std::move(busy));
+  }
+
+  void refuse(int status, const std::string& reason) { refuse(error_answer(status, reason)); }
+
   // Answers a request that is refused before its end was read: the connection closes after it.
-  void refuse(int status, const std::string& reason) {
+  void refuse(Answer refusal) {
     keep_alive_ = false;
-    Answer refusal = error_answer(status, reason);
-    if (status == 503) refusal.fields.emplace_back("Retry-After", "1");
     answer(std::move(refusal));
   }
 

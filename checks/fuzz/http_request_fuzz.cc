@@ -16,9 +16,9 @@
 
 #include "web/http_head.h"
 #include "web/http_request.h"
+#include "web/http_text.h"
 #include "web/json_body.h"
 #include "web/rows_request.h"
-#include "web/http_text.h"
 #include "web/server_limits.h"
 
 namespace {
@@ -28,6 +28,7 @@ using nlohmann::json;
 using roof::web::kMaxBodyBytes;
 using roof::web::kMaxHeaderBytes;
 using roof::web::same_text;
+using roof::web::trimmed;
 
 // The server as the requests' Host must name it.
 const roof::web::ServerIdentity kServer{"roofhost", 8080};
@@ -49,12 +50,6 @@ void require(bool holds, const char* rule) {
 
 std::string_view view(boost::beast::string_view text) {
   return {text.data(), text.size()};
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
 }
 
 // The request's bytes as the connection's buffer holds them: what has come and not been parsed.
