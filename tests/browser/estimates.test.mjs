@@ -65,7 +65,19 @@ const listedNow = (p, names, empty = '') => p.waitForFunction(
     {polling: 100}, JSON.stringify(names), empty);
 
 // The list's button for the estimate named `name`: 開く, 複製 or 削除.
-const listButton = (p, action, name) => p.click(`#estimate-list button[aria-label="「${name}」を${action}"]`);
+// Clicks the button of a row of the list. The page draws the list anew whenever it has read it
+// again (after an estimate is opened or saved), which may fall between finding the button and
+// clicking it: the click is then made on the button as drawn anew.
+async function listButton(p, action, name) {
+  const selector = `#estimate-list button[aria-label="「${name}」を${action}"]`;
+  for (let tries = 1; ; tries++) {
+    try {
+      return await p.click(selector);
+    } catch (error) {
+      if (tries === 5 || !/detached/i.test(error.message)) throw error;
+    }
+  }
+}
 
 before(async () => {
   server = await startServer();
