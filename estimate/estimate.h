@@ -17,7 +17,7 @@ struct EstimateRow {
   std::int64_t unit_price = 0;  // yen per m2
 };
 
-// Every stored field of an estimate; its figures are computed from the rows on each read.
+// Every stored field of an estimate; its figures (figures.h) are stored beside them.
 struct Estimate {
   std::int64_t id = 0;
   std::int64_t revision = 0;
@@ -25,6 +25,13 @@ struct Estimate {
   std::int64_t tax_rate = 10;  // whole percent
   std::string updated;         // UTC, 2026-12-21T04:50:12Z
   std::vector<EstimateRow> rows;
+};
+
+// An estimate as the list shows it, read from its own record alone: never from its rows.
+struct ListedEstimate {
+  std::int64_t id = 0, revision = 0;
+  std::string name, client, site, date, updated;
+  std::int64_t total = 0;  // as stored with its figures
 };
 
 // The shapes of the estimate's rows, each once, in the order they first come: the exports' sheets.

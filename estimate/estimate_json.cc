@@ -8,11 +8,9 @@ namespace {
 using nlohmann::json;
 
 nlohmann::json row_json(const EstimateRow& row, const RowFigures& figures) {
-  return {
-      {"shape", row.shape},           {"values", row.values},
-      {"label", row.label},           {"count", row.count},
-      {"unit_price", row.unit_price}, {"area", figures.area},
-      {"amount", figures.amount},     {"error", figures.failed ? figures.result : json(nullptr)}};
+  return {{"shape", row.shape},       {"values", row.values},         {"label", row.label},
+          {"count", row.count},       {"unit_price", row.unit_price}, {"area", figures.area},
+          {"amount", figures.amount}, {"error", figures.error}};
 }
 
 // Reads a text member when present.
@@ -114,7 +112,7 @@ nlohmann::json estimate_json(const Estimate& estimate, const Figures& figures) {
           {"total", figures.total}};
 }
 
-nlohmann::json listed_json(const Estimate& estimate, const Figures& figures) {
+nlohmann::json listed_json(const ListedEstimate& estimate) {
   return {{"id", estimate.id},
           {"name", estimate.name},
           {"client", estimate.client},
@@ -122,7 +120,7 @@ nlohmann::json listed_json(const Estimate& estimate, const Figures& figures) {
           {"date", estimate.date},
           {"updated", estimate.updated},
           {"revision", estimate.revision},
-          {"total", figures.total}};
+          {"total", estimate.total}};
 }
 
 bool read_estimate(const json& object, Estimate& estimate, std::string& error,

@@ -151,7 +151,7 @@ TEST(Store, ListsNewestChangeFirstAndSearchesNameClientAndSite) {
   ASSERT_EQ(store->save(edited, 1), Saved::saved);
   auto ids = [&](const char* query) {
     std::vector<std::int64_t> found;
-    for (const Estimate& e : store->list(query)) found.push_back(e.id);
+    for (const ListedEstimate& e : store->list(query).estimates) found.push_back(e.id);
     return found;
   };
   // All within one second: the order of the changes decides.
@@ -193,7 +193,7 @@ TEST(Store, MigratesTheFirstSchemaKeepingEveryRow) {
     EXPECT_EQ(migrated->rows[1].count, 1);
     EXPECT_EQ(migrated->rows[1].unit_price, 0);
     EXPECT_TRUE(store->find(8)->rows.empty());
-    std::vector<Estimate> listed = store->list("");
+    std::vector<ListedEstimate> listed = store->list("").estimates;
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].id, 8);  // the later change of the two
     Estimate edited = *migrated;
@@ -232,9 +232,9 @@ TEST(Store, RefusesAFileItCannotTakeAndLeavesItAsItWas) {
       {"newer.sqlite",
        [&](const std::string& path) {
          write_file(path, stored);
-         run_sql(path, "PRAGMA user_version = 3");
+         run_sql(path, "PRAGMA user_version = 4");
        },
-       "was written by a newer ROOFWEB (its schema version 3; this one reads up to 2)"},
+       "was written by a newer ROOFWEB (its schema version 4; this one reads up to 3)"},
       {"text.sqlite", [](const std::string& path) { write_file(path, "name,client\n山田,x\n"); },
        "is not a database"},
       {"cut.sqlite",

@@ -339,7 +339,9 @@ TEST(RoofWebEstimates, DoesNotStartOnAFileItRefusesAndLeavesItAsItWas) {
   std::ofstream(newer, std::ios::binary) << stored;
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(newer.c_str(), &db), SQLITE_OK);
-  sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr);
+  std::string newer_version =
+      "PRAGMA user_version = " + std::to_string(roof::estimate::kSchemaVersion + 1);
+  sqlite3_exec(db, newer_version.c_str(), nullptr, nullptr, nullptr);
   sqlite3_close(db);
   struct Case {
     std::string file, bytes, message;
