@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace roof::estimate {
@@ -48,5 +49,19 @@ inline constexpr std::int64_t kMaxCount = 1'000'000;
 inline constexpr std::int64_t kMaxUnitPrice = 100'000'000;
 inline constexpr std::int64_t kMaxTaxRate = 100;
 inline constexpr std::size_t kMaxEstimateRows = 1'000;
+
+// The bounds of the texts, in characters (code points): what the list shows, a workbook's cell
+// holds (32,767) and a label beside a roof needs. A typed value is a number of the dialog's field
+// of ten columns; a hundred leaves room for any way of writing one.
+inline constexpr std::size_t kMaxNameCharacters = 200;  // the name, the client and the site
+inline constexpr std::size_t kMaxLabelCharacters = 100;
+inline constexpr std::size_t kMaxNotesCharacters = 4'000;
+inline constexpr std::size_t kMaxValueCharacters = 100;
+
+// The number of characters (code points) of UTF-8 text.
+inline std::size_t characters_of(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
 
 }  // namespace roof::estimate

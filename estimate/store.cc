@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "estimate/arithmetic.h"
@@ -189,12 +188,6 @@ void read_totals(Statement& row, Figures& figures) {
   figures.total = row.number(11);
 }
 
-// The number of characters (code points) of UTF-8 text.
-std::size_t characters_of(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 // `text` as one FTS5 string: the search is the user's text, never the index's query syntax.
 std::string fts_string(std::string_view text) {
   std::string quoted = "\"";
@@ -251,9 +244,12 @@ Store::~Store() {
 }
 
 ListPage Store::list(std::string_view query, std::optional<std::int64_t> after) {
-  std::string sql =
-      "SELECT id, revision, name, client, site, date, updated, total, change FROM estimates "
-      "WHERE (?2 IS NULL OR change < ?2)";
+  // An estimate kept before its texts were bounded is listed with them cut to the bound, so that
+  // no page is larger than fifty of today's estimates; it is opened whole.
+  std::string cut = ", 1, " + std::to_string(kMaxNameCharacters) + ")";
+  std::string sql = "SELECT id, revision, substr(name" + cut + ", substr(client" + cut +
+                    ", substr(site" + cut +
+                    ", date, updated, total, change FROM estimates WHERE change < ?2";
   std::size_t characters = characters_of(query);
   if (characters > 0) sql += std::string(" AND ") + kHolds;
   if (characters >= 3) sql += kIndexed;
@@ -261,7 +257,7 @@ ListPage Store::list(std::string_view query, std::optional<std::int64_t> after) 
   std::lock_guard lock(mutex_);
   Statement found(db_, sql.c_str());
   found.bind(1, query);
-  if (after) found.bind(2, *after);
+  found.bind(2, after.value_or(INT64_MAX));
   if (characters >= 3) found.bind(3, fts_string(query));
   ListPage page;
   std::int64_t last_change = 0;

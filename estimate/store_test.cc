@@ -135,33 +135,143 @@ TEST(Store, RefusesASaveThatDoesNotStartFromTheStoredRevision) {
   EXPECT_EQ(store->save(gone, 1), Saved::missing);
 }
 
-TEST(Store, ListsNewestChangeFirstAndSearchesNameClientAndSite) {
+// The ids of a list's page.
+std::vector<std::int64_t> ids_of(const ListPage& page) {
+  std::vector<std::int64_t> ids;
+  for (const ListedEstimate& e : page.estimates) ids.push_back(e.id);
+  return ids;
+}
+
+// The ids from `from` down to `to`, both included, but those of `skipped`.
+std::vector<std::int64_t> ids_down(std::int64_t from, std::int64_t to,
+                                   std::vector<std::int64_t> skipped = {}) {
+  std::vector<std::int64_t> ids;
+  for (std::int64_t id = from; id >= to; --id)
+    if (std::find(skipped.begin(), skipped.end(), id) == skipped.end()) ids.push_back(id);
+  return ids;
+}
+
+Estimate named(const std::string& name, const std::string& client = "",
+               const std::string& site = "") {
+  Estimate estimate;
+  estimate.name = name;
+  estimate.client = client;
+  estimate.site = site;
+  return estimate;
+}
+
+TEST(Store, ListsPagesNewestChangeFirstAndAPageGoesOnWhereTheOneBeforeEnded) {
   TempFolder folder;
   auto store = open_store(folder.file("estimates.sqlite"));
-  auto make = [&](const char* name, const char* client, const char* site) {
-    Estimate estimate;
-    estimate.name = name;
-    estimate.client = client;
-    estimate.site = site;
-    return store->create(estimate);
-  };
-  Estimate a = make("Tanaka house", "", ""), b = make("倉庫", "Sato Kogyo", ""),
-           c = make("100%_off", "", "横浜市");
-  Estimate edited = a;
-  ASSERT_EQ(store->save(edited, 1), Saved::saved);
-  auto ids = [&](const char* query) {
+  for (int i = 1; i <= 120; ++i) ASSERT_EQ(store->create(named("見積 " + std::to_string(i))).id, i);
+  ListPage first = store->list("");
+  EXPECT_EQ(ids_of(first), ids_down(120, 71));
+  ASSERT_TRUE(first.next);
+  EXPECT_EQ(first.estimates[0].name, "見積 120");
+  ListPage second = store->list("", first.next);
+  EXPECT_EQ(ids_of(second), ids_down(70, 21));
+  ASSERT_TRUE(second.next);
+
+  // Between two pages, another user saves one of those shown, one of those not shown yet, and
+  // makes a new one. The next page goes on after the last one shown: none of those shown comes
+  // again, none that has not moved is left out, and the changed ones are at the top of the list
+  // when it is read again from the start.
+  Estimate shown = *store->find(100), unseen = *store->find(5);
+  ASSERT_EQ(store->save(shown, 1), Saved::saved);
+  ASSERT_EQ(store->save(unseen, 1), Saved::saved);
+  std::int64_t fresh = store->create(named("新規")).id;
+  ListPage third = store->list("", second.next);
+  EXPECT_EQ(ids_of(third), ids_down(20, 1, {5}));
+  EXPECT_FALSE(third.next);
+  std::vector<std::int64_t> top = ids_of(store->list(""));
+  EXPECT_EQ(std::vector<std::int64_t>(top.begin(), top.begin() + 4),
+            (std::vector<std::int64_t>{fresh, 5, 100, 120}));
+
+  // A page of exactly the page's size has no next; an empty store lists nothing.
+  for (std::int64_t id = 1; id <= 70; ++id) ASSERT_TRUE(store->remove(id));
+  ASSERT_TRUE(store->remove(fresh));
+  ListPage whole = store->list("");
+  EXPECT_EQ(whole.estimates.size(), kPageSize);
+  EXPECT_FALSE(whole.next);
+  EXPECT_EQ(ids_of(store->list("", std::int64_t{1})), std::vector<std::int64_t>{});
+}
+
+TEST(Store, SearchesNameClientAndSiteByAnyPartOfThemWhateverItHolds) {
+  TempFolder folder;
+  auto store = open_store(folder.file("estimates.sqlite"));
+  std::int64_t tanaka = store->create(named("Tanaka house")).id,
+               sato = store->create(named("倉庫", "Sato Kogyo")).id,
+               percent = store->create(named("100%_off", "", "横浜市中区")).id,
+               yamada = store->create(named("山田邸屋根修理見積書", "山田工務店")).id,
+               quoted = store->create(named("say \"hi\" it's", "a AND b", "NEAR(x y)*")).id;
+  struct Case {
+    const char* query;
     std::vector<std::int64_t> found;
-    for (const ListedEstimate& e : store->list(query).estimates) found.push_back(e.id);
-    return found;
+  } cases[] = {
+      // One and two characters: the estimates' own table.
+      {"t", {quoted, sato, tanaka}},
+      {"T", {quoted, sato, tanaka}},
+      {"見", {yamada}},
+      {"見積", {yamada}},  // inside a word, where the index of trigrams finds nothing
+      {"横浜", {percent}},
+      {"%", {percent}},
+      {"_", {percent}},
+      {"%_", {percent}},
+      {"'", {quoted}},
+      {"\"", {quoted}},
+      {"x", {quoted}},
+      // Three and more: the index of trigrams, ASCII letters in either case.
+      {"TANAKA", {tanaka}},
+      {"kogyo", {sato}},
+      {"屋根修", {yamada}},  // inside a word
+      {"修理見積", {yamada}},
+      {"山田工", {yamada}},
+      {"横浜市中区", {percent}},
+      {"0%_", {percent}},
+      {"100%_off", {percent}},
+      {"a_house", {}},
+      {"%_o", {percent}},
+      {"s\"h", {}},
+      {"\"hi\"", {quoted}},
+      {"it's", {quoted}},
+      {"a AND b", {quoted}},
+      {"AND", {quoted}},
+      {"NEAR(x", {quoted}},
+      {"y)*", {quoted}},
+      {"Tanaka OR 倉庫", {}},
+      {"house倉庫", {}},
+      {"nobody", {}},
   };
-  // All within one second: the order of the changes decides.
-  EXPECT_EQ(ids(""), (std::vector<std::int64_t>{a.id, c.id, b.id}));
-  EXPECT_EQ(ids("TANAKA"), std::vector<std::int64_t>{a.id});
-  EXPECT_EQ(ids("kogyo"), std::vector<std::int64_t>{b.id});
-  EXPECT_EQ(ids("横浜"), std::vector<std::int64_t>{c.id});
-  EXPECT_EQ(ids("%"), std::vector<std::int64_t>{c.id});
-  EXPECT_EQ(ids("%_o"), std::vector<std::int64_t>{c.id});
-  EXPECT_EQ(ids("a_house"), std::vector<std::int64_t>{});
+  for (const Case& c : cases) EXPECT_EQ(ids_of(store->list(c.query)), c.found) << c.query;
+
+  // The index follows every change of the estimates, in their own transaction.
+  Estimate renamed = *store->find(tanaka);
+  renamed.name = "Suzuki house";
+  ASSERT_EQ(store->save(renamed, 1), Saved::saved);
+  EXPECT_EQ(ids_of(store->list("tanaka")), std::vector<std::int64_t>{});
+  EXPECT_EQ(ids_of(store->list("suzuki")), std::vector<std::int64_t>{tanaka});
+  ASSERT_TRUE(store->remove(yamada));
+  EXPECT_EQ(ids_of(store->list("屋根修")), std::vector<std::int64_t>{});
+  store.reset();
+  run_sql(folder.file("estimates.sqlite"),
+          "INSERT INTO estimates_text(estimates_text, rank) VALUES ('integrity-check', 1)");
+}
+
+TEST(Store, ASearchIsListedInPagesAsTheWholeListIs) {
+  TempFolder folder;
+  auto store = open_store(folder.file("estimates.sqlite"));
+  for (int i = 1; i <= 130; ++i)
+    store->create(named(i % 2 == 0 ? "山田邸 " + std::to_string(i) : "倉庫"));
+  std::vector<std::int64_t> evens;
+  for (std::int64_t id = 130; id > 0; id -= 2) evens.push_back(id);
+  for (const char* query : {"田", "山田", "山田邸"}) {
+    ListPage first = store->list(query);
+    EXPECT_EQ(ids_of(first), std::vector<std::int64_t>(evens.begin(), evens.begin() + 50)) << query;
+    ASSERT_TRUE(first.next) << query;
+    ListPage second = store->list(query, first.next);
+    EXPECT_EQ(ids_of(second), std::vector<std::int64_t>(evens.begin() + 50, evens.end())) << query;
+    EXPECT_FALSE(second.next) << query;
+  }
 }
 
 TEST(Store, MigratesTheFirstSchemaKeepingEveryRow) {
