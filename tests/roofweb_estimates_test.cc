@@ -507,6 +507,29 @@ std::string part_of(const std::string& book, const std::string& part) {
   return run(r).out;
 }
 
+// The sheet numbered `sheet` of the workbook holds ROOFCALC's csv of the rows of `shape` in
+// `priced`, cell for cell: the printed values as text, the full ones as numbers.
+void expect_sheet_as_roofcalcs_csv(const std::string& book, const std::string& strings, int sheet,
+                                   const json& priced, const std::string& shape) {
+  auto cells =
+      cells_of(part_of(book, "xl/worksheets/sheet" + std::to_string(sheet) + ".xml"), strings);
+  std::istringstream csv(roofcalcs_csv(priced, shape));
+  std::string line;
+  for (int row = 1; std::getline(csv, line); ++row) {
+    if (line.ends_with('\r')) line.pop_back();
+    std::istringstream fields(line);
+    std::string field;
+    for (int column = 0; std::getline(fields, field, ','); ++column) {
+      std::string reference = column_name(column);
+      const Cell& cell = cells[reference + std::to_string(row)];
+      if (cell.text.empty() && !cell.value.empty() && !field.empty())  // a number, as ROOFCALC
+        EXPECT_EQ(std::stod(cell.value), std::stod(field)) << shape << " " << reference << row;
+      else  // writes it the shortest
+        EXPECT_EQ(cell.text, field) << shape << " " << reference << row;
+    }
+  }
+}
+
 TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape) {
   if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
   Server server(temp_dir() + "/xlsx.sqlite");
@@ -558,24 +581,41 @@ TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape
 
   // Each shape's sheet holds ROOFCALC's csv, cell for cell: the printed values as text, the full
   // ones as numbers.
-  const char* shapes[] = {"CONEFULL", "CAPFULL"};
-  for (int s = 0; s < 2; ++s) {
-    auto cells =
-        cells_of(part_of(book, "xl/worksheets/sheet" + std::to_string(s + 2) + ".xml"), strings);
-    std::istringstream csv(roofcalcs_csv(kPriced, shapes[s]));
-    std::string line;
-    for (int row = 1; std::getline(csv, line); ++row) {
-      if (line.ends_with('\r')) line.pop_back();
-      std::istringstream fields(line);
-      std::string field;
-      for (int column = 0; std::getline(fields, field, ','); ++column) {
-        std::string reference = column_name(column);
-        const Cell& cell = cells[reference + std::to_string(row)];
-        EXPECT_EQ(cell.text.empty() ? cell.value : cell.text, field)
-            << shapes[s] << " " << reference << row;
-      }
-    }
-  }
+  expect_sheet_as_roofcalcs_csv(book, strings, 2, kPriced, "CONEFULL");
+  expect_sheet_as_roofcalcs_csv(book, strings, 3, kPriced, "CAPFULL");
+}
+
+TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount) {
+  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  Server server(temp_dir() + "/overflow.sqlite");
+  const json priced = {
+      {"name", "大屋根"},
+      {"rows",
+       {kNorth,
+        {{"shape", "CONEFULL"}, {"values", {"200000", "100000", "360"}}, {"unit_price", 10}}}}};
+  Reply made = post(server, priced);
+  ASSERT_EQ(made.status, 201) << made.text;
+  const json& wide = made.body["rows"][1];
+  EXPECT_EQ(wide["area"], "");
+  EXPECT_EQ(wide["amount"], 0);
+  EXPECT_EQ(wide["error"], json({{"file", 1},
+                                 {"line", 2},
+                                 {"error_column", 0},
+                                 {"error", "the area is printed as ********: no amount"}}));
+  EXPECT_EQ(made.body["subtotal"], 53291);
+  std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
+  HttpReply r = server.ask("GET", path + "/export.xlsx");
+  ASSERT_TRUE(r.complete);
+  ASSERT_EQ(r.status, 200);
+  std::string book = temp_dir() + "/overflow.xlsx";
+  std::ofstream(book, std::ios::binary) << r.body;
+  // Its shape's sheet holds ROOFCALC's row of it, as the csv does: computed, with no error.
+  std::string strings = part_of(book, "xl/sharedStrings.xml");
+  expect_sheet_as_roofcalcs_csv(book, strings, 2, priced, "CONEFULL");
+  auto cells = cells_of(part_of(book, "xl/worksheets/sheet2.xml"), strings);
+  EXPECT_EQ(cells["C3"].text, "200000.000");
+  std::string csv = reply_of(server.ask("GET", path + "/export.csv")).text;
+  EXPECT_NE(csv.find(roofcalcs_csv(priced, "CONEFULL")), std::string::npos) << csv;
 }
 
 }  // namespace
