@@ -99,7 +99,8 @@ std::optional<ListQuery> list_query_of(std::string_view target, std::string& err
     list.search = std::move(*search);
   }
   if (std::optional<std::string_view> after = query_value(target, "after")) {
-    list.after = id_of(*after);
+    if (after->find_first_not_of("0123456789") == std::string_view::npos)
+      list.after = id_of(*after);
     if (!list.after) {
       error = "after must be the cursor of a page, as the list's next gives it";
       return std::nullopt;
