@@ -198,15 +198,31 @@ std::string fts_string(std::string_view text) {
   return quoted + '"';
 }
 
-// The condition on the estimates of a search for ?1, ASCII letters in either case. The index of
-// trigrams finds the candidates for three characters or more; shorter texts, which it cannot find,
-// are looked for in the estimates themselves, newest first, so that a common one stops at a page.
-// The index folds more than ASCII letters: the condition of its candidates stays the same.
+// The condition on the estimates `e` of a search for ?1, ASCII letters in either case.
 constexpr const char* kHolds =
-    "(instr(lower(name), lower(?1)) > 0 OR instr(lower(client), lower(?1)) > 0 OR "
-    "instr(lower(site), lower(?1)) > 0)";
-constexpr const char* kIndexed =
-    " AND id IN (SELECT rowid FROM estimates_text WHERE estimates_text MATCH ?3)";
+    " AND (instr(lower(e.name), lower(?1)) > 0 OR instr(lower(e.client), lower(?1)) > 0 OR "
+    "instr(lower(e.site), lower(?1)) > 0)";
+
+// The estimates changed before the cursor ?2 that hold a search of `characters`, newest first, one
+// more than a page. Three characters or more are found by the index of trigrams, in the order of
+// the changes, its finds kept to those that hold the text as the shorter ones do (the index folds
+// more than ASCII letters); one or two, which it cannot find, in the estimates themselves, newest
+// first, so that a common one stops at a page.
+std::string list_sql(std::size_t characters) {
+  std::string cut = ", 1, " + std::to_string(kMaxNameCharacters) + ")";
+  // An estimate kept before its texts were bounded is listed with them cut to the bound, so that
+  // no page is larger than fifty of today's estimates; it is opened whole.
+  std::string sql = "SELECT e.id, e.revision, substr(e.name" + cut + ", substr(e.client" + cut +
+                    ", substr(e.site" + cut + ", e.date, e.updated, e.total, e.change ";
+  std::string limit = " LIMIT " + std::to_string(kPageSize + 1);
+  if (characters >= 3)
+    return sql +
+           "FROM estimates_text AS t JOIN estimates AS e ON e.change = t.rowid "
+           "WHERE estimates_text MATCH ?3 AND t.rowid < ?2" +
+           kHolds + " ORDER BY t.rowid DESC" + limit;
+  return sql + "FROM estimates AS e WHERE e.change < ?2" + (characters > 0 ? kHolds : "") +
+         " ORDER BY e.change DESC" + limit;
+}
 
 // Binds an estimate's own fields, its name to its tax rate, as ?1 to ?6: what create and save
 // write.
@@ -244,18 +260,9 @@ Store::~Store() {
 }
 
 ListPage Store::list(std::string_view query, std::optional<std::int64_t> after) {
-  // An estimate kept before its texts were bounded is listed with them cut to the bound, so that
-  // no page is larger than fifty of today's estimates; it is opened whole.
-  std::string cut = ", 1, " + std::to_string(kMaxNameCharacters) + ")";
-  std::string sql = "SELECT id, revision, substr(name" + cut + ", substr(client" + cut +
-                    ", substr(site" + cut +
-                    ", date, updated, total, change FROM estimates WHERE change < ?2";
   std::size_t characters = characters_of(query);
-  if (characters > 0) sql += std::string(" AND ") + kHolds;
-  if (characters >= 3) sql += kIndexed;
-  sql += " ORDER BY change DESC LIMIT " + std::to_string(kPageSize + 1);
   std::lock_guard lock(mutex_);
-  Statement found(db_, sql.c_str());
+  Statement found(db_, list_sql(characters).c_str());
   found.bind(1, query);
   found.bind(2, after.value_or(INT64_MAX));
   if (characters >= 3) found.bind(3, fts_string(query));
