@@ -376,10 +376,13 @@ RoofWebStart keeping_errors(const std::string& data) {
   return {.arguments = "--no-browser --data '" + data + "'", .env = {}, .errors_kept = true};
 }
 
-// What a server said on its standard error before it was stopped.
+// What a server said on its standard error before it was stopped, its lines ending in LF (Windows
+// ends them in CR LF).
 std::string errors_of(Server& server) {
   server.kill_now();
-  return server.web.error_text();
+  std::string text = server.web.error_text();
+  std::erase(text, '\r');
+  return text;
 }
 
 TEST(RoofWebEstimates, AStoreOfTheFirstSchemaIsMigratedWithItsFiguresComputedOnceAtStart) {
