@@ -226,22 +226,42 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void answer(Answer answer) {
     if (parser_ && !parser_->is_done()) keep_alive_ = false;  // its body was not read
     parser_.reset();
-    response_.emplace(static_cast<http::status>(answer.status), version_);
-    response_->set(http::field::server, kServerName);
-    response_->set(http::field::content_type, answer.media_type);
-    response_->set("X-Content-Type-Options", "nosniff");
-    for (const auto& [name, value] : answer.fields) response_->set(name, value);
-    if (set_cookie_) response_->set(http::field::set_cookie, key_cookie(server_.key));
+    std::string why = compose(answer);
+    // An answer that cannot go out as it is becomes the server's failure, told as such: the client
+    // is never left with a closed connection or a head cut apart.
+    Answer failed;
+    if (!why.empty() &&
+        !compose(failed = error_answer(500, "the answer could not be sent: " + why)).empty()) {
+      response_.reset();
+      return close();
+    }
     set_cookie_ = false;
-    response_->body() = std::move(answer.body);
-    response_->keep_alive(keep_alive_);
-    response_->prepare_payload();
     set_deadline(kWriteSeconds);
     http::async_write(socket_, *response_,
                       [self = shared_from_this()](error_code error, std::size_t) {
                         self->end_deadline();
                         self->on_written(error);
                       });
+  }
+
+  // Makes `answer` the response to write; why it cannot be sent as it is, or "".
+  std::string compose(Answer& answer) {
+    if (std::string why = unsendable(answer); !why.empty()) return why;
+    try {
+      response_.emplace(static_cast<http::status>(answer.status), version_);
+      response_->set(http::field::server, kServerName);
+      response_->set(http::field::content_type, answer.media_type);
+      response_->set("X-Content-Type-Options", "nosniff");
+      for (const auto& [name, value] : answer.fields) response_->set(name, value);
+      if (set_cookie_) response_->set(http::field::set_cookie, key_cookie(server_.key));
+      response_->body() = std::move(answer.body);
+      response_->keep_alive(keep_alive_);
+      response_->prepare_payload();
+    } catch (const std::exception& failure) {
+      response_.reset();
+      return failure.what();
+    }
+    return "";
   }
 
   void on_written(error_code error) {
