@@ -576,5 +576,77 @@ TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape
   }
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// An estimate of these texts, with a row of `label` when there is one.
+roof::estimate::Estimate texts(std::string name, std::string client, std::string notes,
+                               std::string label = "") {
+  roof::estimate::Estimate estimate;
+  estimate.name = std::move(name);
+  estimate.client = std::move(client);
+  estimate.notes = std::move(notes);
+  if (!label.empty()) estimate.rows = {{"CONEFULL", {"3000", "1200", "90"}, label, 1, 1}};
+  return estimate;
+}
+
+// Texts that a store written before the bounds on texts may hold: each put in the store directly.
+TEST(RoofWebEstimates, AWorkbookKeepsEachTextWholeOrIsRefusedNamingTheFieldAndTheBound) {
+  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  std::string data = temp_dir() + "/texts.sqlite";
+  // 32,767 characters as written, its run escaped.
+  const std::string most = "_x0041_" + std::string(32767 - 13, 'a');
+  struct Case {
+    const char* name;
+    roof::estimate::Estimate estimate;
+    const char* refusal;  // in the error; "" for a workbook
+  } cases[] = {
+      {"notes of 40,000 characters", texts("x", "", std::string(40000, 'n')),
+       "notes: 40000 characters, where a workbook's cell holds at most 32767"},
+      {"a label one character too long", texts("x", "", "", std::string(32768, 'l')),
+       "rows[0].label: 32768 characters"},
+      // A spreadsheet counts UTF-16 units: two for a character beyond the BMP.
+      {"a client of 16,384 characters of four bytes", texts("x", repeated("😀", 16384), ""),
+       "client: 32768 characters"},
+      {"a name with a NUL", texts(std::string("山田\0邸", 10), "", ""),
+       "name holds a NUL character, which a workbook's cell cannot hold"},
+      {"notes of the most characters a cell holds", texts("x", "", most, "北棟"), ""},
+  };
+  std::vector<std::int64_t> ids;
+  {
+    std::string error;
+    auto store = roof::estimate::Store::open(data, error);
+    ASSERT_NE(store, nullptr) << error;
+    for (const Case& c : cases) ids.push_back(store->create(c.estimate).id);
+  }
+  Server server(data);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::string path = "/api/estimates/" + std::to_string(ids[i]);
+    HttpReply r = server.ask("GET", path + "/export.xlsx");
+    ASSERT_TRUE(r.complete) << c.name;
+    // Whatever a workbook cannot hold, the csv keeps.
+    HttpReply csv = server.ask("GET", path + "/export.csv");
+    EXPECT_EQ(csv.status, 200) << c.name;
+    if (*c.refusal != '\0') {
+      EXPECT_EQ(r.status, 409) << c.name;
+      std::string error = json::parse(r.body, nullptr, false).value("error", "");
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << c.name << ": " << error;
+      EXPECT_TRUE(error.starts_with("the estimate cannot be a workbook as it stands: ")) << error;
+      continue;
+    }
+    ASSERT_EQ(r.status, 200) << c.name << ": " << r.body;
+    std::string book = temp_dir() + "/texts.xlsx";
+    std::ofstream(book, std::ios::binary) << r.body;
+    auto sheet =
+        cells_of(part_of(book, "xl/worksheets/sheet1.xml"), part_of(book, "xl/sharedStrings.xml"));
+    // "_x0041_" escaped as a spreadsheet reads it back: itself, not "A".
+    EXPECT_EQ(sheet["B5"].text, "_x005F" + most) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace roof_test

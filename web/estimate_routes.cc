@@ -175,10 +175,13 @@ Answer exported(estimate::Store& store, std::int64_t id, bool xlsx) {
   if (!xlsx)
     return download("text/csv; charset=utf-8", estimate::csv_export(*stored, figures), *stored,
                     ".csv");
-  std::optional<std::string> book = estimate::xlsx_export(*stored, figures);
-  if (!book) return error_answer(500, "the workbook could not be made: no room for it");
+  estimate::Workbook book = estimate::xlsx_export(*stored, figures);
+  // The estimate as it stands is what cannot be a workbook: edited, it can; its csv keeps all.
+  if (!book.refused.empty())
+    return error_answer(409, "the estimate cannot be a workbook as it stands: " + book.refused);
+  if (!book.bytes) return error_answer(500, "the workbook could not be made: no room for it");
   return download("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
-                  std::move(*book), *stored, ".xlsx");
+                  std::move(*book.bytes), *stored, ".xlsx");
 }
 
 Answer removed(estimate::Store& store, std::int64_t id) {
