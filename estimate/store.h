@@ -23,7 +23,11 @@ inline constexpr int kSchemaVersion = 2;
 
 // A failure of the database after it was opened: the disk full, the file taken away.
 struct StoreError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit StoreError(const std::string& what, bool disk_full = false)
+      : std::runtime_error(what), full(disk_full) {}
+  // No room for the change on the disk (SQLITE_FULL): nothing of it was stored, and what was
+  // stored before stays.
+  bool full;
 };
 
 // What a save of an edited estimate did.

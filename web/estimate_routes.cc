@@ -189,7 +189,8 @@ Answer removed(estimate::Store& store, std::int64_t id) {
   return json_answer(200, {{"deleted", id}});
 }
 
-// Runs `serve` on the store; a failure of the database is the server's, 500.
+// Runs `serve` on the store; a failure of the database is the server's, 500, but for a full disk:
+// 507, since no try succeeds before someone makes room, which a 503's Retry-After would promise.
 template <typename Serve>
 Route store_route(EstimateStore* estimates, Serve serve) {
   Route route;
@@ -199,6 +200,10 @@ Route store_route(EstimateStore* estimates, Serve serve) {
     try {
       return serve(*estimates->store, body);
     } catch (const estimate::StoreError& failure) {
+      if (failure.full)
+        return error_answer(507, std::string("the disk of the estimates is full, so nothing was "
+                                             "changed; what was saved before stays (") +
+                                     failure.what() + ")");
       return error_answer(500, failure.what());
     }
   };
