@@ -159,6 +159,9 @@ PrivateFile read_private_file(const std::string& path) {
     file.error = "not a plain file";
   } else if ((status.st_mode & 077) != 0) {
     file.state = PrivateFile::readable_by_others;
+  } else if (status.st_uid != geteuid()) {
+    // Its owner may read and change it whatever its mode, and give the key to anyone.
+    file.state = PrivateFile::owned_by_another;
   } else {
     file.state = PrivateFile::read;
     char block[4096];

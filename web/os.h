@@ -54,12 +54,13 @@ std::string make_private_folder(const std::string& path);
 
 // A file as read_private_file found it.
 struct PrivateFile {
-  enum State { read, missing, readable_by_others, unreadable } state = missing;
+  enum State { read, missing, readable_by_others, owned_by_another, unreadable } state = missing;
   std::string content;  // when read
   std::string error;    // when unreadable: the system's reason
 };
 
-// Reads the small file at `path`, unless users other than its owner may read or change it.
+// Reads the small file at `path`, unless users other than its owner may read or change it, or
+// (on POSIX) its owner is another user than the one who runs the program.
 PrivateFile read_private_file(const std::string& path);
 
 // Creates the file at `path`, which must not exist, readable and writable by the user alone (0600
