@@ -207,10 +207,15 @@ TEST(RoofWebEstimates, RefusesWhatItCannotKeepAndChangesNothing) {
   EXPECT_EQ(get(server, "/api/estimates/" + std::to_string(id)).body, made.body);
   EXPECT_EQ(get(server, "/api/estimates").body["estimates"].size(), 1u);
 
+  // A path that names no estimate is no path of the API, whatever the method.
   for (const char* path :
        {"/api/estimates/0", "/api/estimates/01", "/api/estimates/x", "/api/estimates/-1",
+        "/api/estimates/-0", "/api/estimates/+1", "/api/estimates/-1/export.csv",
         "/api/estimates/1/", "/api/estimates/1/rows", "/api/estimates/99999999999999999999"})
-    EXPECT_EQ(get(server, path).status, 404) << path;
+    for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
+      HttpReply r = server.ask(method, path, std::string(method) == "GET" ? "" : "{}");
+      EXPECT_EQ(r.status, 404) << method << " " << path << ": " << r.body;
+    }
   EXPECT_EQ(get(server, "/api/estimates/999").status, 404);
   EXPECT_EQ(put(server, 999, made.body).status, 404);
   HttpReply wrong = server.ask("DELETE", "/api/estimates");

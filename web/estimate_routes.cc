@@ -74,7 +74,8 @@ std::optional<std::string> search_of(std::string_view target) {
 // The id of "7" or "7/export.csv": a positive decimal number without leading zeros.
 std::optional<std::int64_t> id_of(std::string_view digits) {
   std::int64_t id = 0;
-  if (digits.empty() || digits[0] == '0') return std::nullopt;
+  // from_chars would take a minus sign: "-1" names no estimate.
+  if (digits.empty() || digits[0] < '1' || digits[0] > '9') return std::nullopt;
   auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
   if (fault != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   return id;
