@@ -88,6 +88,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Connection(ServerState& server, tcp::socket socket)
       : server_(server), socket_(std::move(socket)), deadline_(server.io) {
     ++server_.connections;
+    error_code unknown;  // then no address is the one it came to
+    reached_ = socket_.local_endpoint(unknown).address();
   }
   ~Connection() {
     give_back();
@@ -133,7 +135,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     version_ = request.version();
     keep_alive_ = request.keep_alive();
     RequestHead head = head_of(request, head_bytes);
-    Refusal refusal = check_head(head, server_.identity);
+    Refusal refusal = check_head(head, server_.identity, reached_);
     route_ = find_route(server_.fixed, head.method, head.target, server_.estimates.get());
     bool served = route_.fixed != nullptr || route_.compute != nullptr;
     // Who asks comes before what is asked: a foreign page is refused as such on any path.
@@ -340,6 +342,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   ServerState& server_;
   tcp::socket socket_;
+  asio::ip::address reached_;  // the server's address that the client connected to
   asio::steady_timer deadline_;
   unsigned deadline_id_ = 0;
   bool timed_out_ = false;
