@@ -102,7 +102,7 @@ std::vector<std::string> machine_addresses(bool ipv6) {
   if (result != NO_ERROR) return addresses;
   for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter != nullptr;
        adapter = adapter->Next) {
-    if (adapter->OperStatus != IfOperUp) continue;
+    if (adapter->OperStatus != IfOperStatusUp) continue;
     for (auto* unicast = adapter->FirstUnicastAddress; unicast != nullptr;
          unicast = unicast->Next) {
       const sockaddr* socket_address = unicast->Address.lpSockaddr;
