@@ -104,7 +104,7 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 struct Reply {
   int status = 0;
-  std::string body, media_type, set_cookie;
+  std::string body, media_type, set_cookie, cache_control;
 };
 
 // A request of `method` on `path` of the server at `address` with the header fields `fields` and,
@@ -120,7 +120,8 @@ Reply ask_at(const std::string& address, int port, const std::string& method,
                                       head + "Connection: close\r\n", with_body ? body : ""),
                          Millis(10000), address);
   if (!r.complete) return {};
-  return {r.status, r.body, r.header("Content-Type"), r.header("Set-Cookie")};
+  return {r.status, r.body, r.header("Content-Type"), r.header("Set-Cookie"),
+          r.header("Cache-Control")};
 }
 
 Reply ask(const RoofWeb& server, const std::string& method, const std::string& path,
@@ -192,7 +193,11 @@ TEST(RoofWebAccess, TheKeyedAddressHandsOutTheCookieThatLetsThePageIn) {
   ASSERT_GT(server.port, 0) << server.error_text();
   Reply opened = ask(server, "GET", "/?key=" + server.key, {});
   EXPECT_EQ(opened.status, 200);
-  EXPECT_EQ(opened.body, ask(server, "GET", "/", {}).body);  // the page itself
+  Reply bare = ask(server, "GET", "/", {});
+  EXPECT_EQ(opened.body, bare.body);  // the page itself
+  // Which no cache keeps with its key, as it may keep the page alone.
+  EXPECT_EQ(opened.cache_control, "no-store");
+  EXPECT_EQ(bare.cache_control, "no-cache");
   // Its attributes, each once and no others: no Domain that would give it to other hosts, no
   // Secure that plain HTTP would never send back.
   std::vector<std::string> attributes;

@@ -458,6 +458,56 @@ TEST(RoofWebApi, ThePageIsServedFromTheServerAlone) {
   }
 }
 
+// No browser or proxy keeps an answer of the office's data: every answer of the API, refusals
+// and estimates' exports among them, says no-store; the page's own files, which hold none, are
+// asked again each time they are used.
+TEST(RoofWebApi, NoCacheKeepsAnAnswerButThePagesOwnFiles) {
+  auto ask = [](const std::string& method, const std::string& path, const std::string& body = "") {
+    std::string type = body.empty() ? "" : "Content-Type: application/json\r\n";
+    return exchange(server().port, http_request(method, path, own_host(server().port), type, body),
+                    kTimeout);
+  };
+  HttpReply made = ask("POST", "/api/estimates", R"({"name":"キャッシュしない見積"})");
+  ASSERT_EQ(made.status, 201) << made.body;
+  const std::string estimate =
+      "/api/estimates/" + std::to_string(json::parse(made.body)["id"].get<long long>());
+  const std::string rows = rows_body({{"3000", "1200", "90"}}).dump();
+  struct Case {
+    std::string method, path, body;
+    int status;
+    std::string cache_control;
+  };
+  const std::vector<Case> cases = {
+      {"GET", "/", "", 200, "no-cache"},
+      {"GET", "/main.js", "", 200, "no-cache"},
+      {"GET", "/style.css", "", 200, "no-cache"},
+      {"GET", "/api/shapes", "", 200, "no-store"},
+      {"POST", "/api/shapes/CONEFULL/rows", rows, 200, "no-store"},
+      {"POST", "/api/input-file", R"({"text":"3000, 1200, 90\n"})", 200, "no-store"},
+      {"GET", "/api/estimates", "", 200, "no-store"},
+      {"GET", "/api/estimates?q=%E3%82%AD%E3%83%A3%E3%83%83", "", 200, "no-store"},
+      {"GET", estimate, "", 200, "no-store"},
+      {"PUT", estimate, R"({"name":"キャッシュしない見積","revision":1})", 200, "no-store"},
+      {"GET", estimate + "/export.csv", "", 200, "no-store"},
+      {"GET", estimate + "/export.xlsx", "", 200, "no-store"},
+      {"PUT", estimate, R"({"name":"古い版","revision":1})", 409, "no-store"},
+      {"POST", "/api/shapes/CONEFULL/rows", "{", 400, "no-store"},
+      {"GET", "/no-such-file", "", 404, "no-store"},
+      {"DELETE", estimate, "", 200, "no-store"},
+      {"GET", estimate, "", 404, "no-store"},
+  };
+  for (const Case& c : cases) {
+    HttpReply r = ask(c.method, c.path, c.body);
+    ASSERT_TRUE(r.complete) << c.method << " " << c.path;
+    EXPECT_EQ(r.status, c.status) << c.method << " " << c.path << ": " << r.body;
+    EXPECT_EQ(r.header("Cache-Control"), c.cache_control) << c.method << " " << c.path;
+  }
+  // Refused before any route is found: a request that is no HTTP.
+  HttpReply refused = exchange(server().port, "NOT HTTP AT ALL\r\n\r\n", kTimeout);
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.header("Cache-Control"), "no-store");
+}
+
 // A second server on the port of a running one is refused, not handed a share of its clients: it
 // finds the first there, says so and ends, and the first still answers.
 TEST(RoofWebApi, ASecondStartOnThePortFindsTheFirst) {

@@ -255,6 +255,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
       response_->set(http::field::content_type, answer.media_type);
       response_->set("X-Content-Type-Options", "nosniff");
       for (const auto& [name, value] : answer.fields) response_->set(name, value);
+      // No cache keeps an answer of the office's data, which may be gone or on a shared PC, nor
+      // the key handed out: every answer but the page's own files, which say how they may be kept.
+      if (set_cookie_ || response_->find(http::field::cache_control) == response_->end())
+        response_->set(http::field::cache_control, "no-store");
       if (set_cookie_) response_->set(http::field::set_cookie, key_cookie(server_.key));
       response_->body() = std::move(answer.body);
       response_->keep_alive(keep_alive_);

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {shapes} from './cases.mjs';
-import {drawingShotDir, roofcalc, startBrowser, startServer, svgTexts} from './harness.mjs';
+import {drawingShotDir, roofcalc, startBrowser, startServer, svgTexts, takeAttention} from './harness.mjs';
 
 const cases = [
   ...shapes.map((s) => ({name: s.name, shape: s.name, typed: s.typed})),
@@ -42,6 +42,7 @@ after(async () => {
 
 async function openPage(viewport) {
   const page = await browser.browser.newPage();
+  await takeAttention(page);  // shown and focused, whatever the browser fires as others open
   await page.setViewport(viewport);
   await page.goto(server.url, {waitUntil: 'networkidle0'});
   await page.waitForSelector('#fields input');

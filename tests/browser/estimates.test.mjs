@@ -6,16 +6,39 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {computationFaults, shapes as shapeCases} from './cases.mjs';
-import {amountOf, api, openId, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, totalsOf, totalsText,
-        whenSaved, yen} from './harness.mjs';
+import {amountOf, api, attend, openId, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, takeAttention,
+        totalsOf, totalsText, whenSaved, yen} from './harness.mjs';
 
 let server, browser, catalogue;
 const dialogs = [];  // the confirmations that the pages asked, as [message, answer]
 let answerDialog = true;
+let front = null;  // the page that the user has in front, as the pages were told
 
+// The page in front is left: it is told `leaving` ('blur' and 'hidden': another tab came in front).
+async function leaveFront(leaving = ['blur', 'hidden']) {
+  if (front && !front.isClosed()) await attend(front, ...leaving);
+  front = null;
+}
+
+// The user comes back to `p`, which the browser brings to front (a page behind draws no frames),
+// and which is told `back` in that order, unless it is in front already; the page in front until
+// then is left first.
+async function toFront(p, back = ['visible', 'focus']) {
+  await p.bringToFront();
+  if (front === p) return;
+  await leaveFront();
+  await attend(p, ...back);
+  front = p;
+}
+
+// A page opened in front, which the page in front until then leaves as `leaving` tells. Its focus
+// and visibility are what the test tells it, never what the browser fires (takeAttention).
 // quickPoll: the page's slow poll comes every 0.2 s in place of every 30 s.
-async function openPage(address = '', context = browser.browser, {quickPoll = false} = {}) {
+async function openPage(address = '', context = browser.browser, {quickPoll = false, leaving} = {}) {
+  await leaveFront(leaving);
   const p = await context.newPage();
+  front = p;
+  await takeAttention(p);
   await p.setViewport({width: 1280, height: 900});
   if (quickPoll) {
     await p.evaluateOnNewDocument(() => {
@@ -363,12 +386,12 @@ describe('a page that has fallen behind a save made elsewhere', () => {
     const estimate = await stored({name: '戻ってきた画面', client: '元の客先', rows: [cone]});
     const first = await openPage(`#estimate-${estimate.id}`);
     const second = await openPage(`#estimate-${estimate.id}`);
-    await first.bringToFront();
+    await toFront(first);
     await retype(first, '#estimate-client', '最初の画面の客先');
     await retype(first, '#job-table tbody tr:first-child .count', '5');
     await whenSaved(first);
     assert.equal(await shown(second, '#estimate-client'), '元の客先');
-    await second.bringToFront();
+    await toFront(second);
     await second.waitForFunction(() => document.querySelector('#estimate-client').value === '最初の画面の客先',
                                  {polling: 100});
     assert.equal(await second.$eval('#job-message', (m) => m.textContent), notice);
@@ -415,8 +438,8 @@ describe('a page that has fallen behind a save made elsewhere', () => {
     assert.equal(await second.$eval('#conflict', (c) => c.hidden), true);
     assert.equal(await second.$eval('#save-state', (s) => s.textContent), refused);
     // Come back to, it shows the other version beside its own and asks which to keep.
-    await first.bringToFront();
-    await second.bringToFront();
+    await toFront(first);
+    await toFront(second);
     await second.waitForSelector('#conflict:not([hidden])');
     assert.equal(await second.$eval('#save-state', (s) => s.textContent), '保存できません（ほかの人が変更しました）');
     assert.ok((await second.$eval('#conflict-theirs', (t) => t.textContent)).includes('ほかの端末の客先'));
@@ -424,11 +447,11 @@ describe('a page that has fallen behind a save made elsewhere', () => {
                      ['元の客先', '0']);
     // The first page, come back to with nothing unsaved, shows that version and saves over it; the
     // second, come back to again, shows the first's version in place of the one it showed.
-    await first.bringToFront();
+    await toFront(first);
     await first.waitForFunction(() => document.querySelector('#estimate-client').value === 'ほかの端末の客先', {polling: 100});
     await retype(first, '#estimate-site', '最初の画面の現場');
     await whenSaved(first);
-    await second.bringToFront();
+    await toFront(second);
     await second.waitForFunction(() => document.querySelector('#conflict-theirs').textContent.includes('最初の画面の現場'),
                                  {polling: 100});
     // Its own version kept, with the count still refused: nothing is sent until it is typed right.
@@ -471,7 +494,7 @@ describe('an estimate deleted elsewhere while a page has it open', () => {
       await typeBehind(a, '#job-table tbody tr:first-child .count', '0');
       await typeBehind(a, '#estimate-client', 'A の客先');
     }, async after(a) {
-      await a.bringToFront();
+      await toFront(a);
     }},
   ];
   for (const way of ways) {
@@ -489,7 +512,7 @@ describe('an estimate deleted elsewhere while a page has it open', () => {
       const count = await estimateCount();
       await way.after(a);
       await noticeShown(a);
-      await a.bringToFront();
+      await toFront(a);
       await a.waitForFunction((s) => document.querySelector('#save-state').textContent === s, {polling: 100}, goneState);
       assert.equal(await a.$eval('#gone-title', (t) => t.textContent), gone);
       assert.equal(await a.$eval('#conflict', (c) => c.hidden), true);
@@ -534,6 +557,54 @@ describe('an estimate deleted elsewhere while a page has it open', () => {
     });
   }
 
+  // However the browser says that the user came back, in whatever order, and whatever it said
+  // before: early, told before the estimate is deleted; held, the look that it starts answered
+  // (with the estimate as it was stored then) only after the user has come back.
+  const comings = [
+    {how: 'its tab shown, then its window focused', back: ['visible', 'focus']},
+    {how: 'its window focused while its tab is hidden, then its tab shown', back: ['focus', 'visible']},
+    {how: 'its tab shown alone', back: ['visible']},
+    {how: 'its window focused alone, its tab never hidden', leaving: ['blur'], back: ['focus']},
+    {how: 'its tab shown, after a focus while hidden before the deletion', early: ['focus'], back: ['visible']},
+    {how: 'its tab shown while the look of a focus before the deletion is on its way', early: ['focus'], held: true,
+     back: ['visible']},
+    {how: 'its window focused while the look of its tab shown before the deletion is on its way',
+     leaving: ['blur', 'hidden'], early: ['visible'], held: true, back: ['focus']},
+  ];
+  for (const coming of comings) {
+    test(`page A is told when it is come back to: ${coming.how}`, async () => {
+      const estimate = await stored({name: `戻り方 ${coming.how}`, rows: [cone]});
+      const a = await openPage(`#estimate-${estimate.id}`);
+      await a.waitForSelector('#job-table tbody tr');
+      const b = await openPage('', browser.browser, {leaving: coming.leaving});
+      const path = `/api/estimates/${estimate.id}`;
+      const isLook = (r) => new URL(r.url()).pathname === path && r.method() === 'GET';
+      let held = null;
+      if (coming.early) {
+        let looked;
+        if (coming.held) {
+          await a.setRequestInterception(true);
+          looked = new Promise((resolve) => a.on('request', (r) => {
+            if (!held && isLook(r)) resolve(held = r);
+            else r.continue();
+          }));
+        } else {
+          looked = a.waitForResponse((r) => isLook(r.request()));
+        }
+        await attend(a, ...coming.early);
+        await looked;
+      }
+      const [, before] = await fetched(estimate.id);
+      assert.equal((await api(server, 'DELETE', `api/estimates/${estimate.id}`))[0], 200);
+      await toFront(a, coming.back);
+      await held?.respond({status: 200, contentType: 'application/json', body: JSON.stringify(before)});
+      await a.waitForFunction(() => !document.querySelector('#gone').hidden, {polling: 100, timeout: 5000});
+      assert.equal(await a.$eval('#save-state', (s) => s.textContent), goneState);
+      await a.close();
+      await b.close();
+    });
+  }
+
   test('a page with nothing unsaved is told within the slow poll, and closes it', async () => {
     const estimate = await stored({name: '変更のない削除された見積', client: '元の客先', rows: [cone]});
     const p = await openPage(`#estimate-${estimate.id}`, browser.browser, {quickPoll: true});
@@ -557,15 +628,15 @@ describe('an estimate deleted elsewhere while a page has it open', () => {
     const p = await openPage(`#estimate-${estimate.id}`);
     await p.waitForSelector('#job-table tbody tr');
     const other = await openPage();
-    await p.bringToFront();
+    await toFront(p);
     await p.setOfflineMode(true);
     await retype(p, '#estimate-notes', '接続が切れている間の追記');
     await p.waitForFunction(() => document.querySelector('#save-state').dataset.state === 'failed', {polling: 100});
     const failed = await p.$eval('#save-state', (s) => s.textContent);
     assert.ok(failed.startsWith('保存できません：') && failed !== goneState, failed);
     // Come back to while the server does not answer: still no notice.
-    await other.bringToFront();
-    await p.bringToFront();
+    await toFront(other);
+    await toFront(p);
     await new Promise((r) => setTimeout(r, 500));
     assert.equal(await p.$eval('#gone', (g) => g.hidden), true);
     await p.setOfflineMode(false);

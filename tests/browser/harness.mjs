@@ -128,3 +128,43 @@ export async function retype(p, selector, text) {
   await p.keyboard.press('Backspace');
   if (text) await p.type(selector, text);
 }
+
+// Takes the page's focus and visibility out of the browser's hands, for every document that `p`
+// loads from now on: the page sees only what the test tells it through attend(), never the
+// browser's own focus, blur or visibilitychange, whose order and pace differ from one chromium to
+// the next (one fires a page's focus while it is still hidden, when a field of it is typed into).
+// The page starts shown and focused.
+export async function takeAttention(p) {
+  await p.evaluateOnNewDocument(() => {
+    let visibility = 'visible', focused = true;
+    const told = new WeakSet();  // the events that the test dispatched
+    Object.defineProperty(Document.prototype, 'visibilityState', {configurable: true, get: () => visibility});
+    Object.defineProperty(Document.prototype, 'hidden', {configurable: true, get: () => visibility === 'hidden'});
+    Document.prototype.hasFocus = () => focused;
+    // Registered before the page's own listeners, and on the window, which sees every one first.
+    const dropUntold = (event) => {
+      if ((event.target === window || event.target === document) && !told.has(event)) event.stopImmediatePropagation();
+    };
+    for (const type of ['focus', 'blur', 'visibilitychange']) window.addEventListener(type, dropUntold, true);
+    const dispatch = (target, event) => {
+      told.add(event);
+      target.dispatchEvent(event);
+    };
+    window.roofTestAttention = (events) => {
+      for (const what of events) {
+        if (what === 'visible' || what === 'hidden') {
+          visibility = what;
+          dispatch(document, new Event('visibilitychange', {bubbles: true}));
+        } else {
+          focused = what === 'focus';
+          dispatch(window, new FocusEvent(what));
+        }
+      }
+    };
+  });
+}
+
+// Tells a page of takeAttention() what the user did, as a browser would: each of `events`
+// ('visible', 'hidden': its tab shown or hidden; 'focus', 'blur': its window focused or left) in
+// turn, at once, each event's listeners run before the next is dispatched.
+export const attend = (p, ...events) => p.evaluate((e) => window.roofTestAttention(e), events);

@@ -8,8 +8,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {angles, computationFaults, endingDialog, misread, shapes} from './cases.mjs';
-import {amountOf, api, columnsOf, openId, pdfToolsMissing, printedLines, retype, roofcalc, run, shotDir,
-        shownTotals, startBrowser, startServer, svgTexts, totalsOf, totalsText, whenSaved, yen} from './harness.mjs';
+import {amountOf, api, columnsOf, openId, pdfToolsMissing, printedLines, retype, roofcalc, run, shotDir, shownTotals,
+        startBrowser, startServer, svgTexts, takeAttention, totalsOf, totalsText, whenSaved, yen} from './harness.mjs';
 
 let server, browser, page, catalogue;
 let addedAmount = 0;  // the amounts of the roofs added to the estimate, worked from ROOFCALC's areas
@@ -19,6 +19,7 @@ const iconAnswers = [];     // the answers to the page's requests for its icon
 
 async function openPage(viewport = {width: 1280, height: 900}) {
   const p = await browser.browser.newPage();
+  await takeAttention(p);  // shown and focused, whatever the browser fires as others open
   await p.setViewport(viewport);
   p.on('request', (request) => {
     if (!request.url().startsWith(server.url) && !request.url().startsWith('blob:') &&

@@ -25,6 +25,7 @@ let theirs = null;   // after a conflict, the version that someone else saved
 let editing = -1;    // the roof that the form edits, or -1 for a new one
 let printed = Promise.resolve();
 let looking = false;  // while the stored version of the open estimate is asked for
+let lookAfter = false;  // the user came back meanwhile: it is asked for again once answered
 
 const goneWhy = 'この見積はほかの画面で削除されました。';
 const saveStates = {saved: '保存済み', saving: '保存中…', failed: '保存できません',
@@ -240,19 +241,35 @@ async function keepAsNew() {
 // The open estimate as stored now, when this page may have fallen behind a save made elsewhere:
 // shown in place of this page's, unless that would drop a change not yet saved (or a roof being
 // edited in the form), which the conflict's notice then asks about. The slow poll asks only for a
-// page that holds no such change: its own next save finds out soon enough.
+// page that holds no such change: its own next save finds out soon enough. The user coming back
+// while a look is on its way is looked at again once it has been answered: that answer may have
+// left the server before what the user came back to.
 async function lookAgain(polled) {
-  if (!open || looking || saver.deleted() || (polled && (editing >= 0 || saver.unsaved()))) return;
+  if (looking) {
+    lookAfter ||= !polled;
+    return;
+  }
+  looking = true;
+  try {
+    await lookOnce(polled);
+  } finally {
+    looking = false;
+  }
+  if (lookAfter) {
+    lookAfter = false;
+    await lookAgain(false);
+  }
+}
+
+async function lookOnce(polled) {
+  if (!open || saver.deleted() || (polled && (editing >= 0 || saver.unsaved()))) return;
   const asked = saver.revision(), id = open.id;
   let stored;
-  looking = true;
   try {
     stored = await fetchEstimate(id);
   } catch (error) {
     if (error.status === 404 && open?.id === id && !saver.deleted()) showGone();
     return;  // a server that did not answer is asked again at the next look
-  } finally {
-    looking = false;
   }
   if (saver.compare(stored, asked, editing >= 0) !== 'newer') return;
   showEstimate(stored);
