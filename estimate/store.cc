@@ -7,9 +7,15 @@
 #include "estimate/arithmetic.h"
 #include "estimate/schema.h"
 #include "estimate/store_file.h"
+#include "platform/owner_file.h"
 
 namespace roof::estimate {
 namespace {
+
+// The failure that `db` last reported, told by `reason`.
+StoreError failure_of(sqlite3* db, const std::string& reason) {
+  return StoreError("the database: " + reason, (sqlite3_errcode(db) & 0xff) == SQLITE_FULL);
+}
 
 // A prepared statement, its parameters bound from 1, its columns read from 0.
 class Statement {
@@ -56,9 +62,7 @@ class Statement {
   void check(int status) {
     if (status != SQLITE_OK) fail();
   }
-  [[noreturn]] void fail() {
-    throw StoreError(std::string("the database: ") + sqlite3_errmsg(db_));
-  }
+  [[noreturn]] void fail() { throw failure_of(db_, sqlite3_errmsg(db_)); }
 
   sqlite3* db_;
   sqlite3_stmt* statement_ = nullptr;
@@ -69,7 +73,7 @@ void execute(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return;
   std::string reason = message != nullptr ? message : sqlite3_errmsg(db);
   sqlite3_free(message);
-  throw StoreError("the database: " + reason);
+  throw failure_of(db, reason);
 }
 
 std::int64_t pragma_number(sqlite3* db, const char* sql) {
@@ -120,14 +124,25 @@ std::string refusal_of_database(sqlite3* db, const std::string& path) {
   return {};
 }
 
-// Opens `path` for reading and writing, made when missing; nullptr with the reason.
+// Opens `path` for reading and writing, made when missing for the user alone; nullptr with the
+// reason.
 sqlite3* open_file(const std::string& path, std::string& error) {
   error = refusal_of_file(path);
   if (!error.empty()) return nullptr;
+  // SQLite gives its journals the database's mode: kept to the owner, the three files are.
+  platform::keep_to_owner(path, true);
+  for (const char* journal : {"-wal", "-shm"}) platform::keep_to_owner(path + journal, false);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     error = path + " cannot be opened: " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  // SQLite reads a file that it may not write rather than fail: every save would then fail.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    error = path + " cannot be written: this user may only read it (its permissions, an " +
+            "immutable file or a read-only file system)";
     sqlite3_close(db);
     return nullptr;
   }

@@ -27,7 +27,11 @@ inline constexpr std::size_t kPageSize = 50;
 
 // A failure of the database after it was opened: the disk full, the file taken away.
 struct StoreError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit StoreError(const std::string& what, bool disk_full = false)
+      : std::runtime_error(what), full(disk_full) {}
+  // No room for the change on the disk (SQLITE_FULL): nothing of it was stored, and what was
+  // stored before stays.
+  bool full;
 };
 
 // A create or save refused before anything was written: the estimate's figures pass kMaxYen.

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 
 #include "calc/shape_table.h"
 #include "estimate/figures.h"
@@ -570,6 +571,56 @@ TEST(Store, RefusesAFileItCannotTakeAndLeavesItAsItWas) {
     EXPECT_EQ(Store::open(path, error), nullptr) << c.name;
     EXPECT_NE(error.find(path + " " + c.message), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(roof_test::file_bytes(path), before) << c.name;
+  }
+}
+
+// SQLite's own bound on the database's size gives the failure of a full disk: SQLITE_FULL.
+TEST(Store, AFullDiskIsToldAsSuchAndWhatWasStoredBeforeStays) {
+  TempFolder folder;
+  std::string path = folder.file("estimates.sqlite");
+  Estimate stored;
+  {
+    auto store = open_store(path);
+    stored = store->create(yamada());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  // No page beyond those it has: a change that needs one more finds the disk full.
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+  Store store(db);
+  Estimate large = yamada();
+  large.notes = std::string(100000, 'n');
+  Estimate edited = stored;
+  edited.notes = large.notes;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"a create", [&] { store.create(large); }},
+      {"a save", [&] { store.save(edited, stored.revision); }},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.change();
+      ADD_FAILURE() << c.name << " was stored past the database's bound";
+    } catch (const StoreError& failure) {
+      EXPECT_TRUE(failure.full) << c.name << ": " << failure.what();
+      EXPECT_NE(std::string(failure.what()).find("full"), std::string::npos) << failure.what();
+    }
+  }
+  std::optional<Estimate> kept = store.find(stored.id);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->revision, stored.revision);
+  expect_same_fields(*kept, stored);
+  EXPECT_EQ(store.list("").size(), 1u);
+  // A failure of another kind is no full disk.
+  try {
+    sqlite3_exec(db, "PRAGMA max_page_count = 1000000", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "DROP TABLE estimate_rows", nullptr, nullptr, nullptr);
+    store.find(stored.id);
+    ADD_FAILURE() << "rows were read from a table that is gone";
+  } catch (const StoreError& failure) {
+    EXPECT_FALSE(failure.full) << failure.what();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "calc/shape_table.h"
@@ -16,22 +17,82 @@ namespace {
 
 constexpr int kFirstRow = 7;  // of the rows' table, from 0: row 8 as a spreadsheet counts
 
+// Characters as a spreadsheet counts them: UTF-16 units, two for a character beyond the BMP.
+std::size_t spreadsheet_length(std::string_view text) {
+  std::size_t units = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++units;  // a character's first byte
+    if (c >= 0xF0) ++units;           // of four bytes: a surrogate pair
+  }
+  return units;
+}
+
+bool is_hex(char c) {
+  return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
+
+// `text` with each "_xHHHH_" escaped as "_x005F_xHHHH_", which a spreadsheet reads back as
+// "_xHHHH_" itself rather than as the character HHHH. libxlsxwriter escapes control characters
+// so, but leaves such runs as they are.
+std::string escaped_runs(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "_x") == 0 && i + 6 < text.size() && is_hex(text[i + 2]) &&
+        is_hex(text[i + 3]) && is_hex(text[i + 4]) && is_hex(text[i + 5]) && text[i + 6] == '_')
+      out += "_x005F";
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+// Writes the workbook's texts whole, or keeps why the first that cannot be was left out.
+struct TextWriter {
+  std::string refused;
+
+  void write(lxw_worksheet* sheet, int row, int column, const std::string& text,
+             const std::string& field, lxw_format* format = nullptr) {
+    if (!refused.empty()) return;
+    if (text.find('\0') != std::string::npos) {
+      refused = field + " holds a NUL character, which a workbook's cell cannot hold";
+      return;
+    }
+    // Counted as written: each escaped run is six characters longer in the file.
+    std::string written_text = escaped_runs(text);
+    std::size_t length = spreadsheet_length(written_text);
+    if (length > kMaxCellCharacters) {
+      refused = field + ": " + std::to_string(length) + " characters, where a workbook's cell " +
+                "holds at most " + std::to_string(kMaxCellCharacters);
+      return;
+    }
+    lxw_error written =
+        worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                               written_text.c_str(), format);
+    if (written != LXW_NO_ERROR) refused = field + ": " + lxw_strerror(written);
+  }
+};
+
 std::string cell(int row, int column) {
   std::string reference(1, static_cast<char>('A' + column));
   reference.append(std::to_string(row + 1));
   return reference;
 }
 
-void write_fields(lxw_worksheet* sheet, const Estimate& estimate, lxw_format* bold) {
-  const std::pair<const char*, const std::string*> fields[] = {{"見積", &estimate.name},
-                                                               {"客先", &estimate.client},
-                                                               {"現場", &estimate.site},
-                                                               {"日付", &estimate.date},
-                                                               {"備考", &estimate.notes}};
+void write_fields(lxw_worksheet* sheet, const Estimate& estimate, lxw_format* bold,
+                  TextWriter& texts) {
+  struct Field {
+    const char* head;
+    const char* name;  // as the API names it
+    const std::string* value;
+  };
+  const Field fields[] = {{"見積", "name", &estimate.name},
+                          {"客先", "client", &estimate.client},
+                          {"現場", "site", &estimate.site},
+                          {"日付", "date", &estimate.date},
+                          {"備考", "notes", &estimate.notes}};
   int row = 0;
-  for (const auto& [name, value] : fields) {
-    worksheet_write_string(sheet, row, 0, name, bold);
-    worksheet_write_string(sheet, row++, 1, value->c_str(), nullptr);
+  for (const Field& field : fields) {
+    worksheet_write_string(sheet, row, 0, field.head, bold);
+    texts.write(sheet, row++, 1, *field.value, field.name);
   }
   const char* heads[] = {"No", "名称", "形状", "面積(m2)", "数量", "単価(円/m2)", "金額(円)"};
   for (int column = 0; column < 7; ++column)
@@ -39,15 +100,16 @@ void write_fields(lxw_worksheet* sheet, const Estimate& estimate, lxw_format* bo
 }
 
 void write_table(lxw_worksheet* sheet, const Estimate& estimate, const Figures& figures,
-                 lxw_format* bold) {
-  write_fields(sheet, estimate, bold);
+                 lxw_format* bold, TextWriter& texts) {
+  write_fields(sheet, estimate, bold, texts);
   int rows = static_cast<int>(estimate.rows.size());
   for (int i = 0; i < rows; ++i) {
     const EstimateRow& row = estimate.rows[i];
     int r = kFirstRow + i;
     worksheet_write_number(sheet, r, 0, i + 1, nullptr);
-    worksheet_write_string(sheet, r, 1, row.label.c_str(), nullptr);
-    worksheet_write_string(sheet, r, 2, row.shape.c_str(), nullptr);
+    std::string field = "rows[" + std::to_string(i) + "]";
+    texts.write(sheet, r, 1, row.label, field + ".label");
+    texts.write(sheet, r, 2, row.shape, field + ".shape");
     if (!figures.rows[i].failed)
       worksheet_write_number(sheet, r, 3, *thousandths_of(figures.rows[i].area) / 1000.0, nullptr);
     worksheet_write_number(sheet, r, 4, static_cast<double>(row.count), nullptr);
@@ -79,7 +141,7 @@ void write_table(lxw_worksheet* sheet, const Estimate& estimate, const Figures& 
 
 // The rows of one shape under ROOFCALC's csv header.
 void write_shape(lxw_worksheet* sheet, const Shape& shape, const Estimate& estimate,
-                 const Figures& figures) {
+                 const Figures& figures, TextWriter& texts) {
   std::vector<std::string> heads = {"file", "line"};
   for (const Column& c : shape.columns) {
     heads.push_back(c.symbol);
@@ -99,7 +161,8 @@ void write_shape(lxw_worksheet* sheet, const Shape& shape, const Estimate& estim
       if (found == result.end()) continue;
       auto c = static_cast<lxw_col_t>(column);
       if (found->is_string())
-        worksheet_write_string(sheet, r, c, found->get<std::string>().c_str(), nullptr);
+        texts.write(sheet, r, c, found->get<std::string>(),
+                    "rows[" + std::to_string(i) + "]'s " + heads[column]);
       else if (found->is_number())
         worksheet_write_number(sheet, r, c, found->get<double>(), nullptr);
     }
@@ -109,26 +172,28 @@ void write_shape(lxw_worksheet* sheet, const Shape& shape, const Estimate& estim
 
 }  // namespace
 
-std::optional<std::string> xlsx_export(const Estimate& estimate, const Figures& figures) {
+Workbook xlsx_export(const Estimate& estimate, const Figures& figures) {
   std::optional<std::string> path = platform::make_temporary_file("roofweb-xlsx-");
-  if (!path) return std::nullopt;
+  if (!path) return {};
   lxw_workbook* book = workbook_new(path->c_str());
   if (book == nullptr) {
     std::remove(path->c_str());
-    return std::nullopt;
+    return {};
   }
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
-  write_table(workbook_add_worksheet(book, "見積"), estimate, figures, bold);
+  TextWriter texts;
+  write_table(workbook_add_worksheet(book, "見積"), estimate, figures, bold, texts);
   for (const std::string& name : shapes_of(estimate))
     if (const Shape* shape = find_shape(name))
-      write_shape(workbook_add_worksheet(book, shape->name), *shape, estimate, figures);
+      write_shape(workbook_add_worksheet(book, shape->name), *shape, estimate, figures, texts);
   lxw_error made = workbook_close(book);
   std::ostringstream bytes;
-  bytes << std::ifstream(*path, std::ios::binary).rdbuf();
+  if (texts.refused.empty()) bytes << std::ifstream(*path, std::ios::binary).rdbuf();
   std::remove(path->c_str());
-  if (made != LXW_NO_ERROR) return std::nullopt;
-  return bytes.str();
+  if (!texts.refused.empty()) return {std::nullopt, texts.refused};
+  if (made != LXW_NO_ERROR) return {};
+  return {bytes.str(), ""};
 }
 
 }  // namespace roof::estimate

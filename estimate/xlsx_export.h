@@ -1,6 +1,7 @@
 // An estimate as an Excel workbook (.xlsx, through libxlsxwriter): its figures as live formulas.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -9,13 +10,27 @@
 
 namespace roof::estimate {
 
-// The workbook's bytes, or none when it could not be made (no room for its temporary file).
+// The most characters of a cell's text, as a spreadsheet counts them (UTF-16 units).
+inline constexpr std::size_t kMaxCellCharacters = 32767;
+
+// A workbook as xlsx_export made it, or why it made none.
+struct Workbook {
+  std::optional<std::string> bytes;  // none: refused, or no room for its temporary file
+  // A text of the estimate that no cell holds whole, longer than kMaxCellCharacters or with a
+  // NUL in it: the field and the bound, as "notes: 40000 characters, ...". Empty if none.
+  std::string refused;
+};
+
+// The workbook's bytes; none, with `refused` set, when a text would not be kept whole, or none
+// when it could not be made (no room for its temporary file).
 // Sheet 見積: the estimate's fields, then its rows (No, 名称, 形状, 面積(m2), 数量, 単価(円/m2),
 // 金額(円)) from row 8, each area a number as the report prints it and each amount the formula
 // =ROUND(area*count*price,0); then 小計 =SUM of the amounts, 消費税 =ROUNDDOWN(subtotal*rate/100,0)
 // beside the rate, and 合計 = subtotal + tax. Each formula holds its value, computed as the API's.
 // Then a sheet a shape, named by it, with ROOFCALC's csv columns: the printed values as text, the
-// full ones as numbers, a failing row's error.
-std::optional<std::string> xlsx_export(const Estimate& estimate, const Figures& figures);
+// full ones as numbers, a failing row's error. Every text is kept as it is: a spreadsheet reads
+// "_x0041_" in a cell as "A", so such a run is written escaped ("_x005F_x0041_", six characters
+// more toward the bound), and reads back as it was.
+Workbook xlsx_export(const Estimate& estimate, const Figures& figures);
 
 }  // namespace roof::estimate

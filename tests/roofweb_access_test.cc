@@ -5,6 +5,7 @@
 // (unshare -n) whose loopback device also carries kAddress, and is skipped, saying why, where no
 // namespace can be made.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -296,6 +297,28 @@ TEST(RoofWebAccess, TheKeyFileIsTheUsersAloneAndKeptFromStartToStart) {
   RoofWeb loopback(start("--data " + local + "/estimates.sqlite"));
   ASSERT_GT(loopback.port, 0) << loopback.error_text();
   EXPECT_EQ(access((local + "/roofweb.key").c_str(), F_OK), -1);
+}
+
+TEST(RoofWebAccess, OnEveryAddressItPrintsTheAddressesOfTheMachineThatOthersCanOpen) {
+  IN_OWN_NETWORK();
+  std::string folder = temp_dir();
+  // The namespace's only address beyond loopback is kAddress: the one line of its address.
+  RoofWeb server(start("--listen 0.0.0.0 --data " + folder + "/estimates.sqlite"));
+  ASSERT_GT(server.port, 0) << server.error_text();
+  EXPECT_EQ(server.address_line, "ROOFWEB: " + origin(server) + "/?key=" + server.key);
+  EXPECT_EQ(ask(server, "GET", "/api/shapes", {{"Cookie", "roofweb_key=" + server.key}}).status,
+            200);
+  EXPECT_EQ(ask_at("127.0.0.1", server.port, "GET", "/api/shapes",
+                   {{"Cookie", "roofweb_key=" + server.key}})
+                .status,
+            200);
+  EXPECT_EQ(server.stop_with(SIGTERM), 0);
+  EXPECT_EQ(server.read_line(), "ROOFWEB: stopped");
+  // With no IPv6 address beyond loopback, the one that this machine opens.
+  RoofWeb six(start("--listen :: --data " + folder + "/estimates.sqlite"));
+  ASSERT_GT(six.port, 0) << six.error_text();
+  EXPECT_EQ(six.address_line,
+            "ROOFWEB: http://[::1]:" + std::to_string(six.port) + "/?key=" + six.key);
 }
 
 TEST(RoofWebAccess, AKeyFileOthersMayReadIsRefusedAndKept) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,10 +208,15 @@ TEST(RoofWebEstimates, RefusesWhatItCannotKeepAndChangesNothing) {
   EXPECT_EQ(get(server, "/api/estimates/" + std::to_string(id)).body, made.body);
   EXPECT_EQ(get(server, "/api/estimates").body["estimates"].size(), 1u);
 
+  // A path that names no estimate is no path of the API, whatever the method.
   for (const char* path :
        {"/api/estimates/0", "/api/estimates/01", "/api/estimates/x", "/api/estimates/-1",
+        "/api/estimates/-0", "/api/estimates/+1", "/api/estimates/-1/export.csv",
         "/api/estimates/1/", "/api/estimates/1/rows", "/api/estimates/99999999999999999999"})
-    EXPECT_EQ(get(server, path).status, 404) << path;
+    for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
+      HttpReply r = server.ask(method, path, std::string(method) == "GET" ? "" : "{}");
+      EXPECT_EQ(r.status, 404) << method << " " << path << ": " << r.body;
+    }
   EXPECT_EQ(get(server, "/api/estimates/999").status, 404);
   EXPECT_EQ(put(server, 999, made.body).status, 404);
   HttpReply wrong = server.ask("DELETE", "/api/estimates");
@@ -816,6 +822,224 @@ TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount)
   EXPECT_EQ(cells["C3"].text, "200000.000");
   std::string csv = reply_of(server.ask("GET", path + "/export.csv")).text;
   EXPECT_NE(csv.find(roofcalcs_csv(priced, "CONEFULL")), std::string::npos) << csv;
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// An estimate of these texts, with a row of `label` when there is one.
+roof::estimate::Estimate texts(std::string name, std::string client, std::string notes,
+                               std::string label = "") {
+  roof::estimate::Estimate estimate;
+  estimate.name = std::move(name);
+  estimate.client = std::move(client);
+  estimate.notes = std::move(notes);
+  if (!label.empty()) estimate.rows = {{"CONEFULL", {"3000", "1200", "90"}, label, 1, 1}};
+  return estimate;
+}
+
+// Texts that a store written before the bounds on texts may hold: each put in the store directly.
+TEST(RoofWebEstimates, AWorkbookKeepsEachTextWholeOrIsRefusedNamingTheFieldAndTheBound) {
+  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  std::string data = temp_dir() + "/texts.sqlite";
+  // 32,767 characters as written, its run escaped.
+  const std::string most = "_x0041_" + std::string(32767 - 13, 'a');
+  struct Case {
+    const char* name;
+    roof::estimate::Estimate estimate;
+    const char* refusal;  // in the error; "" for a workbook
+  } cases[] = {
+      {"notes of 40,000 characters", texts("x", "", std::string(40000, 'n')),
+       "notes: 40000 characters, where a workbook's cell holds at most 32767"},
+      {"a label one character too long", texts("x", "", "", std::string(32768, 'l')),
+       "rows[0].label: 32768 characters"},
+      // A spreadsheet counts UTF-16 units: two for a character beyond the BMP.
+      {"a client of 16,384 characters of four bytes", texts("x", repeated("😀", 16384), ""),
+       "client: 32768 characters"},
+      {"a name with a NUL", texts(std::string("山田\0邸", 10), "", ""),
+       "name holds a NUL character, which a workbook's cell cannot hold"},
+      {"notes of the most characters a cell holds", texts("x", "", most, "北棟"), ""},
+  };
+  std::vector<std::int64_t> ids;
+  {
+    std::string error;
+    auto store = roof::estimate::Store::open(data, error);
+    ASSERT_NE(store, nullptr) << error;
+    for (const Case& c : cases) ids.push_back(store->create(c.estimate).id);
+  }
+  Server server(data);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::string path = "/api/estimates/" + std::to_string(ids[i]);
+    HttpReply r = server.ask("GET", path + "/export.xlsx");
+    ASSERT_TRUE(r.complete) << c.name;
+    // Whatever a workbook cannot hold, the csv keeps.
+    HttpReply csv = server.ask("GET", path + "/export.csv");
+    EXPECT_EQ(csv.status, 200) << c.name;
+    if (*c.refusal != '\0') {
+      EXPECT_EQ(r.status, 409) << c.name;
+      std::string error = json::parse(r.body, nullptr, false).value("error", "");
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << c.name << ": " << error;
+      EXPECT_TRUE(error.starts_with("the estimate cannot be a workbook as it stands: ")) << error;
+      continue;
+    }
+    ASSERT_EQ(r.status, 200) << c.name << ": " << r.body;
+    std::string book = temp_dir() + "/texts.xlsx";
+    std::ofstream(book, std::ios::binary) << r.body;
+    auto sheet =
+        cells_of(part_of(book, "xl/worksheets/sheet1.xml"), part_of(book, "xl/sharedStrings.xml"));
+    // "_x0041_" escaped as a spreadsheet reads it back: itself, not "A".
+    EXPECT_EQ(sheet["B5"].text, "_x005F" + most) << c.name;
+  }
+}
+
+// ROOFWEB started by /bin/sh on `file`, `before` its own words (setpriv and its arguments).
+Outcome start_on(const std::string& file, const std::string& before = "") {
+  roof_test::Run shell;
+  shell.program = "/bin/sh";
+  shell.of_the_suite = false;
+  shell.input = "exec " + before + shell_words("./ROOFWEB") + " --port 0 --no-browser --data '" +
+                file + "'\n";
+  shell.timeout_seconds = 10;
+  return run(shell);
+}
+
+void expect_refused(const Outcome& refused, const std::string& file, const std::string& message) {
+  EXPECT_EQ(refused.exit_status, 1) << file << ": " << refused.out;
+  std::string said = "ROOFWEB: " + file + " " + message;
+  EXPECT_EQ(refused.err.substr(0, said.size()), said) << refused.err;
+  EXPECT_EQ(refused.out, "") << file;
+}
+
+TEST(RoofWebEstimates, DoesNotStartOnADatabaseThatItsUserMayOnlyRead) {
+  // A folder that another user reaches and may write in: the file alone is read-only to them.
+  std::string own = temp_dir(), folder = own + "/read-only";
+  ASSERT_EQ(
+      system(("chmod 711 '" + own + "' && mkdir '" + folder + "' && chmod 777 '" + folder + "'")
+                 .c_str()),
+      0);
+  std::string file = folder + "/estimates.sqlite";
+  {
+    std::string error;
+    auto store = roof::estimate::Store::open(file, error);
+    ASSERT_NE(store, nullptr) << error;
+    store->create(texts("山田邸", "", ""));
+  }
+  chmod(file.c_str(), 0644);
+  const std::string bytes = file_bytes(file);
+  const std::string kReason = "cannot be written: this user may only read it";
+  int cases = 0;
+  // Root may write a file of any mode, but not an immutable one.
+  if (system(("chattr +i '" + file + "' 2>/dev/null").c_str()) == 0) {
+    Outcome refused = start_on(file);
+    system(("chattr -i '" + file + "'").c_str());
+    expect_refused(refused, file, kReason);
+    ++cases;
+  }
+  // Another user, whom the file's mode lets read it alone.
+  if (geteuid() == 0 && !windows_programs() && system("command -v setpriv > /dev/null") == 0) {
+    expect_refused(start_on(file, "setpriv --reuid=65534 --regid=65534 --clear-groups "), file,
+                   kReason);
+    ++cases;
+  }
+  EXPECT_EQ(file_bytes(file), bytes);
+  if (cases == 0)
+    GTEST_SKIP() << "no file that its user may only read: the file system keeps no immutable "
+                    "files (chattr +i), and the test runs without root or setpriv for another user";
+}
+
+// Set, in the run inside a mount namespace of its own, to the folder of its small disk.
+constexpr const char* kSmallDiskVariable = "ROOF_TEST_SMALL_DISK";
+
+// The run of the current test inside a mount namespace of its own (unshare -m) where a tmpfs of
+// 512 KiB is mounted on a folder of the test's: its exit status (77: no namespace or mount could
+// be made) and everything it printed.
+Outcome run_on_a_small_disk() {
+  char self[4096] = {};
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return {"", "cannot find this test's own program", "", 1};
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  std::string folder = temp_dir();
+  roof_test::Run r;
+  r.program = "/bin/sh";
+  r.of_the_suite = false;
+  r.timeout_seconds = 120;
+  r.input =
+      "exec 2>&1\n"
+      "command -v unshare >/dev/null || { echo 'no unshare command (util-linux)'; exit 77; }\n"
+      "unshare -m mount -t tmpfs -o size=512k tmpfs '" +
+      folder +
+      "' 2>/dev/null ||"
+      " { echo 'unshare -m cannot mount a tmpfs here (it needs root)'; exit 77; }\n"
+      "exec unshare -m sh -c 'mount -t tmpfs -o size=512k tmpfs \"$0\" && exec \"$1\" "
+      "--gtest_filter=\"$2\"' '" +
+      folder + "' '" + std::string(self, static_cast<std::size_t>(length)) + "' " + name + "\n";
+  r.env = {{kSmallDiskVariable, folder}};
+  return run(r);
+}
+
+TEST(RoofWebEstimates, AFullDiskIs507AndWhatWasSavedBeforeStays) {
+  SKIP_FOR_WINDOWS_PROGRAMS(
+      "Wine's server opens the files of every program of its prefix, outside the test's mount "
+      "namespace");
+  const char* small = std::getenv(kSmallDiskVariable);
+  if (small == nullptr) {
+    Outcome inside = run_on_a_small_disk();
+    if (inside.exit_status == 77) GTEST_SKIP() << "no small disk: " << inside.out;
+    EXPECT_EQ(inside.exit_status, 0) << "the run on a small disk:\n" << inside.out;
+    EXPECT_NE(inside.out.find("[  PASSED  ] 1 test"), std::string::npos) << inside.out;
+    return;
+  }
+  std::string data = std::string(small) + "/estimates.sqlite";
+  std::vector<json> saved;
+  {
+    Server server(data);
+    ASSERT_GT(server.port, 0);
+    Reply full;
+    while (saved.size() < 200) {
+      Reply made = post(server, {{"name", "見積 " + std::to_string(saved.size())},
+                                 {"notes", std::string(3000, 'n')},
+                                 {"rows", {kNorth}}});
+      if (made.status != 201) {
+        full = made;
+        break;
+      }
+      saved.push_back(made.body);
+    }
+    ASSERT_GT(saved.size(), 1u) << full.text;
+    ASSERT_EQ(full.status, 507) << full.text;
+    EXPECT_TRUE(full.body.value("error", "").starts_with("the disk of the estimates is full"))
+        << full.text;
+    // Each save adds to the journal until the disk is full for saves too.
+    Reply refused;
+    for (int n = 0; n < 100 && refused.status != 507; ++n) {
+      json edited = saved[0];
+      edited["notes"] = std::string(3000, static_cast<char>('a' + n % 26));
+      Reply answered = put(server, edited["id"], edited);
+      if (answered.status == 200)
+        saved[0] = answered.body;
+      else
+        refused = answered;
+    }
+    EXPECT_EQ(refused.status, 507) << refused.text;
+    // The server goes on serving; what was saved before stays as it was answered.
+    for (const json& estimate : saved)
+      EXPECT_TRUE(get(server, "/api/estimates/" + std::to_string(estimate["id"].get<int>())).body ==
+                  estimate)
+          << estimate["id"];
+  }
+  Server restarted(data);
+  ASSERT_GT(restarted.port, 0) << "ROOFWEB did not start again on the full disk's file";
+  EXPECT_EQ(get(restarted, "/api/estimates").body["estimates"].size(), saved.size());
+  for (const json& estimate : saved)
+    EXPECT_TRUE(
+        get(restarted, "/api/estimates/" + std::to_string(estimate["id"].get<int>())).body ==
+        estimate)
+        << estimate["id"];
 }
 
 }  // namespace

@@ -401,6 +401,14 @@ TEST(RoofWebHostile, HostsAndHeadersThatAreNotThisServersAreRefused) {
        with_host("Host: 127.0.0.1.evil.example:" + std::to_string(port) + "\r\n"), 403},
       {"another port", with_host("Host: 127.0.0.1:" + std::to_string(port == 1 ? 2 : 1) + "\r\n"),
        403},
+      // An address, but another machine's, or not the one the request came to (127.0.0.1).
+      {"another machine's address", with_host("Host: 1.2.3.4:" + std::to_string(port) + "\r\n"),
+       403},
+      {"another machine's IPv6 address",
+       with_host("Host: [1:2::]:" + std::to_string(port) + "\r\n"), 403},
+      {"no IPv6 address", with_host("Host: [1:2]:" + std::to_string(port) + "\r\n"), 403},
+      {"another address of this machine",
+       with_host("Host: 127.0.0.2:" + std::to_string(port) + "\r\n"), 403},
       {"no port", with_host("Host: 127.0.0.1\r\n"), 403},
       {"localhost without its port", with_host("Host: localhost\r\n"), 403},
   });

@@ -2,6 +2,7 @@
 // HTTP so it can be tested.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,5 +18,15 @@ struct Answer {
 
 // {"error":"..."} with `status`.
 Answer error_answer(int status, const std::string& message);
+
+// The most bytes of an answer's media type and further fields, names and values together: with
+// the server's own fields, the head stays within the 8 KiB that clients read at the least (Beast's
+// own parser by default).
+inline constexpr std::size_t kMaxAnswerHeadBytes = 7 * 1024;
+
+// Why `answer`'s head cannot be sent as it is: a field name that is no HTTP token, a value with a
+// control character (a line break would end the head early, or add a field of its own), or a head
+// beyond kMaxAnswerHeadBytes; "" when it can.
+std::string unsendable(const Answer& answer);
 
 }  // namespace roof::web

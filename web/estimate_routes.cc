@@ -75,7 +75,8 @@ std::optional<std::string_view> query_value(std::string_view target, std::string
 // zeros.
 std::optional<std::int64_t> id_of(std::string_view digits) {
   std::int64_t id = 0;
-  if (digits.empty() || digits[0] == '0') return std::nullopt;
+  // from_chars would take a minus sign: "-1" names no estimate.
+  if (digits.empty() || digits[0] < '1' || digits[0] > '9') return std::nullopt;
   auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
   if (fault != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   return id;
@@ -199,10 +200,13 @@ Answer exported(estimate::Store& store, std::int64_t id, bool xlsx) {
   if (!xlsx)
     return download("text/csv; charset=utf-8", estimate::csv_export(*stored, figures), *stored,
                     ".csv");
-  std::optional<std::string> book = estimate::xlsx_export(*stored, figures);
-  if (!book) return error_answer(500, "the workbook could not be made: no room for it");
+  estimate::Workbook book = estimate::xlsx_export(*stored, figures);
+  // The estimate as it stands is what cannot be a workbook: edited, it can; its csv keeps all.
+  if (!book.refused.empty())
+    return error_answer(409, "the estimate cannot be a workbook as it stands: " + book.refused);
+  if (!book.bytes) return error_answer(500, "the workbook could not be made: no room for it");
   return download("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
-                  std::move(*book), *stored, ".xlsx");
+                  std::move(*book.bytes), *stored, ".xlsx");
 }
 
 Answer removed(estimate::Store& store, std::int64_t id) {
@@ -210,7 +214,8 @@ Answer removed(estimate::Store& store, std::int64_t id) {
   return json_answer(200, {{"deleted", id}});
 }
 
-// Runs `serve` on the store; a failure of the database is the server's, 500.
+// Runs `serve` on the store; a failure of the database is the server's, 500, but for a full disk:
+// 507, since no try succeeds before someone makes room, which a 503's Retry-After would promise.
 template <typename Serve>
 Route store_route(EstimateStore* estimates, Serve serve) {
   Route route;
@@ -220,6 +225,10 @@ Route store_route(EstimateStore* estimates, Serve serve) {
     try {
       return serve(*estimates->store, body);
     } catch (const estimate::StoreError& failure) {
+      if (failure.full)
+        return error_answer(507, std::string("the disk of the estimates is full, so nothing was "
+                                             "changed; what was saved before stays (") +
+                                     failure.what() + ")");
       return error_answer(500, failure.what());
     } catch (const estimate::FiguresTooLarge& refusal) {
       return error_answer(400, refusal.what());

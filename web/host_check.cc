@@ -1,28 +1,16 @@
 #include "web/host_check.h"
 
+#include <string>
+
 #include "web/http_text.h"
 
 namespace roof::web {
 namespace {
 
+namespace ip = boost::asio::ip;
+
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
-}
-
-// Four decimal numbers from 0 to 255 between dots.
-bool is_ipv4_address(std::string_view name) {
-  int parts = 0;
-  while (true) {
-    std::size_t digits = 0;
-    int value = 0;
-    while (digits < name.size() && is_digit(name[digits]) && digits < 3)
-      value = value * 10 + (name[digits++] - '0');
-    if (digits == 0 || value > 255) return false;
-    name.remove_prefix(digits);
-    if (++parts == 4) return name.empty();
-    if (name.empty() || name.front() != '.') return false;
-    name.remove_prefix(1);
-  }
 }
 
 bool is_port(std::string_view port) {
@@ -32,25 +20,39 @@ bool is_port(std::string_view port) {
   return true;
 }
 
-// Hex digits, colons and dots within the brackets.
-bool is_ipv6_address(std::string_view name) {
-  if (name.find(':') == std::string_view::npos) return false;
-  for (char c : name)
-    if (!is_digit(c) && c != ':' && c != '.' && !((c | 0x20) >= 'a' && (c | 0x20) <= 'f'))
-      return false;
-  return true;
+// An IPv4 client of a server on "::" comes as an IPv6 address that maps it: the same address.
+ip::address plain(const ip::address& address) {
+  if (address.is_v6() && address.to_v6().is_v4_mapped())
+    return ip::make_address_v4(ip::v4_mapped, address.to_v6());
+  return address;
+}
+
+// True when `literal` is the address `reached`, read as `make` reads it.
+template <typename Make>
+bool is_reached(std::string_view literal, const ip::address& reached, Make make) {
+  boost::system::error_code error;
+  auto address = make(std::string(literal), error);
+  return !error && plain(ip::address(address)) == plain(reached);
+}
+
+ip::address_v4 read_v4(const std::string& text, boost::system::error_code& error) {
+  return ip::make_address_v4(text, error);
+}
+
+ip::address_v6 read_v6(const std::string& text, boost::system::error_code& error) {
+  return ip::make_address_v6(text, error);
 }
 
 }  // namespace
 
-bool is_own_host(std::string_view host, std::string_view machine_name) {
+bool is_own_host(std::string_view host, std::string_view machine_name, const ip::address& reached) {
   std::string_view name = host;
   if (host.starts_with('[')) {
     std::size_t close = host.find(']');
     if (close == std::string_view::npos) return false;
     std::string_view after = host.substr(close + 1);
     if (!after.empty() && !(after.front() == ':' && is_port(after.substr(1)))) return false;
-    return is_ipv6_address(host.substr(1, close - 1));
+    return is_reached(host.substr(1, close - 1), reached, read_v6);
   }
   std::size_t colon = name.rfind(':');
   if (colon != std::string_view::npos) {
@@ -59,7 +61,7 @@ bool is_own_host(std::string_view host, std::string_view machine_name) {
   }
   if (name.ends_with('.')) name.remove_suffix(1);
   // A machine without a name is not named by an empty Host.
-  return is_ipv4_address(name) || same_text(name, "localhost") ||
+  return is_reached(name, reached, read_v4) || same_text(name, "localhost") ||
          (!name.empty() && same_text(name, machine_name));
 }
 

@@ -5,24 +5,55 @@
 namespace roof::web {
 namespace {
 
-TEST(HostCheck, TheMachinesOwnNamesAndAddresses) {
-  for (const char* host :
-       {"127.0.0.1:8470", "127.0.0.1", "localhost:8470", "LocalHost", "localhost.:1", "[::1]:8470",
-        "[::1]", "192.168.1.20:8470", "roofs-pc:8470", "ROOFS-PC"})
-    EXPECT_TRUE(is_own_host(host, "roofs-pc")) << host;
+using boost::asio::ip::make_address;
+
+// A Host, and the address of this machine that its request came to.
+struct Case {
+  const char* host;
+  const char* reached;
+};
+
+TEST(HostCheck, TheMachinesOwnNamesAndTheAddressThatTheRequestCameTo) {
+  for (const Case& c : std::initializer_list<Case>{
+           {"127.0.0.1:8470", "127.0.0.1"},
+           {"127.0.0.1", "127.0.0.1"},
+           {"localhost:8470", "127.0.0.1"},
+           {"LocalHost", "::1"},
+           {"localhost.:1", "127.0.0.1"},
+           {"[::1]:8470", "::1"},
+           {"[::1]", "::1"},
+           {"[0:0:0:0:0:0:0:1]:8470", "::1"},
+           {"192.168.1.20:8470", "192.168.1.20"},
+           {"[fd00::20]:8470", "fd00::20"},
+           // An IPv4 client of a server on "::" comes to an address that maps its own.
+           {"192.168.1.20:8470", "::ffff:192.168.1.20"},
+           {"roofs-pc:8470", "192.168.1.20"},
+           {"ROOFS-PC", "127.0.0.1"}})
+    EXPECT_TRUE(is_own_host(c.host, "roofs-pc", make_address(c.reached))) << c.host;
 }
 
-TEST(HostCheck, OtherNamesAreRefused) {
-  for (const char* host :
-       {"", "evil.example:8470", "evil.example", "127.0.0.1.evil.example:8470",
-        "localhost.evil.example", "roofs-pc.evil.example", "1.2.3:80", "256.1.1.1", "1.2.3.4.5",
-        "127.0.0.1:port", "127.0.0.1:", "[::1", "[::1]x", "[evil.example]:80", "localhost:8470:1"})
-    EXPECT_FALSE(is_own_host(host, "roofs-pc")) << host;
+TEST(HostCheck, OtherNamesAndAddressesAreRefused) {
+  for (const char* host : {"", "evil.example:8470", "evil.example", "127.0.0.1.evil.example:8470",
+                           "localhost.evil.example", "roofs-pc.evil.example", "1.2.3:80",
+                           "256.1.1.1", "1.2.3.4.5", "127.0.0.1:port", "127.0.0.1:", "[::1",
+                           "[::1]x", "[evil.example]:80", "localhost:8470:1", "[127.0.0.1]:8470"})
+    EXPECT_FALSE(is_own_host(host, "roofs-pc", make_address("127.0.0.1"))) << host;
+  // Addresses of other machines, or of this one but not the one the request came to.
+  for (const Case& c : std::initializer_list<Case>{{"1.2.3.4:8470", "127.0.0.1"},
+                                                   {"[1:2]:8470", "::1"},
+                                                   {"[1:2::]:8470", "::1"},
+                                                   {"127.0.0.2:8470", "127.0.0.1"},
+                                                   {"[::1]:8470", "127.0.0.1"},
+                                                   {"127.0.0.1:8470", "::1"},
+                                                   {"192.168.1.21:8470", "192.168.1.20"},
+                                                   {"127.0.0.1:8470", "192.168.1.20"},
+                                                   {"0.0.0.0:8470", "127.0.0.1"}})
+    EXPECT_FALSE(is_own_host(c.host, "roofs-pc", make_address(c.reached))) << c.host;
   // A machine without a name allows no empty name.
-  EXPECT_FALSE(is_own_host(":8470", ""));
+  EXPECT_FALSE(is_own_host(":8470", "", make_address("127.0.0.1")));
   // Only ASCII letters match in either case: the bytes of a UTF-8 name are compared as they are.
-  EXPECT_FALSE(is_own_host("B\xC3\x9CRO-PC", "b\xC3\xBCro-pc"));
-  EXPECT_FALSE(is_own_host("roofs@pc", "roofs`pc"));
+  EXPECT_FALSE(is_own_host("B\xC3\x9CRO-PC", "b\xC3\xBCro-pc", make_address("127.0.0.1")));
+  EXPECT_FALSE(is_own_host("roofs@pc", "roofs`pc", make_address("127.0.0.1")));
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ unsigned host_port(std::string_view host) {
   return port;
 }
 
-Refusal check_head(const RequestHead& head, const ServerIdentity& server) {
+Refusal check_head(const RequestHead& head, const ServerIdentity& server,
+                   const boost::asio::ip::address& reached) {
   if (head.head_bytes > kMaxHeaderBytes)
     return refuse(431, "the request line and header fields are longer than " +
                            std::to_string(kMaxHeaderBytes) + " bytes");
@@ -69,7 +70,7 @@ Refusal check_head(const RequestHead& head, const ServerIdentity& server) {
     return refuse(400, "a Content-Length must be a plain number");
   if (head.has_content_encoding && !same_text(trimmed(head.content_encoding), "identity"))
     return refuse(415, "a body must not be encoded (Content-Encoding)");
-  if (!is_own_host(head.host, server.machine_name))
+  if (!is_own_host(head.host, server.machine_name, reached))
     return refuse(403, head.host.empty()
                            ? "a request must name its Host"
                            : "the Host " + std::string(head.host) + " is not this machine");

@@ -3,6 +3,7 @@
 // itself.
 #pragma once
 
+#include <boost/asio/ip/address.hpp>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -47,8 +48,10 @@ struct Refusal {
 
 // Checks `head` in turn: its size and the number of fields (431), one Host (400), each field the
 // rules read once (400), one plain length or chunks (400), no content coding (415), the Host's name
-// and port (403), a request from another site (403).
-Refusal check_head(const RequestHead& head, const ServerIdentity& server);
+// or address (`reached`: the address of the server that the request came to) and port (403), a
+// request from another site (403).
+Refusal check_head(const RequestHead& head, const ServerIdentity& server,
+                   const boost::asio::ip::address& reached);
 
 // True for a method that computes on a body or changes data: anything but GET, HEAD and OPTIONS.
 bool changes_data(std::string_view method);

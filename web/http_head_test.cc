@@ -9,6 +9,8 @@ namespace roof::web {
 namespace {
 
 const ServerIdentity kServer{"roofs-pc", 8470};
+// The address that the test's requests come to.
+const boost::asio::ip::address kReached = boost::asio::ip::make_address("127.0.0.1");
 
 // A computing request as the page sends it: every rule passed.
 RequestHead page_post() {
@@ -51,7 +53,7 @@ RequestHead page_get(std::string_view target) {
 
 // Both checks, as the server makes them of a request that computes.
 Refusal check_post(const RequestHead& head, const ServerIdentity& server) {
-  Refusal refusal = check_head(head, server);
+  Refusal refusal = check_head(head, server, kReached);
   return refusal.status != 0 ? refusal : check_computing_request(head);
 }
 
@@ -68,12 +70,12 @@ TEST(HttpHead, RequestsOfThePageItselfPass) {
   RequestHead empty = page_delete();
   empty.has_origin = false, empty.content_length_fields = 1, empty.content_length = "0";
   EXPECT_EQ(check_post(empty, kServer).status, 0);
-  EXPECT_EQ(check_head(page_get("/main.js"), kServer).status, 0);
+  EXPECT_EQ(check_head(page_get("/main.js"), kServer, kReached).status, 0);
   // A link on another site may open the page, and nothing else.
   RequestHead opened = page_get("/?from=intranet");
   opened.sec_fetch_site = "cross-site";
   opened.sec_fetch_mode = "navigate";
-  EXPECT_EQ(check_head(opened, kServer).status, 0);
+  EXPECT_EQ(check_head(opened, kServer, kReached).status, 0);
 }
 
 TEST(HttpHead, EachRuleRefusesWithItsStatus) {
@@ -104,6 +106,7 @@ TEST(HttpHead, EachRuleRefusesWithItsStatus) {
        [](RequestHead& h) { h.has_content_encoding = true, h.content_encoding = "gzip"; }, 415},
       {"another machine's name", [](RequestHead& h) { h.host = "evil.example:8470"; }, 403},
       {"another port", [](RequestHead& h) { h.host = "127.0.0.1:8471"; }, 403},
+      {"another machine's address", [](RequestHead& h) { h.host = "1.2.3.4:8470"; }, 403},
       {"no port on a server that is not on 80", [](RequestHead& h) { h.host = "127.0.0.1"; }, 403},
       {"a script of another site",
        [](RequestHead& h) { h.sec_fetch_site = "cross-site", h.has_origin = false; }, 403},
@@ -143,7 +146,7 @@ TEST(HttpHead, EachRuleRefusesWithItsStatus) {
   RequestHead image = page_get("/main.js");  // <img src> on a foreign page
   image.sec_fetch_site = "cross-site";
   image.sec_fetch_mode = "no-cors";
-  EXPECT_EQ(check_head(image, kServer).status, 403);
+  EXPECT_EQ(check_head(image, kServer, kReached).status, 403);
 }
 
 // Every request that changes data, with or without a body, comes from the page of this server.

@@ -24,6 +24,10 @@ KeyFile read_or_make_key(const std::string& path) {
                     " may be read by other users than its owner, who could then use this server: "
                     "make it readable by its owner alone (chmod 600), or delete it to have a new "
                     "key made"};
+  if (file.state == PrivateFile::owned_by_another)
+    return {"", "the key file " + path +
+                    " belongs to another user, who may read or change it and so use this server: "
+                    "delete it to have a new key made, or start the server as its owner"};
   if (file.state == PrivateFile::unreadable)
     return {"", "cannot read the key file " + path + ": " + file.error};
   std::string text = file.content;

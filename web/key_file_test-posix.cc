@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/file_bytes.h"
 #include "tests/temp_folder.h"
 #include "web/key_file.h"
 
@@ -52,6 +53,31 @@ TEST(AccessKeyFile, AFileOthersMayReadOrChangeIsRefusedAndLeftAsItIs) {
   EXPECT_NE(linked.error.find("cannot read the key file " + path), std::string::npos)
       << linked.error;
   EXPECT_EQ(access((folder.file("elsewhere")).c_str(), F_OK), -1);
+}
+
+TEST(AccessKeyFile, AFileOfAnotherOwnerIsRefusedWhateverItsModeAndLeftAsItIs) {
+  Folder folder;
+  std::string path = folder.file("roofweb.key");
+  KeyFile made = read_or_make_key(path);
+  ASSERT_EQ(made.error, "");
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == kNobody || chown(path.c_str(), kNobody, static_cast<gid_t>(-1)) != 0)
+    GTEST_SKIP() << "only root may give a file to another user (chown)";
+  std::string bytes = roof_test::file_bytes(path);
+  for (mode_t mode : {0600, 0400}) {
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    KeyFile refused = read_or_make_key(path);
+    EXPECT_EQ(refused.key, "") << std::oct << mode;
+    EXPECT_EQ(refused.error, "the key file " + path +
+                                 " belongs to another user, who may read or change it and so use "
+                                 "this server: delete it to have a new key made, or start the "
+                                 "server as its owner");
+    struct stat status {};
+    ASSERT_EQ(lstat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    EXPECT_EQ(roof_test::file_bytes(path), bytes);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <malloc.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
@@ -13,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -43,6 +47,36 @@ std::string machine_name() {
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0) return "";
   return name;
+}
+
+std::vector<std::string> machine_addresses(bool ipv6) {
+  std::vector<std::string> addresses;
+  ifaddrs* interfaces = nullptr;
+  if (getifaddrs(&interfaces) != 0) return addresses;
+  for (const ifaddrs* i = interfaces; i != nullptr; i = i->ifa_next) {
+    if (i->ifa_addr == nullptr || (i->ifa_flags & IFF_UP) == 0) continue;
+    boost::asio::ip::address address;
+    if (!ipv6 && i->ifa_addr->sa_family == AF_INET) {
+      const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
+      boost::asio::ip::address_v4::bytes_type bytes;
+      std::memcpy(bytes.data(), &in->sin_addr, bytes.size());
+      address = boost::asio::ip::address_v4(bytes);
+    } else if (ipv6 && i->ifa_addr->sa_family == AF_INET6) {
+      const auto* in = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr);
+      boost::asio::ip::address_v6::bytes_type bytes;
+      std::memcpy(bytes.data(), &in->sin6_addr, bytes.size());
+      address = boost::asio::ip::address_v6(bytes);
+      if (address.to_v6().is_link_local()) continue;
+    } else {
+      continue;
+    }
+    std::string text = address.to_string();
+    if (!address.is_loopback() &&
+        std::find(addresses.begin(), addresses.end(), text) == addresses.end())
+      addresses.push_back(text);
+  }
+  freeifaddrs(interfaces);
+  return addresses;
 }
 
 std::size_t connections_allowed(std::size_t wanted) {
@@ -159,6 +193,9 @@ PrivateFile read_private_file(const std::string& path) {
     file.error = "not a plain file";
   } else if ((status.st_mode & 077) != 0) {
     file.state = PrivateFile::readable_by_others;
+  } else if (status.st_uid != geteuid()) {
+    // Its owner may read and change it whatever its mode, and give the key to anyone.
+    file.state = PrivateFile::owned_by_another;
   } else {
     file.state = PrivateFile::read;
     char block[4096];

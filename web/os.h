@@ -1,7 +1,8 @@
 // The operating system's side of ROOFWEB (os-posix.cc, os-win32.cc): its end on Ctrl-C or a
-// request to terminate, the name the system gives the machine, a listening socket's options, how
-// many connections the process may hold, giving freed memory back, the user's data folder, files
-// that the user alone may read, the system's random bytes, and opening the browser.
+// request to terminate, the name the system gives the machine and its addresses, a listening
+// socket's options, how many connections the process may hold, giving freed memory back, the user's
+// data folder, files that the user alone may read, the system's random bytes, and opening the
+// browser.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -24,6 +25,11 @@ void listen_alone(boost::asio::ip::tcp::acceptor& acceptor);
 
 // The machine's name as the system gives it, or "" when it has none.
 std::string machine_name();
+
+// The addresses of this machine's network interfaces that are up, IPv6 (`ipv6`) or IPv4, each
+// once: no loopback address (127.x.x.x, ::1), which no other machine reaches, and no IPv6
+// link-local one (fe80::), which a browser's address cannot name without its interface.
+std::vector<std::string> machine_addresses(bool ipv6);
 
 // Raises the process's limit of open files as far as the system lets it, and returns how many
 // connections fit within it, beside the files the server itself keeps open.
@@ -54,12 +60,13 @@ std::string make_private_folder(const std::string& path);
 
 // A file as read_private_file found it.
 struct PrivateFile {
-  enum State { read, missing, readable_by_others, unreadable } state = missing;
+  enum State { read, missing, readable_by_others, owned_by_another, unreadable } state = missing;
   std::string content;  // when read
   std::string error;    // when unreadable: the system's reason
 };
 
-// Reads the small file at `path`, unless users other than its owner may read or change it.
+// Reads the small file at `path`, unless users other than its owner may read or change it, or
+// (on POSIX) its owner is another user than the one who runs the program.
 PrivateFile read_private_file(const std::string& path);
 
 // Creates the file at `path`, which must not exist, readable and writable by the user alone (0600

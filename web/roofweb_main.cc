@@ -86,8 +86,10 @@ int main(int argc, char** argv) {
   if (!is_loopback(options.address))
     std::printf("ROOFWEB: listening on %s: other machines can reach this server\n",
                 options.address.c_str());
-  std::printf("ROOFWEB: %s%s\n", page_url(options.address, server->port()).c_str(),
-              key_query(key).c_str());
+  // A wildcard address is no address to open: each of the machine's own is.
+  for (const std::string& address : reachable_addresses(options.address))
+    std::printf("ROOFWEB: %s%s\n", page_url(address, server->port()).c_str(),
+                key_query(key).c_str());
   std::fflush(stdout);
   show_page(options, server->port(), key);
   if (!stop_asked) server->run();

@@ -6,6 +6,7 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 
+#include "web/os.h"
 #include "web/server.h"
 
 namespace roof::web {
@@ -30,6 +31,13 @@ std::string local_address(const std::string& address) {
   if (address == "0.0.0.0") return "127.0.0.1";
   if (address == "::") return "::1";
   return address;
+}
+
+std::vector<std::string> reachable_addresses(const std::string& address) {
+  if (address != "0.0.0.0" && address != "::") return {address};
+  std::vector<std::string> own = machine_addresses(address == "::");
+  if (own.empty()) own.push_back(local_address(address));
+  return own;
 }
 
 std::string page_url(const std::string& address, unsigned port) {

@@ -88,6 +88,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Connection(ServerState& server, tcp::socket socket)
       : server_(server), socket_(std::move(socket)), deadline_(server.io) {
     ++server_.connections;
+    error_code unknown;  // then no address is the one it came to
+    reached_ = socket_.local_endpoint(unknown).address();
   }
   ~Connection() {
     give_back();
@@ -133,7 +135,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     version_ = request.version();
     keep_alive_ = request.keep_alive();
     RequestHead head = head_of(request, head_bytes);
-    Refusal refusal = check_head(head, server_.identity);
+    Refusal refusal = check_head(head, server_.identity, reached_);
     route_ = find_route(server_.fixed, head.method, head.target, server_.estimates.get());
     bool served = route_.fixed != nullptr || route_.compute != nullptr;
     // Who asks comes before what is asked: a foreign page is refused as such on any path.
@@ -226,26 +228,46 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void answer(Answer answer) {
     if (parser_ && !parser_->is_done()) keep_alive_ = false;  // its body was not read
     parser_.reset();
-    response_.emplace(static_cast<http::status>(answer.status), version_);
-    response_->set(http::field::server, kServerName);
-    response_->set(http::field::content_type, answer.media_type);
-    response_->set("X-Content-Type-Options", "nosniff");
-    for (const auto& [name, value] : answer.fields) response_->set(name, value);
-    // No cache keeps an answer of the office's data, which may be gone or on a shared PC, nor the
-    // key handed out: every answer but the page's own files, which say how they may be kept.
-    if (set_cookie_ || response_->find(http::field::cache_control) == response_->end())
-      response_->set(http::field::cache_control, "no-store");
-    if (set_cookie_) response_->set(http::field::set_cookie, key_cookie(server_.key));
+    std::string why = compose(answer);
+    // An answer that cannot go out as it is becomes the server's failure, told as such: the client
+    // is never left with a closed connection or a head cut apart.
+    Answer failed;
+    if (!why.empty() &&
+        !compose(failed = error_answer(500, "the answer could not be sent: " + why)).empty()) {
+      response_.reset();
+      return close();
+    }
     set_cookie_ = false;
-    response_->body() = std::move(answer.body);
-    response_->keep_alive(keep_alive_);
-    response_->prepare_payload();
     set_deadline(kWriteSeconds);
     http::async_write(socket_, *response_,
                       [self = shared_from_this()](error_code error, std::size_t) {
                         self->end_deadline();
                         self->on_written(error);
                       });
+  }
+
+  // Makes `answer` the response to write; why it cannot be sent as it is, or "".
+  std::string compose(Answer& answer) {
+    if (std::string why = unsendable(answer); !why.empty()) return why;
+    try {
+      response_.emplace(static_cast<http::status>(answer.status), version_);
+      response_->set(http::field::server, kServerName);
+      response_->set(http::field::content_type, answer.media_type);
+      response_->set("X-Content-Type-Options", "nosniff");
+      for (const auto& [name, value] : answer.fields) response_->set(name, value);
+      // No cache keeps an answer of the office's data, which may be gone or on a shared PC, nor
+      // the key handed out: every answer but the page's own files, which say how they may be kept.
+      if (set_cookie_ || response_->find(http::field::cache_control) == response_->end())
+        response_->set(http::field::cache_control, "no-store");
+      if (set_cookie_) response_->set(http::field::set_cookie, key_cookie(server_.key));
+      response_->body() = std::move(answer.body);
+      response_->keep_alive(keep_alive_);
+      response_->prepare_payload();
+    } catch (const std::exception& failure) {
+      response_.reset();
+      return failure.what();
+    }
+    return "";
   }
 
   void on_written(error_code error) {
@@ -324,6 +346,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   ServerState& server_;
   tcp::socket socket_;
+  asio::ip::address reached_;  // the server's address that the client connected to
   asio::steady_timer deadline_;
   unsigned deadline_id_ = 0;
   bool timed_out_ = false;

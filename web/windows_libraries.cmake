@@ -16,5 +16,7 @@ target_link_libraries(roof_web_libraries INTERFACE nlohmann_json::nlohmann_json)
 # Windows 10's sockets (CancelIoEx for a deadline's cancel from the I/O thread).
 target_compile_definitions(roof_web_libraries INTERFACE _WIN32_WINNT=0x0A00 WIN32_LEAN_AND_MEAN)
 # The system's random bytes (bcrypt), the wide command line and the shell that opens the browser
-# (shell32, with COM on the calling thread: ole32), access lists (advapi32).
-target_link_libraries(roof_web_libraries INTERFACE ws2_32 mswsock bcrypt shell32 ole32 advapi32)
+# (shell32, with COM on the calling thread: ole32), access lists (advapi32), the machine's
+# addresses (iphlpapi).
+target_link_libraries(roof_web_libraries INTERFACE ws2_32 mswsock bcrypt shell32 ole32 advapi32
+                                                   iphlpapi)

@@ -32,6 +32,8 @@ using roof::web::trimmed;
 
 // The server as the requests' Host must name it.
 const roof::web::ServerIdentity kServer{"roofhost", 8080};
+// The server's address that the request came to.
+const boost::asio::ip::address kReached = boost::asio::ip::make_address_v4("127.0.0.1");
 // Requests of one input that are read; more add nothing but time.
 constexpr int kMaxRequests = 4;
 
@@ -257,7 +259,7 @@ bool read_request(Wire& wire) {
 
   const auto& request = parser.get();
   roof::web::RequestHead head = roof::web::head_of(request, consumed);
-  roof::web::Refusal refusal = roof::web::check_head(head, kServer);
+  roof::web::Refusal refusal = roof::web::check_head(head, kServer, kReached);
   if (refusal.status == 0) {
     require(consumed <= kMaxHeaderBytes, "a head beyond its bound passed");
     check_passed_head(parser);

@@ -268,6 +268,31 @@ describe('the saved state', () => {
     assert.match(await p.$eval('#save-state', (s) => s.textContent), /^保存できません：/);
     await p.close();
   });
+
+  // The server's own 507 is the whole-program tests' (a full tmpfs): here the page's side of it.
+  test('a full disk on the server is told in Japanese, and the change is saved once there is room', async () => {
+    const estimate = await stored({name: 'ディスクがいっぱい', rows: [cone]});
+    const p = await openPage(`#estimate-${estimate.id}`);
+    await p.waitForSelector('#job-table tbody tr');
+    let full = true;
+    await p.setRequestInterception(true);
+    p.on('request', (request) => {
+      if (full && request.method() === 'PUT') {
+        full = false;
+        request.respond({status: 507, contentType: 'application/json',
+                         body: JSON.stringify({error: 'the disk of the estimates is full'})});
+      } else {
+        request.continue();
+      }
+    });
+    await retype(p, '#estimate-notes', '空きを待つ追記');
+    await p.waitForFunction(() => document.querySelector('#save-state').dataset.state === 'failed', {polling: 100});
+    assert.equal(await p.$eval('#save-state', (s) => s.textContent),
+                 '保存できません：サーバーのディスクがいっぱいです。空きができしだい保存します（保存済みの内容は残っています）。');
+    await whenSaved(p);
+    assert.equal((await fetched(estimate.id))[1].notes, '空きを待つ追記');
+    await p.close();
+  });
 });
 
 describe('a roof that cannot be computed', () => {

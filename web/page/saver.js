@@ -3,6 +3,8 @@
 import {saveEstimate} from './api.js';
 
 const retryAfter = 5000;  // a server that did not answer is asked again after this long
+// 507: the server's disk is full. Asked again, since the change saves once there is room.
+const diskFull = 'サーバーのディスクがいっぱいです。空きができしだい保存します（保存済みの内容は残っています）。';
 
 // hooks: state(kind, why) with kind 'saved', 'saving', 'failed' or 'conflict';
 // saved(estimate, latest), latest when no change was made since it was sent;
@@ -88,9 +90,11 @@ export function createSaver(hooks, delay = 400) {
       hooks.gone();
       return;
     }
-    // A refusal stays until the next change; a server that did not answer is asked again.
-    if (answer.error instanceof TypeError) schedule(retryAfter);
-    report('failed', answer.error.message);
+    // A refusal stays until the next change; a server that did not answer, or had no room, is
+    // asked again.
+    const full = answer.error.status === 507;
+    if (answer.error instanceof TypeError || full) schedule(retryAfter);
+    report('failed', full ? diskFull : answer.error.message);
   }
 
   return {

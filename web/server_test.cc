@@ -1,0 +1,124 @@
+// The server in this process on a free port of 127.0.0.1, asked over HTTP: answers that a route
+// makes but that cannot go out as they are.
+#include "web/server.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+namespace roof::web {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+// A server with the `extra` answers, running on a thread of its own until the test ends.
+class RunningServer {
+ public:
+  explicit RunningServer(FixedAnswers extra) : server_(setup(std::move(extra))) {
+    if (server_.listening()) thread_ = std::thread([this] { server_.run(); });
+  }
+  ~RunningServer() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  unsigned port() const { return server_.port(); }
+
+ private:
+  static ServerSetup setup(FixedAnswers extra) {
+    ServerSetup setup;
+    setup.extra = std::move(extra);
+    return setup;
+  }
+
+  Server server_;
+  std::thread thread_;
+};
+
+// One connection to the server, which asks GET of a path after another.
+class Client {
+ public:
+  explicit Client(unsigned port) : port_(port), stream_(io_) {
+    stream_.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  }
+
+  // The answer; status 0 when the connection closed without one.
+  http::response<http::string_body> get(const std::string& path) {
+    http::request<http::empty_body> request(http::verb::get, path, 11);
+    request.set(http::field::host, "127.0.0.1:" + std::to_string(port_));
+    stream_.expires_after(std::chrono::seconds(10));
+    http::write(stream_, request);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    beast::error_code error;
+    http::read(stream_, buffer, response, error);
+    if (error) response.result(http::status::unknown);
+    return response;
+  }
+
+ private:
+  unsigned port_;
+  asio::io_context io_;
+  beast::tcp_stream stream_;
+};
+
+Answer with_field(std::string name, std::string value) {
+  return {200, "text/plain", "the body", {{std::move(name), std::move(value)}}};
+}
+
+TEST(Server, AnAnswerWhoseHeadCannotBeSentIsA500ThatSaysSo) {
+  struct Case {
+    const char* path;
+    Answer answer;
+    const char* why;  // begins the reason after "the answer could not be sent: "
+  };
+  const Case cases[] = {
+      // Past the 64 KiB of a field that Beast builds.
+      {"/a-field-beyond-beast", with_field("Content-Disposition", std::string(70000, 'a')),
+       "its header fields take"},
+      {"/a-head-beyond-its-bound", with_field("X-Long", std::string(kMaxAnswerHeadBytes, 'a')),
+       "its header fields take"},
+      // Sent as it is, it would end the head early and add a field of its own.
+      {"/a-line-break", with_field("Content-Disposition", "a\r\nSet-Cookie: x=1"),
+       "the field Content-Disposition holds a control character"},
+      {"/a-nul", with_field("Content-Disposition", std::string("a\0b", 3)),
+       "the field Content-Disposition holds a control character"},
+      {"/a-name-with-a-colon", with_field("X-A: b", "c"), "a field's name is no HTTP token"},
+      {"/a-media-type-with-a-line-break",
+       {200, "text/plain\r\nX-A: b", "the body", {}},
+       "its media type holds a control character"},
+  };
+  FixedAnswers extra;
+  for (const Case& c : cases) extra.emplace(c.path, c.answer);
+  extra.emplace("/a-tab-and-a-full-head",
+                with_field("X-Long", "a\tb" + std::string(kMaxAnswerHeadBytes - 30, 'c')));
+  RunningServer server(extra);
+  ASSERT_NE(server.port(), 0u);
+  Client client(server.port());
+  for (const Case& c : cases) {
+    auto answer = client.get(c.path);
+    ASSERT_EQ(answer.result_int(), 500) << c.path << ": the connection closed without an answer";
+    EXPECT_EQ(answer[http::field::content_type], "application/json") << c.path;
+    EXPECT_EQ(answer[http::field::set_cookie], "") << c.path;
+    nlohmann::json body = nlohmann::json::parse(answer.body(), nullptr, false);
+    std::string said = "the answer could not be sent: " + std::string(c.why);
+    EXPECT_EQ(body.value("error", "").substr(0, said.size()), said)
+        << c.path << ": " << answer.body();
+  }
+  // The same connection goes on serving, answers within the bounds as they are.
+  auto whole = client.get("/a-tab-and-a-full-head");
+  ASSERT_EQ(whole.result_int(), 200);
+  EXPECT_EQ(whole["X-Long"].substr(0, 4), "a\tbc");
+  EXPECT_EQ(whole.body(), "the body");
+  EXPECT_EQ(client.get("/api/shapes").result_int(), 200);
+}
+
+}  // namespace
+}  // namespace roof::web
