@@ -612,7 +612,7 @@ TEST(Store, AFullDiskIsToldAsSuchAndWhatWasStoredBeforeStays) {
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(kept->revision, stored.revision);
   expect_same_fields(*kept, stored);
-  EXPECT_EQ(store.list("").size(), 1u);
+  EXPECT_EQ(store.list("").estimates.size(), 1u);
   // A failure of another kind is no full disk.
   try {
     sqlite3_exec(db, "PRAGMA max_page_count = 1000000", nullptr, nullptr, nullptr);
