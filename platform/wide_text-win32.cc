@@ -28,4 +28,16 @@ std::wstring console_text_to_wide(std::string_view text, bool is_utf8) {
   return utf8_to_wide(is_utf8 ? std::string(text) : utf8_of(text));
 }
 
+std::string system_message(unsigned long code) {
+  wchar_t* text = nullptr;
+  DWORD size = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message(text != nullptr ? text : L"", size);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r'))
+    message.pop_back();
+  return message.empty() ? "error " + std::to_string(code) : wide_to_utf8(message);
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "web/key_file.h"
 
+#include "platform/owner_file.h"
 #include "web/access_key.h"
 #include "web/os.h"
 
@@ -12,7 +13,7 @@ KeyFile read_or_make_key(const std::string& path) {
     if (bytes.size() != kKeyBytes)
       return {"", "cannot make a key for " + path + ": the system gave no random bytes"};
     std::string key = key_text(bytes);
-    std::string error = create_private_file(path, key + "\n");
+    std::string error = platform::create_private_file(path, key + "\n");
     if (error.empty()) return {key, ""};
     // Another ROOFWEB made it meanwhile: its key is the one.
     file = read_private_file(path);

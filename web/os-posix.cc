@@ -207,29 +207,6 @@ PrivateFile read_private_file(const std::string& path) {
   return file;
 }
 
-std::string create_private_file(const std::string& path, const std::string& content) {
-  // Made 0600 at once, never widened afterwards: no moment in which another user could open it.
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return std::strerror(errno);
-  std::size_t written = 0;
-  errno = 0;
-  while (written < content.size()) {
-    ssize_t n = write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  int error = 0;
-  if (written != content.size())
-    error = errno != 0 ? errno : EIO;
-  else if (fsync(fd) != 0)
-    error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) return "";
-  unlink(path.c_str());
-  return std::strerror(error);
-}
-
 std::string system_random(std::size_t count) {
   std::string bytes(count, '\0');
   std::size_t filled = 0;

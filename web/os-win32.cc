@@ -32,37 +32,6 @@ BOOL WINAPI on_console_event(DWORD event) {
   return TRUE;
 }
 
-// The system's message for the error `code`, in UTF-8.
-std::string system_message(DWORD code) {
-  wchar_t* text = nullptr;
-  DWORD size = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message(text != nullptr ? text : L"", size);
-  LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r'))
-    message.pop_back();
-  return message.empty() ? "error " + std::to_string(code) : platform::wide_to_utf8(message);
-}
-
-// An access list that lets in the user who runs the program and nobody else, not inherited from
-// the folder: L"D:P(A;;FA;;;SID)". Empty when the user's SID cannot be had.
-std::wstring user_alone_descriptor() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return L"";
-  char buffer[256];
-  DWORD size = 0;
-  std::wstring descriptor;
-  wchar_t* sid = nullptr;
-  if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
-      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid)) {
-    descriptor = std::wstring(L"D:P(A;;FA;;;") + sid + L")";
-    LocalFree(sid);
-  }
-  CloseHandle(token);
-  return descriptor;
-}
-
 }  // namespace
 
 void stop_on_signals(std::function<void()> stop) {
@@ -194,7 +163,8 @@ std::string make_private_folder(const std::string& path) {
   DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "";
   return path + ": " +
-         (error != 0 && error != ERROR_ALREADY_EXISTS ? system_message(error) : "not a folder");
+         (error != 0 && error != ERROR_ALREADY_EXISTS ? platform::system_message(error)
+                                                      : "not a folder");
 }
 
 PrivateFile read_private_file(const std::string& path) {
@@ -207,7 +177,7 @@ PrivateFile read_private_file(const std::string& path) {
     // A folder missing on the way is a missing file too, as ENOENT says on POSIX.
     bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     file.state = missing ? PrivateFile::missing : PrivateFile::unreadable;
-    file.error = system_message(error);
+    file.error = platform::system_message(error);
     return file;
   }
   file.state = PrivateFile::read;
@@ -217,30 +187,6 @@ PrivateFile read_private_file(const std::string& path) {
     file.content.append(block, n);
   CloseHandle(handle);
   return file;
-}
-
-std::string create_private_file(const std::string& path, const std::string& content) {
-  std::wstring descriptor = user_alone_descriptor();
-  PSECURITY_DESCRIPTOR security = nullptr;
-  if (descriptor.empty() || !ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                                descriptor.c_str(), SDDL_REVISION_1, &security, nullptr))
-    return "cannot make an access list of this user alone: " + system_message(GetLastError());
-  SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
-  std::wstring wide = platform::utf8_to_wide(path);
-  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD error = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-  LocalFree(security);
-  if (handle == INVALID_HANDLE_VALUE) return system_message(error);
-  DWORD written = 0;
-  bool whole =
-      WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-      written == content.size() && FlushFileBuffers(handle);
-  error = whole ? 0 : GetLastError();
-  CloseHandle(handle);
-  if (whole) return "";
-  DeleteFileW(wide.c_str());
-  return system_message(error);
 }
 
 std::string system_random(std::size_t count) {

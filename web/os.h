@@ -69,11 +69,6 @@ struct PrivateFile {
 // (on POSIX) its owner is another user than the one who runs the program.
 PrivateFile read_private_file(const std::string& path);
 
-// Creates the file at `path`, which must not exist, readable and writable by the user alone (0600
-// on POSIX, an access list of the user alone on Windows), holding `content`. Returns "" or why it
-// could not; a file that could not be written whole is removed.
-std::string create_private_file(const std::string& path, const std::string& content);
-
 // `count` random bytes from the system's generator, or "" when it gives none.
 std::string system_random(std::size_t count);
 // Opens `url` in the user's default browser without waiting for it: ShellExecuteW on Windows,
