@@ -40,4 +40,13 @@ std::int64_t tax_of(std::int64_t subtotal, std::int64_t tax_rate) {
   return static_cast<std::int64_t>(static_cast<__int128>(subtotal) * tax_rate / 100);
 }
 
+std::string yen_text(std::int64_t yen) {
+  std::string digits = std::to_string(yen < 0 ? -yen : yen), text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back(',');
+    text.push_back(digits[i]);
+  }
+  return yen < 0 ? "-" + text : text;
+}
+
 }  // namespace roof::estimate

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace roof::estimate {
@@ -20,8 +21,12 @@ std::optional<std::int64_t> amount_of(std::int64_t thousandths, std::int64_t cou
 // subtotal × rate / 100, rounded down to the yen (切り捨て).
 std::int64_t tax_of(std::int64_t subtotal, std::int64_t tax_rate);
 
-// The largest sum of yen kept: 2^53 - 1, which a browser's and a spreadsheet's numbers hold
-// exactly.
-inline constexpr std::int64_t kMaxYen = (std::int64_t{1} << 53) - 1;
+// The largest sum of yen kept, for an amount, the subtotal and the total: twelve digits, which a
+// spreadsheet's fifteen significant digits keep exactly when it recomputes the tax at any rate
+// (2^53 - 1, which a browser's numbers hold, at 10 % came out one yen off there).
+inline constexpr std::int64_t kMaxYen = 999'999'999'999;
+
+// Whole yen with a comma every three digits, as a message shows them: 999,999,999,999.
+std::string yen_text(std::int64_t yen);
 
 }  // namespace roof::estimate

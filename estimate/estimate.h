@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace roof::estimate {
@@ -17,7 +18,7 @@ struct EstimateRow {
   std::int64_t unit_price = 0;  // yen per m2
 };
 
-// Every stored field of an estimate; its figures are computed from the rows on each read.
+// Every stored field of an estimate; its figures (figures.h) are stored beside them.
 struct Estimate {
   std::int64_t id = 0;
   std::int64_t revision = 0;
@@ -25,6 +26,13 @@ struct Estimate {
   std::int64_t tax_rate = 10;  // whole percent
   std::string updated;         // UTC, 2026-12-21T04:50:12Z
   std::vector<EstimateRow> rows;
+};
+
+// An estimate as the list shows it, read from its own record alone: never from its rows.
+struct ListedEstimate {
+  std::int64_t id = 0, revision = 0;
+  std::string name, client, site, date, updated;
+  std::int64_t total = 0;  // as stored with its figures
 };
 
 // The shapes of the estimate's rows, each once, in the order they first come: the exports' sheets.
@@ -41,5 +49,19 @@ inline constexpr std::int64_t kMaxCount = 1'000'000;
 inline constexpr std::int64_t kMaxUnitPrice = 100'000'000;
 inline constexpr std::int64_t kMaxTaxRate = 100;
 inline constexpr std::size_t kMaxEstimateRows = 1'000;
+
+// The bounds of the texts, in characters (code points): what the list shows, a workbook's cell
+// holds (32,767) and a label beside a roof needs. A typed value is a number of the dialog's field
+// of ten columns; a hundred leaves room for any way of writing one.
+inline constexpr std::size_t kMaxNameCharacters = 200;  // the name, the client and the site
+inline constexpr std::size_t kMaxLabelCharacters = 100;
+inline constexpr std::size_t kMaxNotesCharacters = 4'000;
+inline constexpr std::size_t kMaxValueCharacters = 100;
+
+// The number of characters (code points) of UTF-8 text.
+inline std::size_t characters_of(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
 
 }  // namespace roof::estimate

@@ -8,21 +8,31 @@ namespace {
 using nlohmann::json;
 
 nlohmann::json row_json(const EstimateRow& row, const RowFigures& figures) {
-  return {
-      {"shape", row.shape},           {"values", row.values},
-      {"label", row.label},           {"count", row.count},
-      {"unit_price", row.unit_price}, {"area", figures.area},
-      {"amount", figures.amount},     {"error", figures.failed ? figures.result : json(nullptr)}};
+  return {{"shape", row.shape},       {"values", row.values},         {"label", row.label},
+          {"count", row.count},       {"unit_price", row.unit_price}, {"area", figures.area},
+          {"amount", figures.amount}, {"error", figures.error}};
 }
 
-// Reads a text member when present.
-bool read_text(const json& object, const char* key, std::string& out, std::string& error) {
+// Why `text`, the value of `what`, cannot be stored, or "": past `most` characters, or holding a
+// NUL, which no workbook's cell can.
+std::string refusal_of_text(const std::string& text, const std::string& what, std::size_t most) {
+  if (characters_of(text) > most)
+    return what + " must be at most " + std::to_string(most) + " characters";
+  if (text.find('\0') != std::string::npos) return what + " must not hold a NUL character";
+  return {};
+}
+
+// Reads a text member of at most `most` characters when present.
+bool read_text(const json& object, const char* key, std::size_t most, std::string& out,
+               std::string& error) {
   auto found = object.find(key);
   if (found == object.end()) return true;
   if (!found->is_string()) {
     error = std::string(key) + " must be a string";
     return false;
   }
+  error = refusal_of_text(found->get_ref<const std::string&>(), key, most);
+  if (!error.empty()) return false;
   out = found->get<std::string>();
   return true;
 }
@@ -81,10 +91,16 @@ bool read_row(const json& object, std::size_t index, EstimateRow& row, std::stri
         error = where + "each value must be a string, as typed";
         return false;
       }
+      error =
+          refusal_of_text(value.get_ref<const std::string&>(), "each value", kMaxValueCharacters);
+      if (!error.empty()) {
+        error = where + error;
+        return false;
+      }
       row.values.push_back(value.get<std::string>());
     }
   }
-  if (!read_text(object, "label", row.label, error) ||
+  if (!read_text(object, "label", kMaxLabelCharacters, row.label, error) ||
       !read_whole(object, "count", 1, kMaxCount, row.count, error) ||
       !read_whole(object, "unit_price", 0, kMaxUnitPrice, row.unit_price, error)) {
     error = where + error;
@@ -114,7 +130,7 @@ nlohmann::json estimate_json(const Estimate& estimate, const Figures& figures) {
           {"total", figures.total}};
 }
 
-nlohmann::json listed_json(const Estimate& estimate, const Figures& figures) {
+nlohmann::json listed_json(const ListedEstimate& estimate) {
   return {{"id", estimate.id},
           {"name", estimate.name},
           {"client", estimate.client},
@@ -122,7 +138,7 @@ nlohmann::json listed_json(const Estimate& estimate, const Figures& figures) {
           {"date", estimate.date},
           {"updated", estimate.updated},
           {"revision", estimate.revision},
-          {"total", figures.total}};
+          {"total", estimate.total}};
 }
 
 bool read_estimate(const json& object, Estimate& estimate, std::string& error,
@@ -131,11 +147,11 @@ bool read_estimate(const json& object, Estimate& estimate, std::string& error,
     error = "the body must be a JSON object: an estimate";
     return false;
   }
-  if (!read_text(object, "name", estimate.name, error) ||
-      !read_text(object, "client", estimate.client, error) ||
-      !read_text(object, "site", estimate.site, error) ||
-      !read_text(object, "date", estimate.date, error) ||
-      !read_text(object, "notes", estimate.notes, error) ||
+  if (!read_text(object, "name", kMaxNameCharacters, estimate.name, error) ||
+      !read_text(object, "client", kMaxNameCharacters, estimate.client, error) ||
+      !read_text(object, "site", kMaxNameCharacters, estimate.site, error) ||
+      !read_text(object, "date", 10, estimate.date, error) ||
+      !read_text(object, "notes", kMaxNotesCharacters, estimate.notes, error) ||
       !read_whole(object, "tax_rate", 0, kMaxTaxRate, estimate.tax_rate, error))
     return false;
   if (!is_date(estimate.date)) {

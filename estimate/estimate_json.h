@@ -1,5 +1,4 @@
-// An estimate as the API sends and takes it: JSON, UTF-8, its computed figures beside its stored
-// fields.
+// An estimate as the API sends and takes it: JSON, UTF-8, its figures beside its own fields.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -14,7 +13,7 @@ namespace roof::estimate {
 nlohmann::json estimate_json(const Estimate& estimate, const Figures& figures);
 
 // {"id","name","client","site","date","updated","revision","total"} for the list of estimates.
-nlohmann::json listed_json(const Estimate& estimate, const Figures& figures);
+nlohmann::json listed_json(const ListedEstimate& estimate);
 
 // Reads the stored fields of `object`, a request's body as parsed (and bounded) by the server, over
 // the ones `estimate` holds (its defaults, for a new one): the computed ones are ignored. With

@@ -31,18 +31,22 @@ RowFigures row_figures(const EstimateRow& row, long line) {
   figures.failed = true;
   const Shape* shape = find_shape(row.shape);
   if (shape == nullptr) {
-    figures.result = error_object(line, 0, "no shape named " + row.shape);
+    figures.result = figures.error = error_object(line, 0, "no shape named " + row.shape);
     return figures;
   }
   RowOutput out(*shape, Format::json);
   bool computed = run_estimate_row(out, row, line);
   figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
-  if (!computed) return figures;
+  if (!computed) {
+    figures.error = figures.result;
+    return figures;
+  }
   const Column* column = area_column(*shape);
   std::string printed = figures.result.value(column->symbol, std::string());
   std::optional<std::int64_t> thousandths = thousandths_of(printed);
   if (!thousandths) {
-    figures.result = error_object(line, 0, "the area is printed as " + printed + ": no amount");
+    // Computed, as ROOFCALC computes it, with an area too wide to print: no amount to charge.
+    figures.error = error_object(line, 0, "the area is printed as " + printed + ": no amount");
     return figures;
   }
   std::optional<std::int64_t> amount = amount_of(*thousandths, row.count, row.unit_price);
@@ -62,10 +66,10 @@ Figures figures_of(const Estimate& estimate) {
     if (figures.rows.back().amount > kMaxYen || figures.subtotal > kMaxYen)
       figures.too_large = true;
   }
-  if (figures.too_large) return figures;
+  // Below kMaxYen + 1 a row, the sums of kMaxEstimateRows rows cannot pass an int64.
   figures.tax = tax_of(figures.subtotal, estimate.tax_rate);
   figures.total = figures.subtotal + figures.tax;
-  figures.too_large = figures.total > kMaxYen;
+  if (figures.total > kMaxYen) figures.too_large = true;
   return figures;
 }
 

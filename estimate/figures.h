@@ -1,5 +1,6 @@
-// The figures of an estimate, computed on every read: each row's results as ROOFCALC gives them,
-// its area as the report prints it and its amount, then the sum, the tax and the total.
+// The figures of an estimate, computed at every save and stored with it: each row's results as
+// ROOFCALC gives them, its area as the report prints it and its amount, then the sum, the tax and
+// the total.
 #pragma once
 
 #include <cstdint>
@@ -11,19 +12,27 @@
 
 namespace roof::estimate {
 
+// The version of the calculation that makes a row's figures: a store whose figures another version
+// made computes them anew. Raise it whenever ROOFCALC's computation, the arithmetic of the yen or
+// what a row's figures hold changes what a row's figures are.
+inline constexpr std::int64_t kFiguresVersion = 1;
+
 struct RowFigures {
-  bool failed = false;
+  bool failed = false;      // no amount: ROOFCALC's error, or an area printed as overflow fill
   std::string area;         // the shape's last m2 column as printed; "" when the row failed
   std::int64_t amount = 0;  // whole yen; 0 when the row failed
+  // Why the row has no amount, as the API reports it ({file, line, error_column, error}); null when
+  // it has one.
+  nlohmann::json error;
   // The row's object as ROOFCALC --format json writes it, the row's place in the estimate (from 1)
-  // as its line: its values, or its error.
+  // as its line: its values, or its error. Not stored: only the exports need it, and compute it.
   nlohmann::json result;
 };
 
 struct Figures {
   std::vector<RowFigures> rows;
   std::int64_t subtotal = 0, tax = 0, total = 0;
-  bool too_large = false;  // a figure passes kMaxYen; the others are then not to be trusted
+  bool too_large = false;  // a figure passes kMaxYen, and the estimate is not to be saved
 };
 
 // Computes every row with ROOFCALC's computation, and prices it.

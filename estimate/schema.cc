@@ -42,7 +42,41 @@ UPDATE estimates SET change = (SELECT count(*) FROM estimates AS o
 CREATE INDEX estimates_by_change ON estimates(change);
 )";
 
-constexpr const char* kSteps[] = {kVersion1, kVersion2};
+// Version 3 keeps each estimate's figures with it, as the calculation of `figures_version` made
+// them (0: none yet, so that the store computes them on opening), and indexes the name, client and
+// site by their trigrams for the search of three characters or more. The index holds no text of its
+// own, and its rowid is the estimate's change, so that it gives its finds newest first and stops at
+// a page; its triggers keep it in step with the estimates in each change's transaction.
+constexpr const char* kVersion3 = R"(
+ALTER TABLE estimates ADD COLUMN subtotal INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE estimates ADD COLUMN tax INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE estimates ADD COLUMN total INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE estimates ADD COLUMN figures_version INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE estimate_rows ADD COLUMN area TEXT NOT NULL DEFAULT '';
+ALTER TABLE estimate_rows ADD COLUMN amount INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE estimate_rows ADD COLUMN error TEXT;
+DROP INDEX estimates_by_change;
+CREATE UNIQUE INDEX estimates_by_change ON estimates(change);
+CREATE VIRTUAL TABLE estimates_text USING fts5(
+  name, client, site, content = 'estimates', content_rowid = 'change', tokenize = 'trigram');
+INSERT INTO estimates_text(estimates_text) VALUES ('rebuild');
+CREATE TRIGGER estimates_text_added AFTER INSERT ON estimates BEGIN
+  INSERT INTO estimates_text(rowid, name, client, site)
+    VALUES (new.change, new.name, new.client, new.site);
+END;
+CREATE TRIGGER estimates_text_removed AFTER DELETE ON estimates BEGIN
+  INSERT INTO estimates_text(estimates_text, rowid, name, client, site)
+    VALUES ('delete', old.change, old.name, old.client, old.site);
+END;
+CREATE TRIGGER estimates_text_changed AFTER UPDATE OF name, client, site, change ON estimates BEGIN
+  INSERT INTO estimates_text(estimates_text, rowid, name, client, site)
+    VALUES ('delete', old.change, old.name, old.client, old.site);
+  INSERT INTO estimates_text(rowid, name, client, site)
+    VALUES (new.change, new.name, new.client, new.site);
+END;
+)";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "estimate/arithmetic.h"
 #include "estimate/schema.h"
 #include "estimate/store_file.h"
 
@@ -43,6 +44,7 @@ class Statement {
                                          sqlite3_column_bytes(statement_, column));
   }
   std::int64_t number(int column) { return sqlite3_column_int64(statement_, column); }
+  bool is_null(int column) { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
   // Ready to run again, with parameters bound anew: one statement for many rows.
   Statement& reset() {
     sqlite3_reset(statement_);
@@ -148,11 +150,12 @@ Estimate estimate_of(Statement& row) {
 }
 
 constexpr const char* kSelectRows =
-    "SELECT shape, input_values, label, count, unit_price FROM estimate_rows "
+    "SELECT shape, input_values, label, count, unit_price, area, amount, error FROM estimate_rows "
     "WHERE estimate_id = ?1 ORDER BY position";
 
-// Reads the estimate's rows through `rows`, a statement of kSelectRows.
-void read_rows(Statement& rows, Estimate& estimate) {
+// Reads the estimate's rows through `rows`, a statement of kSelectRows, and their stored figures
+// into `figures` when asked for.
+void read_rows(Statement& rows, Estimate& estimate, Figures* figures) {
   rows.reset().bind(1, estimate.id);
   while (rows.step()) {
     EstimateRow row;
@@ -165,11 +168,61 @@ void read_rows(Statement& rows, Estimate& estimate) {
     row.count = rows.number(3);
     row.unit_price = rows.number(4);
     estimate.rows.push_back(std::move(row));
+    if (figures == nullptr) continue;
+    RowFigures stored;
+    stored.area = rows.text(5);
+    stored.amount = rows.number(6);
+    if (!rows.is_null(7)) stored.error = nlohmann::json::parse(rows.text(7), nullptr, false);
+    stored.failed = !stored.error.is_null();
+    figures->rows.push_back(std::move(stored));
   }
 }
 
 constexpr const char* kSelectEstimate =
-    "SELECT id, revision, name, client, site, date, notes, tax_rate, updated FROM estimates";
+    "SELECT id, revision, name, client, site, date, notes, tax_rate, updated, subtotal, tax, total "
+    "FROM estimates";
+
+void read_totals(Statement& row, Figures& figures) {
+  figures.subtotal = row.number(9);
+  figures.tax = row.number(10);
+  figures.total = row.number(11);
+}
+
+// `text` as one FTS5 string: the search is the user's text, never the index's query syntax.
+std::string fts_string(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted.push_back('"');
+    quoted.push_back(c);
+  }
+  return quoted + '"';
+}
+
+// The condition on the estimates `e` of a search for ?1, ASCII letters in either case.
+constexpr const char* kHolds =
+    " AND (instr(lower(e.name), lower(?1)) > 0 OR instr(lower(e.client), lower(?1)) > 0 OR "
+    "instr(lower(e.site), lower(?1)) > 0)";
+
+// The estimates changed before the cursor ?2 that hold a search of `characters`, newest first, one
+// more than a page. Three characters or more are found by the index of trigrams, in the order of
+// the changes, its finds kept to those that hold the text as the shorter ones do (the index folds
+// more than ASCII letters); one or two, which it cannot find, in the estimates themselves, newest
+// first, so that a common one stops at a page.
+std::string list_sql(std::size_t characters) {
+  std::string cut = ", 1, " + std::to_string(kMaxNameCharacters) + ")";
+  // An estimate kept before its texts were bounded is listed with them cut to the bound, so that
+  // no page is larger than fifty of today's estimates; it is opened whole.
+  std::string sql = "SELECT e.id, e.revision, substr(e.name" + cut + ", substr(e.client" + cut +
+                    ", substr(e.site" + cut + ", e.date, e.updated, e.total, e.change ";
+  std::string limit = " LIMIT " + std::to_string(kPageSize + 1);
+  if (characters >= 3)
+    return sql +
+           "FROM estimates_text AS t JOIN estimates AS e ON e.change = t.rowid "
+           "WHERE estimates_text MATCH ?3 AND t.rowid < ?2" +
+           kHolds + " ORDER BY t.rowid DESC" + limit;
+  return sql + "FROM estimates AS e WHERE e.change < ?2" + (characters > 0 ? kHolds : "") +
+         " ORDER BY e.change DESC" + limit;
+}
 
 // Binds an estimate's own fields, its name to its tax rate, as ?1 to ?6: what create and save
 // write.
@@ -194,6 +247,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) 
     // Power may fail too: a save is answered once it is on the disk.
     execute(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
     migrate(db, static_cast<int>(pragma_number(db, "PRAGMA user_version")), kSchemaVersion);
+    store->computed_at_opening_ = store->compute_old_figures();
   } catch (const StoreError& failure) {
     error = path + ": " + failure.what();
     return nullptr;
@@ -205,44 +259,64 @@ Store::~Store() {
   sqlite3_close_v2(db_);
 }
 
-std::vector<Estimate> Store::list(std::string_view query) {
+ListPage Store::list(std::string_view query, std::optional<std::int64_t> after) {
+  std::size_t characters = characters_of(query);
   std::lock_guard lock(mutex_);
-  Statement found(db_, (std::string(kSelectEstimate) +
-                        " WHERE ?1 = '' OR instr(lower(name), lower(?1)) > 0 OR "
-                        "instr(lower(client), lower(?1)) > 0 OR instr(lower(site), lower(?1)) > 0 "
-                        "ORDER BY change DESC")
-                           .c_str());
+  Statement found(db_, list_sql(characters).c_str());
   found.bind(1, query);
-  std::vector<Estimate> estimates;
-  while (found.step()) estimates.push_back(estimate_of(found));
-  Statement rows(db_, kSelectRows);
-  for (Estimate& estimate : estimates) read_rows(rows, estimate);
-  return estimates;
+  found.bind(2, after.value_or(INT64_MAX));
+  if (characters >= 3) found.bind(3, fts_string(query));
+  ListPage page;
+  std::int64_t last_change = 0;
+  while (found.step()) {
+    if (page.estimates.size() == kPageSize) {
+      page.next = last_change;
+      break;
+    }
+    page.estimates.push_back({found.number(0), found.number(1), found.text(2), found.text(3),
+                              found.text(4), found.text(5), found.text(6), found.number(7)});
+    last_change = found.number(8);
+  }
+  return page;
 }
 
-std::optional<Estimate> Store::find(std::int64_t id) {
+std::optional<Estimate> Store::find(std::int64_t id, Figures* figures) {
   std::lock_guard lock(mutex_);
-  return find_locked(id);
+  return find_locked(id, figures);
 }
 
-std::optional<Estimate> Store::find_locked(std::int64_t id) {
+std::optional<Estimate> Store::find_locked(std::int64_t id, Figures* figures) {
   Statement found(db_, (std::string(kSelectEstimate) + " WHERE id = ?1").c_str());
   found.bind(1, id);
   if (!found.step()) return std::nullopt;
   Estimate estimate = estimate_of(found);
+  if (figures != nullptr) {
+    *figures = {};
+    read_totals(found, *figures);
+  }
   Statement rows(db_, kSelectRows);
-  read_rows(rows, estimate);
+  read_rows(rows, estimate, figures);
   return estimate;
 }
 
-void Store::write_rows(const Estimate& estimate) {
+Figures Store::figures_to_store(const Estimate& estimate) {
+  Figures figures = figures_of(estimate);
+  if (figures.too_large)
+    throw FiguresTooLarge("the amounts pass " + yen_text(kMaxYen) +
+                          " yen: an amount, the subtotal and the total are kept up to it");
+  return figures;
+}
+
+void Store::write_rows(const Estimate& estimate, const Figures& figures) {
   Statement removed(db_, "DELETE FROM estimate_rows WHERE estimate_id = ?1");
   removed.bind(1, estimate.id).step();
   Statement added(db_,
                   "INSERT INTO estimate_rows (estimate_id, position, shape, input_values, label, "
-                  "count, unit_price) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                  "count, unit_price, area, amount, error) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
   for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
     const EstimateRow& row = estimate.rows[i];
+    const RowFigures& row_figures = figures.rows[i];
     added.reset()
         .bind(1, estimate.id)
         .bind(2, static_cast<std::int64_t>(i))
@@ -251,12 +325,46 @@ void Store::write_rows(const Estimate& estimate) {
         .bind(5, row.label)
         .bind(6, row.count)
         .bind(7, row.unit_price)
-        .step();
+        .bind(8, row_figures.area)
+        .bind(9, row_figures.amount);
+    if (!row_figures.error.is_null()) added.bind(10, row_figures.error.dump());
+    added.step();
   }
 }
 
-Estimate Store::create(const Estimate& estimate) {
+void Store::write_totals(std::int64_t id, const Figures& figures) {
+  Statement totals(db_,
+                   "UPDATE estimates SET subtotal = ?1, tax = ?2, total = ?3, figures_version = ?4 "
+                   "WHERE id = ?5");
+  totals.bind(1, figures.subtotal)
+      .bind(2, figures.tax)
+      .bind(3, figures.total)
+      .bind(4, kFiguresVersion)
+      .bind(5, id)
+      .step();
+}
+
+std::int64_t Store::compute_old_figures() {
+  Transaction transaction(db_);
+  std::vector<std::int64_t> ids;
+  Statement old(db_, "SELECT id FROM estimates WHERE figures_version <> ?1");
+  old.bind(1, kFiguresVersion);
+  while (old.step()) ids.push_back(old.number(0));
+  for (std::int64_t id : ids) {
+    Estimate estimate = *find_locked(id);
+    // An estimate kept before its bounds were what they are now keeps its figures, past them: it
+    // is to be mended by the office, and its next save is refused until it is.
+    Figures figures = figures_of(estimate);
+    write_rows(estimate, figures);
+    write_totals(id, figures);
+  }
+  transaction.commit();
+  return static_cast<std::int64_t>(ids.size());
+}
+
+Estimate Store::create(const Estimate& estimate, Figures* figures) {
   std::lock_guard lock(mutex_);
+  Figures computed = figures_to_store(estimate);
   Transaction transaction(db_);
   Statement added(db_,
                   "INSERT INTO estimates (revision, name, client, site, date, notes, tax_rate, "
@@ -266,30 +374,35 @@ Estimate Store::create(const Estimate& estimate) {
   bind_own_fields(added, estimate).step();
   Estimate stored = estimate;
   stored.id = sqlite3_last_insert_rowid(db_);
-  write_rows(stored);
+  write_rows(stored, computed);
+  write_totals(stored.id, computed);
   stored = *find_locked(stored.id);
   transaction.commit();
+  if (figures != nullptr) *figures = std::move(computed);
   return stored;
 }
 
-Saved Store::save(Estimate& estimate, std::int64_t revision) {
+Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  std::optional<Estimate> stored = find_locked(estimate.id);
+  std::optional<Estimate> stored = find_locked(estimate.id, figures);
   if (!stored) return Saved::missing;
   if (stored->revision != revision) {
     estimate = std::move(*stored);
     return Saved::conflict;
   }
+  Figures computed = figures_to_store(estimate);
   Statement changed(db_,
                     "UPDATE estimates SET revision = revision + 1, name = ?1, client = ?2, "
                     "site = ?3, date = ?4, notes = ?5, tax_rate = ?6, "
                     "updated = strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), "
                     "change = (SELECT max(change) + 1 FROM estimates) WHERE id = ?7");
   bind_own_fields(changed, estimate).bind(7, estimate.id).step();
-  write_rows(estimate);
+  write_rows(estimate, computed);
+  write_totals(estimate.id, computed);
   estimate = *find_locked(estimate.id);
   transaction.commit();
+  if (figures != nullptr) *figures = std::move(computed);
   return Saved::saved;
 }
 

@@ -13,17 +13,32 @@
 #include <vector>
 
 #include "estimate/estimate.h"
+#include "estimate/figures.h"
 
 struct sqlite3;
 
 namespace roof::estimate {
 
 // The schema this store writes, and the one it reads up to.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
+
+// The most estimates of one page of the list.
+inline constexpr std::size_t kPageSize = 50;
 
 // A failure of the database after it was opened: the disk full, the file taken away.
 struct StoreError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A create or save refused before anything was written: the estimate's figures pass kMaxYen.
+struct FiguresTooLarge : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One page of the list, and the cursor of the page after it (none when this is the last).
+struct ListPage {
+  std::vector<ListedEstimate> estimates;
+  std::optional<std::int64_t> next;
 };
 
 // What a save of an edited estimate did.
@@ -32,20 +47,29 @@ enum class Saved { saved, conflict, missing };
 // The store, safe to call from any thread: one call at a time.
 class Store {
  public:
-  // Opens the database at `path`, made when it is missing, migrated to kSchemaVersion; nullptr,
-  // with the reason in `error`, for a file it refuses.
+  // Opens the database at `path`, made when it is missing, migrated to kSchemaVersion, the figures
+  // that another version of the calculation made computed anew; nullptr, with the reason in
+  // `error`, for a file it refuses.
   static std::unique_ptr<Store> open(const std::string& path, std::string& error);
   ~Store();
 
-  // The estimates whose name, client or site holds `query` (ASCII letters in either case), newest
-  // change first.
-  std::vector<Estimate> list(std::string_view query);
-  std::optional<Estimate> find(std::int64_t id);
-  // Stores a new estimate at revision 1: the estimate as stored, with its id.
-  Estimate create(const Estimate& estimate);
-  // Stores `estimate` over the one of its id when that one is still at `revision`; `estimate`
-  // then holds what was stored. On a conflict it holds the stored one instead.
-  Saved save(Estimate& estimate, std::int64_t revision);
+  // How many estimates' figures the opening computed: those of an older schema, or of another
+  // version of the calculation (kFiguresVersion).
+  std::int64_t figures_computed_at_opening() const { return computed_at_opening_; }
+
+  // At most kPageSize estimates whose name, client or site holds `query` (ASCII letters in either
+  // case), newest change first: those changed before the cursor `after` when it is given.
+  ListPage list(std::string_view query, std::optional<std::int64_t> after = std::nullopt);
+  // The estimate, and its figures as stored in `figures` when asked for (their `result`s empty).
+  std::optional<Estimate> find(std::int64_t id, Figures* figures = nullptr);
+  // Stores a new estimate at revision 1, with its figures: the estimate as stored, with its id, and
+  // its figures in `figures` when asked for. FiguresTooLarge when they pass kMaxYen.
+  Estimate create(const Estimate& estimate, Figures* figures = nullptr);
+  // Stores `estimate` over the one of its id when that one is still at `revision`, with its
+  // figures; `estimate` then holds what was stored, and `figures` its figures when asked for. On a
+  // conflict they hold the stored one and its stored figures instead. FiguresTooLarge when the
+  // figures pass kMaxYen.
+  Saved save(Estimate& estimate, std::int64_t revision, Figures* figures = nullptr);
   // False when there was no such estimate.
   bool remove(std::int64_t id);
   // The date of this machine's day, YYYY-MM-DD: a new estimate's date.
@@ -54,11 +78,18 @@ class Store {
   explicit Store(sqlite3* db) : db_(db) {}
 
  private:
-  std::optional<Estimate> find_locked(std::int64_t id);
-  void write_rows(const Estimate& estimate);
+  std::optional<Estimate> find_locked(std::int64_t id, Figures* figures = nullptr);
+  // The figures of `estimate`, as it is about to be written; FiguresTooLarge past the bound.
+  static Figures figures_to_store(const Estimate& estimate);
+  void write_rows(const Estimate& estimate, const Figures& figures);
+  void write_totals(std::int64_t id, const Figures& figures);
+  // Computes and stores the figures of every estimate that the calculation of this build did not
+  // make: how many.
+  std::int64_t compute_old_figures();
 
   sqlite3* db_;
   std::mutex mutex_;
+  std::int64_t computed_at_opening_ = 0;
 };
 
 // Makes a new database file at `path` with the schema of `version` (1 to kSchemaVersion), as that

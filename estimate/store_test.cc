@@ -8,7 +8,10 @@
 
 #include <fstream>
 
+#include "calc/shape_table.h"
+#include "estimate/figures.h"
 #include "tests/file_bytes.h"
+#include "tests/roofcalc_cases.h"
 #include "tests/temp_folder.h"
 
 namespace roof::estimate {
@@ -135,33 +138,152 @@ TEST(Store, RefusesASaveThatDoesNotStartFromTheStoredRevision) {
   EXPECT_EQ(store->save(gone, 1), Saved::missing);
 }
 
-TEST(Store, ListsNewestChangeFirstAndSearchesNameClientAndSite) {
+// The ids of a list's page.
+std::vector<std::int64_t> ids_of(const ListPage& page) {
+  std::vector<std::int64_t> ids;
+  for (const ListedEstimate& e : page.estimates) ids.push_back(e.id);
+  return ids;
+}
+
+// The ids from `from` down to `to`, both included, but those of `skipped`.
+std::vector<std::int64_t> ids_down(std::int64_t from, std::int64_t to,
+                                   std::vector<std::int64_t> skipped = {}) {
+  std::vector<std::int64_t> ids;
+  for (std::int64_t id = from; id >= to; --id)
+    if (std::find(skipped.begin(), skipped.end(), id) == skipped.end()) ids.push_back(id);
+  return ids;
+}
+
+Estimate named(const std::string& name, const std::string& client = "",
+               const std::string& site = "") {
+  Estimate estimate;
+  estimate.name = name;
+  estimate.client = client;
+  estimate.site = site;
+  return estimate;
+}
+
+TEST(Store, ListsPagesNewestChangeFirstAndAPageGoesOnWhereTheOneBeforeEnded) {
   TempFolder folder;
   auto store = open_store(folder.file("estimates.sqlite"));
-  auto make = [&](const char* name, const char* client, const char* site) {
-    Estimate estimate;
-    estimate.name = name;
-    estimate.client = client;
-    estimate.site = site;
-    return store->create(estimate);
-  };
-  Estimate a = make("Tanaka house", "", ""), b = make("倉庫", "Sato Kogyo", ""),
-           c = make("100%_off", "", "横浜市");
-  Estimate edited = a;
-  ASSERT_EQ(store->save(edited, 1), Saved::saved);
-  auto ids = [&](const char* query) {
+  for (int i = 1; i <= 120; ++i) ASSERT_EQ(store->create(named("見積 " + std::to_string(i))).id, i);
+  ListPage first = store->list("");
+  EXPECT_EQ(ids_of(first), ids_down(120, 71));
+  ASSERT_TRUE(first.next);
+  EXPECT_EQ(first.estimates[0].name, "見積 120");
+  ListPage second = store->list("", first.next);
+  EXPECT_EQ(ids_of(second), ids_down(70, 21));
+  ASSERT_TRUE(second.next);
+
+  // Between two pages, another user saves one of those shown, one of those not shown yet, and
+  // makes a new one. The next page goes on after the last one shown: none of those shown comes
+  // again, none that has not moved is left out, and the changed ones are at the top of the list
+  // when it is read again from the start.
+  Estimate shown = *store->find(100), unseen = *store->find(5);
+  ASSERT_EQ(store->save(shown, 1), Saved::saved);
+  ASSERT_EQ(store->save(unseen, 1), Saved::saved);
+  std::int64_t fresh = store->create(named("新規")).id;
+  ListPage third = store->list("", second.next);
+  EXPECT_EQ(ids_of(third), ids_down(20, 1, {5}));
+  EXPECT_FALSE(third.next);
+  std::vector<std::int64_t> top = ids_of(store->list(""));
+  EXPECT_EQ(std::vector<std::int64_t>(top.begin(), top.begin() + 4),
+            (std::vector<std::int64_t>{fresh, 5, 100, 120}));
+
+  // A page of exactly the page's size has no next; an empty store lists nothing.
+  for (std::int64_t id = 1; id <= 70; ++id) ASSERT_TRUE(store->remove(id));
+  ASSERT_TRUE(store->remove(fresh));
+  ListPage whole = store->list("");
+  EXPECT_EQ(whole.estimates.size(), kPageSize);
+  EXPECT_FALSE(whole.next);
+  EXPECT_EQ(ids_of(store->list("", std::int64_t{1})), std::vector<std::int64_t>{});
+}
+
+TEST(Store, SearchesNameClientAndSiteByAnyPartOfThemWhateverItHolds) {
+  TempFolder folder;
+  auto store = open_store(folder.file("estimates.sqlite"));
+  std::int64_t tanaka = store->create(named("Tanaka house")).id,
+               sato = store->create(named("倉庫", "Sato Kogyo")).id,
+               percent = store->create(named("100%_off", "", "横浜市中区")).id,
+               yamada = store->create(named("山田邸屋根修理見積書", "山田工務店")).id,
+               quoted = store->create(named("say \"hi\" it's", "a AND b", "NEAR(x y)*")).id;
+  struct Case {
+    const char* query;
     std::vector<std::int64_t> found;
-    for (const Estimate& e : store->list(query)) found.push_back(e.id);
-    return found;
+  } cases[] = {
+      // One and two characters: the estimates' own table.
+      {"t", {quoted, sato, tanaka}},
+      {"T", {quoted, sato, tanaka}},
+      {"見", {yamada}},
+      {"見積", {yamada}},  // inside a word, where the index of trigrams finds nothing
+      {"横浜", {percent}},
+      {"%", {percent}},
+      {"_", {percent}},
+      {"%_", {percent}},
+      {"'", {quoted}},
+      {"\"", {quoted}},
+      {"x", {quoted}},
+      // Three and more: the index of trigrams, ASCII letters in either case.
+      {"TANAKA", {tanaka}},
+      {"kogyo", {sato}},
+      {"屋根修", {yamada}},  // inside a word
+      {"修理見積", {yamada}},
+      {"山田工", {yamada}},
+      {"横浜市中区", {percent}},
+      {"0%_", {percent}},
+      {"100%_off", {percent}},
+      {"a_house", {}},
+      {"%_o", {percent}},
+      {"s\"h", {}},
+      {"\"hi\"", {quoted}},
+      {"it's", {quoted}},
+      {"a AND b", {quoted}},
+      {"AND", {quoted}},
+      {"NEAR(x", {quoted}},
+      {"y)*", {quoted}},
+      {"Tanaka OR 倉庫", {}},
+      {"house倉庫", {}},
+      {"nobody", {}},
   };
-  // All within one second: the order of the changes decides.
-  EXPECT_EQ(ids(""), (std::vector<std::int64_t>{a.id, c.id, b.id}));
-  EXPECT_EQ(ids("TANAKA"), std::vector<std::int64_t>{a.id});
-  EXPECT_EQ(ids("kogyo"), std::vector<std::int64_t>{b.id});
-  EXPECT_EQ(ids("横浜"), std::vector<std::int64_t>{c.id});
-  EXPECT_EQ(ids("%"), std::vector<std::int64_t>{c.id});
-  EXPECT_EQ(ids("%_o"), std::vector<std::int64_t>{c.id});
-  EXPECT_EQ(ids("a_house"), std::vector<std::int64_t>{});
+  for (const Case& c : cases) EXPECT_EQ(ids_of(store->list(c.query)), c.found) << c.query;
+
+  // The index follows every change of the estimates, in their own transaction.
+  Estimate renamed = *store->find(tanaka);
+  renamed.name = "Suzuki house";
+  ASSERT_EQ(store->save(renamed, 1), Saved::saved);
+  EXPECT_EQ(ids_of(store->list("tanaka")), std::vector<std::int64_t>{});
+  EXPECT_EQ(ids_of(store->list("suzuki")), std::vector<std::int64_t>{tanaka});
+  ASSERT_TRUE(store->remove(yamada));
+  EXPECT_EQ(ids_of(store->list("屋根修")), std::vector<std::int64_t>{});
+  store.reset();
+  run_sql(folder.file("estimates.sqlite"),
+          "INSERT INTO estimates_text(estimates_text, rank) VALUES ('integrity-check', 1)");
+
+  // A site kept before the texts were bounded is listed cut to the bound, and opened whole.
+  run_sql(folder.file("estimates.sqlite"),
+          "UPDATE estimates SET site = printf('%.300c', '浜') WHERE id = " + std::to_string(sato));
+  store = open_store(folder.file("estimates.sqlite"));
+  ListPage listed = store->list("浜浜浜");
+  ASSERT_EQ(ids_of(listed), std::vector<std::int64_t>{sato});
+  EXPECT_EQ(characters_of(listed.estimates[0].site), kMaxNameCharacters);
+  EXPECT_EQ(characters_of(store->find(sato)->site), 300u);
+}
+
+TEST(Store, ASearchIsListedInPagesAsTheWholeListIs) {
+  TempFolder folder;
+  auto store = open_store(folder.file("estimates.sqlite"));
+  for (int i = 1; i <= 130; ++i)
+    store->create(named(i % 2 == 0 ? "山田邸 " + std::to_string(i) : "倉庫"));
+  std::vector<std::int64_t> evens;
+  for (std::int64_t id = 130; id > 0; id -= 2) evens.push_back(id);
+  for (const char* query : {"田", "山田", "山田邸"}) {
+    ListPage first = store->list(query);
+    EXPECT_EQ(ids_of(first), std::vector<std::int64_t>(evens.begin(), evens.begin() + 50)) << query;
+    ASSERT_TRUE(first.next) << query;
+    ListPage second = store->list(query, first.next);
+    EXPECT_EQ(ids_of(second), std::vector<std::int64_t>(evens.begin() + 50, evens.end())) << query;
+    EXPECT_FALSE(second.next) << query;
+  }
 }
 
 TEST(Store, MigratesTheFirstSchemaKeepingEveryRow) {
@@ -193,7 +315,7 @@ TEST(Store, MigratesTheFirstSchemaKeepingEveryRow) {
     EXPECT_EQ(migrated->rows[1].count, 1);
     EXPECT_EQ(migrated->rows[1].unit_price, 0);
     EXPECT_TRUE(store->find(8)->rows.empty());
-    std::vector<Estimate> listed = store->list("");
+    std::vector<ListedEstimate> listed = store->list("").estimates;
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].id, 8);  // the later change of the two
     Estimate edited = *migrated;
@@ -209,6 +331,187 @@ TEST(Store, MigratesTheFirstSchemaKeepingEveryRow) {
   sqlite3_finalize(version);
   sqlite3_close(db);
   EXPECT_EQ(open_store(path)->find(7)->rows.size(), 2u);  // a second opening migrates nothing
+}
+
+// The figures as the store keeps them equal those computed afresh, field by field.
+void expect_figures_of(const Figures& stored, const Estimate& estimate) {
+  Figures computed = figures_of(estimate);
+  ASSERT_EQ(stored.rows.size(), computed.rows.size()) << estimate.name;
+  for (std::size_t i = 0; i < computed.rows.size(); ++i) {
+    EXPECT_EQ(stored.rows[i].area, computed.rows[i].area) << estimate.name << " row " << i;
+    EXPECT_EQ(stored.rows[i].amount, computed.rows[i].amount) << estimate.name << " row " << i;
+    EXPECT_EQ(stored.rows[i].failed, computed.rows[i].failed) << estimate.name << " row " << i;
+    EXPECT_EQ(stored.rows[i].error, computed.rows[i].error) << estimate.name << " row " << i;
+  }
+  EXPECT_EQ(stored.subtotal, computed.subtotal) << estimate.name;
+  EXPECT_EQ(stored.tax, computed.tax) << estimate.name;
+  EXPECT_EQ(stored.total, computed.total) << estimate.name;
+}
+
+// The estimate of `id` with its figures as the store keeps them.
+std::pair<Estimate, Figures> stored_with_figures(Store& store, std::int64_t id) {
+  Figures figures;
+  std::optional<Estimate> estimate = store.find(id, &figures);
+  EXPECT_TRUE(estimate) << id;
+  return {estimate.value_or(Estimate{}), figures};
+}
+
+TEST(Store, KeepsTheFiguresOfEveryShapeAsTheCalculationMakesThem) {
+  TempFolder folder;
+  auto store = open_store(folder.file("estimates.sqlite"));
+  // Every worked example of each shape as an estimate of its own, priced, with a row that fails.
+  for (const Shape* shape : all_shapes()) {
+    Estimate estimate = named(shape->name);
+    std::vector<std::string> areas;
+    std::size_t area = 0;
+    for (std::size_t c = 0; c < shape->columns.size(); ++c)
+      if (std::string_view(shape->columns[c].unit) == "m2") area = c;
+    for (const roof_test::RoofCase& c : roof_test::roof_cases()) {
+      if (c.shape != shape->name) continue;
+      estimate.rows.push_back({c.shape, c.typed, "", 3, 2345});
+      areas.push_back(c.printed[area]);
+    }
+    ASSERT_FALSE(areas.empty()) << shape->name;
+    estimate.rows.push_back({shape->name, {"0"}, "失敗", 1, 1000});
+    Figures answered;
+    Estimate created = store->create(estimate, &answered);
+    auto [stored, figures] = stored_with_figures(*store, created.id);
+    expect_figures_of(figures, estimate);
+    expect_figures_of(answered, estimate);
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      // The area as the report prints it, or no amount for one printed as overflow fill.
+      bool overflow = areas[i].find('*') != std::string::npos;
+      EXPECT_EQ(figures.rows[i].area, overflow ? "" : areas[i]) << shape->name << " " << i;
+      EXPECT_EQ(figures.rows[i].failed, overflow) << shape->name << " " << i;
+    }
+    EXPECT_TRUE(figures.rows.back().failed);
+    EXPECT_EQ(figures.rows.back().error.value("error_column", 0), 1) << figures.rows.back().error;
+
+    // A save stores the figures of what it saves.
+    Estimate edited = stored;
+    edited.rows.erase(edited.rows.begin());
+    edited.tax_rate = 8;
+    Figures saved;
+    ASSERT_EQ(store->save(edited, 1, &saved), Saved::saved);
+    expect_figures_of(saved, edited);
+    expect_figures_of(stored_with_figures(*store, created.id).second, edited);
+    EXPECT_EQ(store->list(shape->name).estimates.at(0).total, saved.total);
+  }
+}
+
+TEST(Store, RefusesToStoreFiguresPastTheirBoundAndWritesNothing) {
+  TempFolder folder;
+  auto store = open_store(folder.file("estimates.sqlite"));
+  // 1,000 roofs of 7.613 m2 at 100,000,000 yen a m2 are 761,300,000,000 yen: the total with 40 %
+  // tax passes
+  // 999,999,999,999 yen, with 30 % it does not.
+  Estimate estimate = named("大");
+  estimate.rows = {{"CONEFULL", {"3000", "1200", "90"}, "", 1000, kMaxUnitPrice}};
+  estimate.tax_rate = 40;
+  EXPECT_THROW(store->create(estimate), FiguresTooLarge);
+  EXPECT_TRUE(store->list("").estimates.empty());
+  estimate.tax_rate = 30;
+  Estimate created = store->create(estimate);
+  EXPECT_EQ(store->list("").estimates.at(0).total, 761'300'000'000 + 228'390'000'000);
+  Estimate edited = created;
+  edited.tax_rate = 40;
+  EXPECT_THROW(store->save(edited, 1), FiguresTooLarge);
+  EXPECT_EQ(store->find(created.id)->revision, 1);
+  EXPECT_EQ(store->find(created.id)->tax_rate, 30);
+}
+
+// Makes a store of schema `version` at `path` holding two estimates, one of two shapes and a row
+// that fails, one with no rows, as that version wrote them.
+void make_old_store(const std::string& path, int version) {
+  std::string error;
+  ASSERT_TRUE(create_at_version(path, version, error)) << error;
+  if (version == 1) {
+    // Version 1 held the rows as one JSON array in the estimate's record, a row's defaults
+    // omitted.
+    run_sql(path,
+            "INSERT INTO estimates (id, revision, name, client, site, date, notes, tax_rate, "
+            "updated, rows) VALUES (7, 3, '山田邸', '山田工務店', '横浜', '2026-11-02', '', 10, "
+            "'2026-11-02T09:00:00Z', '[{\"shape\":\"CONEFULL\",\"values\":[\"3000\",\"1200\","
+            "\"90\"],\"label\":\"北棟\",\"count\":2,\"unit_price\":3500},{\"shape\":\"CAPFULL\","
+            "\"values\":[\"5000\",\"1000\",\"0.05\",\"90\"]},{\"shape\":\"CONEFULL\",\"values\":"
+            "[\"1000\",\"100\",\"360\"],\"unit_price\":9999}]'),"
+            "(8, 1, 'empty', '', '', '', '', 5, '2026-11-03T09:00:00Z', '[]');");
+    return;
+  }
+  run_sql(path,
+          "INSERT INTO estimates (id, revision, name, client, site, date, notes, tax_rate, "
+          "updated, change) VALUES (7, 3, '山田邸', '山田工務店', '横浜', '2026-11-02', '', 10, "
+          "'2026-11-02T09:00:00Z', 1), (8, 1, 'empty', '', '', '', '', 5, "
+          "'2026-11-03T09:00:00Z', 2);"
+          "INSERT INTO estimate_rows VALUES "
+          "(7, 0, 'CONEFULL', '[\"3000\",\"1200\",\"90\"]', '北棟', 2, 3500),"
+          "(7, 1, 'CAPFULL', '[\"5000\",\"1000\",\"0.05\",\"90\"]', '', 1, 0),"
+          "(7, 2, 'CONEFULL', '[\"1000\",\"100\",\"360\"]', '', 1, 9999);");
+}
+
+TEST(Store, MigratesTheFirstAndSecondSchemasStoringTheFiguresOfEveryEstimate) {
+  for (int version : {1, 2}) {
+    SCOPED_TRACE("schema " + std::to_string(version));
+    TempFolder folder;
+    std::string path = folder.file("estimates.sqlite");
+    make_old_store(path, version);
+    {
+      auto store = open_store(path);
+      EXPECT_EQ(store->figures_computed_at_opening(), 2);
+      auto [migrated, figures] = stored_with_figures(*store, 7);
+      ASSERT_EQ(migrated.rows.size(), 3u);
+      EXPECT_EQ(migrated.rows[0].label, "北棟");
+      EXPECT_EQ(migrated.rows[1].count, 1);
+      expect_figures_of(figures, migrated);
+      EXPECT_EQ(figures.rows[0].amount, 53291);  // 7.613 x 2 x 3500
+      EXPECT_TRUE(figures.rows[2].failed);
+      EXPECT_GT(figures.total, 53291);
+      expect_figures_of(stored_with_figures(*store, 8).second, *store->find(8));
+      ListPage listed = store->list("");
+      EXPECT_EQ(ids_of(listed), (std::vector<std::int64_t>{8, 7}));
+      EXPECT_EQ(listed.estimates[1].total, figures.total);
+      EXPECT_EQ(ids_of(store->list("山田工")), std::vector<std::int64_t>{7});  // the index, filled
+      EXPECT_EQ(ids_of(store->list("山田")), std::vector<std::int64_t>{7});
+      Estimate edited = migrated;
+      ASSERT_EQ(store->save(edited, 3), Saved::saved);
+      EXPECT_GT(store->create(Estimate{}).id, 8);
+    }
+    auto reopened = open_store(path);
+    EXPECT_EQ(reopened->figures_computed_at_opening(), 0);  // a second opening computes nothing
+    EXPECT_EQ(reopened->find(7)->rows.size(), 3u);
+    reopened.reset();
+    run_sql(path, "INSERT INTO estimates_text(estimates_text, rank) VALUES ('integrity-check', 1)");
+  }
+}
+
+TEST(Store, FiguresOfAnotherVersionOfTheCalculationAreComputedAnewOnOpening) {
+  TempFolder folder;
+  std::string path = folder.file("estimates.sqlite");
+  std::vector<Estimate> made;
+  {
+    auto store = open_store(path);
+    for (int i = 0; i < 3; ++i) made.push_back(store->create(yamada()));
+  }
+  // Figures that another version made: numbers of their own, which a fresh computation must mend.
+  run_sql(path,
+          "UPDATE estimates SET total = 1, subtotal = 1, figures_version = figures_version + 1 "
+          "WHERE id <> " +
+              std::to_string(made[1].id) +
+              "; UPDATE estimate_rows SET amount = 7, area = '1.000', error = NULL");
+  {
+    auto store = open_store(path);
+    EXPECT_EQ(store->figures_computed_at_opening(), 2);
+    for (std::int64_t id : {made[0].id, made[2].id}) {
+      auto [estimate, figures] = stored_with_figures(*store, id);
+      expect_figures_of(figures, estimate);
+    }
+    // The one whose version is this build's is read as it is stored: its figures are never
+    // computed on reading.
+    Figures kept = stored_with_figures(*store, made[1].id).second;
+    EXPECT_EQ(kept.rows.at(0).amount, 7);
+    EXPECT_EQ(kept.rows.at(0).area, "1.000");
+  }
+  EXPECT_EQ(open_store(path)->figures_computed_at_opening(), 0);
 }
 
 // A store of several pages, closed, so that its file holds it all.
@@ -232,9 +535,9 @@ TEST(Store, RefusesAFileItCannotTakeAndLeavesItAsItWas) {
       {"newer.sqlite",
        [&](const std::string& path) {
          write_file(path, stored);
-         run_sql(path, "PRAGMA user_version = 3");
+         run_sql(path, "PRAGMA user_version = 4");
        },
-       "was written by a newer ROOFWEB (its schema version 3; this one reads up to 2)"},
+       "was written by a newer ROOFWEB (its schema version 4; this one reads up to 3)"},
       {"text.sqlite", [](const std::string& path) { write_file(path, "name,client\n山田,x\n"); },
        "is not a database"},
       {"cut.sqlite",

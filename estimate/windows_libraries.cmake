@@ -34,9 +34,10 @@ add_custom_command(
   VERBATIM)
 add_library(roof_sqlite3 STATIC ${ROOF_SQLITE_DIR}/sqlite3.c)
 target_include_directories(roof_sqlite3 SYSTEM PUBLIC ${ROOF_SQLITE_DIR})
-# ROOFWEB loads no extensions. -O2, as SQLite's own build and Debian's compile it (and in less time
-# than the Release build's -O3 takes over this one large file).
-target_compile_definitions(roof_sqlite3 PRIVATE SQLITE_OMIT_LOAD_EXTENSION)
+# ROOFWEB loads no extensions; it searches with FTS5, which Debian's build enables as well. -O2, as
+# SQLite's own build and Debian's compile it (and in less time than the Release build's -O3 takes
+# over this one large file).
+target_compile_definitions(roof_sqlite3 PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLITE_ENABLE_FTS5)
 target_compile_options(roof_sqlite3 PRIVATE -w -O2)
 add_library(SQLite::SQLite3 ALIAS roof_sqlite3)
 

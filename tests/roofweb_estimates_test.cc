@@ -35,6 +35,7 @@ struct Server {
   int port;
 
   explicit Server(const std::string& data) : web(data), port(web.port) {}
+  explicit Server(const RoofWebStart& start) : web(start), port(web.port) {}
 
   void kill_now() {
     if (web.running()) web.stop_with(SIGKILL);
@@ -228,6 +229,203 @@ TEST(RoofWebEstimates, RefusesWhatItCannotKeepAndChangesNothing) {
             200);
 }
 
+// A text of `n` times `character`.
+std::string times(std::size_t n, const std::string& character) {
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) text += character;
+  return text;
+}
+
+TEST(RoofWebEstimates, RefusesATextPastItsBoundOrHoldingANulNamingTheFieldAndTheBound) {
+  Server server(temp_dir() + "/bounds.sqlite");
+  Reply made = post(server, {{"name", "x"}});
+  std::int64_t id = made.body["id"];
+  auto row = [](const json& fields) {
+    json r = {{"shape", "CONEFULL"}, {"values", {"3000", "1200", "90"}}};
+    r.update(fields);
+    return json{{"rows", {r}}};
+  };
+  struct Case {
+    json change;
+    std::string error;  // the whole reason, or its start
+  } cases[] = {
+      {{{"name", times(201, "山")}}, "name must be at most 200 characters"},
+      {{{"client", times(201, "a")}}, "client must be at most 200 characters"},
+      {{{"site", times(201, "浜")}}, "site must be at most 200 characters"},
+      {{{"notes", times(4001, "足")}}, "notes must be at most 4000 characters"},
+      {row({{"label", times(101, "棟")}}), "rows[0]: label must be at most 100 characters"},
+      {row({{"values", {"3000", times(101, "1"), "90"}}}),
+       "rows[0]: each value must be at most 100 characters"},
+      {{{"name", std::string("山田") + '\0' + "邸"}}, "name must not hold a NUL character"},
+      {{{"notes", std::string("\0", 1)}}, "notes must not hold a NUL character"},
+      {row({{"label", std::string("北") + '\0'}}), "rows[0]: label must not hold a NUL character"},
+      {row({{"values", {std::string("3000\0", 5), "1200", "90"}}}),
+       "rows[0]: each value must not hold a NUL character"},
+      // 1,000 roofs of 7.613 m2 at 100,000,000 yen: 761,300,000,000 yen, and at 40 % tax a
+      // total past 999,999,999,999 yen.
+      {{{"tax_rate", 40}, {"rows", row({{"count", 1000}, {"unit_price", 100000000}})["rows"]}},
+       "the amounts pass 999,999,999,999 yen"},
+  };
+  for (const Case& c : cases) {
+    json body = made.body;
+    body.update(c.change);
+    for (const Reply& refused : {put(server, id, body), post(server, c.change)}) {
+      EXPECT_EQ(refused.status, 400) << c.error << ": " << refused.text.substr(0, 200);
+      EXPECT_TRUE(refused.body.value("error", "").starts_with(c.error)) << refused.text;
+    }
+  }
+  EXPECT_EQ(get(server, "/api/estimates/" + std::to_string(id)).body, made.body);
+  EXPECT_EQ(get(server, "/api/estimates").body["estimates"].size(), 1u);
+
+  // Up to the bounds, in characters however many bytes each takes, all is kept.
+  json full = made.body;
+  full.update({{"name", times(200, "山")},
+               {"client", times(200, "a")},
+               {"site", times(200, "浜")},
+               {"notes", times(4000, "足")},
+               {"tax_rate", 30}});
+  full.update(row({{"label", times(100, "棟")}, {"count", 1000}, {"unit_price", 100000000}}));
+  full["rows"].push_back({{"shape", "CONEFULL"}, {"values", {times(100, "９")}}});
+  Reply saved = put(server, id, full);
+  ASSERT_EQ(saved.status, 200) << saved.text.substr(0, 300);
+  EXPECT_EQ(saved.body["total"], 989'690'000'000);  // 761,300,000,000 + 30 %
+  EXPECT_EQ(saved.body["notes"], full["notes"]);
+  EXPECT_EQ(get(server, "/api/estimates").body["estimates"][0]["name"], full["name"]);
+}
+
+// The ids of a list's answer.
+std::vector<std::int64_t> listed_ids(const Reply& listed) {
+  std::vector<std::int64_t> ids;
+  for (const json& e : listed.body["estimates"]) ids.push_back(e["id"]);
+  return ids;
+}
+
+TEST(RoofWebEstimates, TheListComesInPagesOfFiftyAndSearchesInTheDatabase) {
+  Server server(temp_dir() + "/pages.sqlite");
+  std::vector<std::int64_t> made;
+  for (int i = 0; i < 60; ++i) {
+    Reply r = post(server, {{"name", i % 3 == 0 ? "山田邸屋根修理" : "倉庫 " + std::to_string(i)},
+                            {"client", i == 7 ? "100%_Sato" : ""},
+                            {"rows", {kNorth}}});
+    ASSERT_EQ(r.status, 201) << r.text;
+    made.push_back(r.body["id"]);
+  }
+  std::reverse(made.begin(), made.end());  // newest first
+  Reply first = get(server, "/api/estimates");
+  ASSERT_EQ(first.status, 200) << first.text;
+  EXPECT_EQ(listed_ids(first), std::vector<std::int64_t>(made.begin(), made.begin() + 50));
+  EXPECT_EQ(first.body["estimates"][0], json({{"id", made[0]},
+                                              {"name", "倉庫 59"},
+                                              {"client", ""},
+                                              {"site", ""},
+                                              {"date", first.body["estimates"][0]["date"]},
+                                              {"updated", first.body["estimates"][0]["updated"]},
+                                              {"revision", 1},
+                                              {"total", 58620}}));
+  ASSERT_TRUE(first.body["next"].is_string()) << first.text.substr(0, 200);
+  Reply second = get(server, "/api/estimates?after=" + first.body["next"].get<std::string>());
+  ASSERT_EQ(second.status, 200) << second.text;
+  EXPECT_EQ(listed_ids(second), std::vector<std::int64_t>(made.begin() + 50, made.end()));
+  EXPECT_TRUE(second.body["next"].is_null());
+
+  std::vector<std::int64_t> yamada;
+  for (std::size_t i = 0; i < made.size(); ++i)
+    if ((59 - i) % 3 == 0) yamada.push_back(made[i]);
+  struct Case {
+    const char* query;
+    std::vector<std::int64_t> found;
+  } cases[] = {
+      {"%E7%94%B0", yamada},                    // 田
+      {"%E5%B1%8B%E6%A0%B9", yamada},           // 屋根, inside a word
+      {"%E6%A0%B9%E4%BF%AE%E7%90%86", yamada},  // 根修理, inside a word
+      {"sato", {made[59 - 7]}},                 // in either case
+      {"%25", {made[59 - 7]}},                  // %
+      {"0%25_s", {made[59 - 7]}},               // 0%_s
+      {"_", {made[59 - 7]}},
+      {"%22%20OR%20%22", {}},                // " OR "
+      {"%E5%80%89%E5%BA%AB+59", {made[0]}},  // 倉庫 59
+  };
+  for (const Case& c : cases) {
+    Reply found = get(server, std::string("/api/estimates?q=") + c.query);
+    ASSERT_EQ(found.status, 200) << c.query << ": " << found.text;
+    EXPECT_EQ(listed_ids(found), c.found) << c.query;
+    EXPECT_TRUE(found.body["next"].is_null()) << c.query;
+  }
+
+  for (const char* cursor : {"x", "0", "-1", "", "12a", "99999999999999999999"}) {
+    Reply refused = get(server, std::string("/api/estimates?after=") + cursor);
+    EXPECT_EQ(refused.status, 400) << cursor << ": " << refused.text;
+    EXPECT_NE(refused.body.value("error", "").find("after"), std::string::npos) << cursor;
+  }
+  EXPECT_EQ(get(server, "/api/estimates?q=%ZZ").status, 400);
+}
+
+// Runs SQL on a database as another program would, outside the server.
+void run_sql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+      << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// ROOFWEB on `data`, its standard error kept.
+RoofWebStart keeping_errors(const std::string& data) {
+  return {.arguments = "--no-browser --data '" + data + "'", .env = {}, .errors_kept = true};
+}
+
+// What a server said on its standard error before it was stopped, its lines ending in LF (Windows
+// ends them in CR LF).
+std::string errors_of(Server& server) {
+  server.kill_now();
+  std::string text = server.web.error_text();
+  std::erase(text, '\r');
+  return text;
+}
+
+TEST(RoofWebEstimates, AStoreOfTheFirstSchemaIsMigratedWithItsFiguresComputedOnceAtStart) {
+  std::string data = temp_dir() + "/first-schema.sqlite";
+  std::string error;
+  ASSERT_TRUE(roof::estimate::create_at_version(data, 1, error)) << error;
+  run_sql(
+      data,
+      "INSERT INTO estimates (id, revision, name, client, site, date, notes, tax_rate, updated, "
+      "rows) VALUES (7, 3, '山田邸屋根', '山田工務店', '横浜', '2026-11-02', '', 10, "
+      "'2026-11-02T09:00:00Z', '[{\"shape\":\"CONEFULL\",\"values\":[\"3000\",\"1200\","
+      "\"90\"],\"label\":\"北棟\",\"count\":2,\"unit_price\":3500}]'),"
+      "(8, 1, '倉庫', '', '', '', '', 8, '2026-11-03T09:00:00Z', '[]');");
+  const std::string computed = " were computed anew for this version of the calculation\n";
+  {
+    Server server(keeping_errors(data));
+    ASSERT_GT(server.port, 0);
+    Reply listed = get(server, "/api/estimates");
+    ASSERT_EQ(listed.status, 200) << listed.text;
+    EXPECT_EQ(listed_ids(listed), (std::vector<std::int64_t>{8, 7}));
+    EXPECT_EQ(listed.body["estimates"][1]["total"], 53291 + 5329);  // 7.613 x 2 x 3500 + 10 %
+    EXPECT_EQ(listed_ids(get(server, "/api/estimates?q=%E5%B1%8B%E6%A0%B9")),  // 屋根
+              std::vector<std::int64_t>{7});
+    EXPECT_EQ(listed_ids(get(server, "/api/estimates?q=%E9%82%B8%E5%B1%8B%E6%A0%B9")),  // 邸屋根
+              std::vector<std::int64_t>{7});
+    Reply opened = get(server, "/api/estimates/7");
+    EXPECT_EQ(opened.body["rows"][0]["amount"], 53291);
+    EXPECT_EQ(opened.body["total"], 58620);
+    EXPECT_EQ(errors_of(server), "ROOFWEB: the figures of 2 estimates" + computed);
+  }
+  // Figures that another version of the calculation made are computed anew, once.
+  run_sql(data, "UPDATE estimates SET figures_version = -1, total = 1 WHERE id = 7");
+  {
+    Server server(keeping_errors(data));
+    ASSERT_GT(server.port, 0);
+    EXPECT_EQ(get(server, "/api/estimates").body["estimates"][1]["total"], 58620);
+    EXPECT_EQ(errors_of(server), "ROOFWEB: the figures of 1 estimate" + computed);
+  }
+  Server server(keeping_errors(data));
+  ASSERT_GT(server.port, 0);
+  EXPECT_EQ(errors_of(server), "");
+}
+
 // `inner` inside `levels` arrays.
 std::string in_arrays(int levels, const std::string& inner) {
   return std::string(levels, '[') + inner + std::string(levels, ']');
@@ -339,7 +537,9 @@ TEST(RoofWebEstimates, DoesNotStartOnAFileItRefusesAndLeavesItAsItWas) {
   std::ofstream(newer, std::ios::binary) << stored;
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(newer.c_str(), &db), SQLITE_OK);
-  sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr);
+  std::string newer_version =
+      "PRAGMA user_version = " + std::to_string(roof::estimate::kSchemaVersion + 1);
+  sqlite3_exec(db, newer_version.c_str(), nullptr, nullptr, nullptr);
   sqlite3_close(db);
   struct Case {
     std::string file, bytes, message;
@@ -505,6 +705,29 @@ std::string part_of(const std::string& book, const std::string& part) {
   return run(r).out;
 }
 
+// The sheet numbered `sheet` of the workbook holds ROOFCALC's csv of the rows of `shape` in
+// `priced`, cell for cell: the printed values as text, the full ones as numbers.
+void expect_sheet_as_roofcalcs_csv(const std::string& book, const std::string& strings, int sheet,
+                                   const json& priced, const std::string& shape) {
+  auto cells =
+      cells_of(part_of(book, "xl/worksheets/sheet" + std::to_string(sheet) + ".xml"), strings);
+  std::istringstream csv(roofcalcs_csv(priced, shape));
+  std::string line;
+  for (int row = 1; std::getline(csv, line); ++row) {
+    if (line.ends_with('\r')) line.pop_back();
+    std::istringstream fields(line);
+    std::string field;
+    for (int column = 0; std::getline(fields, field, ','); ++column) {
+      std::string reference = column_name(column);
+      const Cell& cell = cells[reference + std::to_string(row)];
+      if (cell.text.empty() && !cell.value.empty() && !field.empty())  // a number, as ROOFCALC
+        EXPECT_EQ(std::stod(cell.value), std::stod(field)) << shape << " " << reference << row;
+      else  // writes it the shortest
+        EXPECT_EQ(cell.text, field) << shape << " " << reference << row;
+    }
+  }
+}
+
 TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape) {
   if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
   Server server(temp_dir() + "/xlsx.sqlite");
@@ -556,24 +779,41 @@ TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape
 
   // Each shape's sheet holds ROOFCALC's csv, cell for cell: the printed values as text, the full
   // ones as numbers.
-  const char* shapes[] = {"CONEFULL", "CAPFULL"};
-  for (int s = 0; s < 2; ++s) {
-    auto cells =
-        cells_of(part_of(book, "xl/worksheets/sheet" + std::to_string(s + 2) + ".xml"), strings);
-    std::istringstream csv(roofcalcs_csv(kPriced, shapes[s]));
-    std::string line;
-    for (int row = 1; std::getline(csv, line); ++row) {
-      if (line.ends_with('\r')) line.pop_back();
-      std::istringstream fields(line);
-      std::string field;
-      for (int column = 0; std::getline(fields, field, ','); ++column) {
-        std::string reference = column_name(column);
-        const Cell& cell = cells[reference + std::to_string(row)];
-        EXPECT_EQ(cell.text.empty() ? cell.value : cell.text, field)
-            << shapes[s] << " " << reference << row;
-      }
-    }
-  }
+  expect_sheet_as_roofcalcs_csv(book, strings, 2, kPriced, "CONEFULL");
+  expect_sheet_as_roofcalcs_csv(book, strings, 3, kPriced, "CAPFULL");
+}
+
+TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount) {
+  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  Server server(temp_dir() + "/overflow.sqlite");
+  const json priced = {
+      {"name", "大屋根"},
+      {"rows",
+       {kNorth,
+        {{"shape", "CONEFULL"}, {"values", {"200000", "100000", "360"}}, {"unit_price", 10}}}}};
+  Reply made = post(server, priced);
+  ASSERT_EQ(made.status, 201) << made.text;
+  const json& wide = made.body["rows"][1];
+  EXPECT_EQ(wide["area"], "");
+  EXPECT_EQ(wide["amount"], 0);
+  EXPECT_EQ(wide["error"], json({{"file", 1},
+                                 {"line", 2},
+                                 {"error_column", 0},
+                                 {"error", "the area is printed as ********: no amount"}}));
+  EXPECT_EQ(made.body["subtotal"], 53291);
+  std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
+  HttpReply r = server.ask("GET", path + "/export.xlsx");
+  ASSERT_TRUE(r.complete);
+  ASSERT_EQ(r.status, 200);
+  std::string book = temp_dir() + "/overflow.xlsx";
+  std::ofstream(book, std::ios::binary) << r.body;
+  // Its shape's sheet holds ROOFCALC's row of it, as the csv does: computed, with no error.
+  std::string strings = part_of(book, "xl/sharedStrings.xml");
+  expect_sheet_as_roofcalcs_csv(book, strings, 2, priced, "CONEFULL");
+  auto cells = cells_of(part_of(book, "xl/worksheets/sheet2.xml"), strings);
+  EXPECT_EQ(cells["C3"].text, "200000.000");
+  std::string csv = reply_of(server.ask("GET", path + "/export.csv")).text;
+  EXPECT_NE(csv.find(roofcalcs_csv(priced, "CONEFULL")), std::string::npos) << csv;
 }
 
 }  // namespace

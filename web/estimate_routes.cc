@@ -1,9 +1,9 @@
 #include "web/estimate_routes.h"
 
 #include <charconv>
+#include <cstdio>
 #include <optional>
 
-#include "estimate/arithmetic.h"
 #include "estimate/csv_export.h"
 #include "estimate/estimate_json.h"
 #include "estimate/figures.h"
@@ -27,8 +27,7 @@ Answer json_answer(int status, const json& body) {
   return {status, "application/json", body.dump()};
 }
 
-// The estimate as the API sends it, with the figures of its rows: those of the estimate as it was
-// given to the store will do, since the store keeps its rows and tax rate as they are.
+// The estimate as the API sends it, with its figures as the store keeps them.
 Answer estimate_answer(int status, const Estimate& stored, const estimate::Figures& figures) {
   return json_answer(status, estimate::estimate_json(stored, figures));
 }
@@ -58,20 +57,22 @@ std::optional<std::string> decoded(std::string_view text) {
   return out;
 }
 
-// The value of q in the target's query, "" when it has none.
-std::optional<std::string> search_of(std::string_view target) {
+// The raw value of `name` in the target's query; none when it has none.
+std::optional<std::string_view> query_value(std::string_view target, std::string_view name) {
   std::size_t mark = target.find('?');
-  if (mark == std::string_view::npos) return std::string();
+  if (mark == std::string_view::npos) return std::nullopt;
   std::string_view query = target.substr(mark + 1);
   while (!query.empty()) {
     std::string_view pair = query.substr(0, query.find('&'));
     query.remove_prefix(std::min(query.size(), pair.size() + 1));
-    if (pair.starts_with("q=")) return decoded(pair.substr(2));
+    if (pair.size() > name.size() && pair.starts_with(name) && pair[name.size()] == '=')
+      return pair.substr(name.size() + 1);
   }
-  return std::string();
+  return std::nullopt;
 }
 
-// The id of "7" or "7/export.csv": a positive decimal number without leading zeros.
+// The id of "7" or "7/export.csv", and a list's cursor: a positive decimal number without leading
+// zeros.
 std::optional<std::int64_t> id_of(std::string_view digits) {
   std::int64_t id = 0;
   if (digits.empty() || digits[0] == '0') return std::nullopt;
@@ -80,31 +81,55 @@ std::optional<std::int64_t> id_of(std::string_view digits) {
   return id;
 }
 
+// What a list's request asks for: its search text and the cursor of the page it continues.
+struct ListQuery {
+  std::string search;
+  std::optional<std::int64_t> after;
+};
+
+// The list's query of `target`, or the reason it is refused.
+std::optional<ListQuery> list_query_of(std::string_view target, std::string& error) {
+  ListQuery list;
+  if (std::optional<std::string_view> q = query_value(target, "q")) {
+    std::optional<std::string> search = decoded(*q);
+    if (!search) {
+      error = "the query's q has a broken %-escape";
+      return std::nullopt;
+    }
+    list.search = std::move(*search);
+  }
+  if (std::optional<std::string_view> after = query_value(target, "after")) {
+    if (after->find_first_not_of("0123456789") == std::string_view::npos)
+      list.after = id_of(*after);
+    if (!list.after) {
+      error = "after must be the cursor of a page, as the list's next gives it";
+      return std::nullopt;
+    }
+  }
+  return list;
+}
+
 Answer not_found(std::int64_t id) {
   return error_answer(404, "there is no estimate " + std::to_string(id));
 }
 
 // 409 for a save at `revision` of an estimate changed since: the reason, and the estimate as it is
 // now stored, with its own figures, for the page to show.
-Answer conflict(std::int64_t revision, const Estimate& stored) {
-  return json_answer(409,
-                     {{"error", "the estimate was changed by someone else since revision " +
-                                    std::to_string(revision) + ": it is now at revision " +
-                                    std::to_string(stored.revision)},
-                      {"estimate", estimate::estimate_json(stored, estimate::figures_of(stored))}});
+Answer conflict(std::int64_t revision, const Estimate& stored, const estimate::Figures& figures) {
+  return json_answer(409, {{"error", "the estimate was changed by someone else since revision " +
+                                         std::to_string(revision) + ": it is now at revision " +
+                                         std::to_string(stored.revision)},
+                           {"estimate", estimate::estimate_json(stored, figures)}});
 }
 
-Answer listed(estimate::Store& store, const std::string& search) {
+// One page of the list, from the estimates' own records: no row is read, none computed.
+Answer listed(estimate::Store& store, const ListQuery& query) {
+  estimate::ListPage page = store.list(query.search, query.after);
   json list = json::array();
-  for (const Estimate& stored : store.list(search))
-    list.push_back(estimate::listed_json(stored, estimate::figures_of(stored)));
-  return json_answer(200, {{"estimates", list}});
-}
-
-// The reason that an estimate's figures cannot be kept, or "".
-std::string too_large(const estimate::Figures& figures) {
-  if (!figures.too_large) return {};
-  return "the amounts pass " + std::to_string(estimate::kMaxYen) + " yen";
+  for (const estimate::ListedEstimate& stored : page.estimates)
+    list.push_back(estimate::listed_json(stored));
+  return json_answer(200, {{"estimates", list},
+                           {"next", page.next ? json(std::to_string(*page.next)) : json(nullptr)}});
 }
 
 Answer created(estimate::Store& store, std::string_view body) {
@@ -114,9 +139,9 @@ Answer created(estimate::Store& store, std::string_view body) {
   std::string error;
   if (!parse_json_body(body, parsed, error) || !estimate::read_estimate(parsed, fresh, error))
     return error_answer(400, error);
-  estimate::Figures figures = estimate::figures_of(fresh);
-  if (std::string reason = too_large(figures); !reason.empty()) return error_answer(400, reason);
-  return estimate_answer(201, store.create(fresh), figures);
+  estimate::Figures figures;
+  Estimate stored = store.create(fresh, &figures);
+  return estimate_answer(201, stored, figures);
 }
 
 Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
@@ -128,9 +153,8 @@ Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
   if (!parse_json_body(body, parsed, error) ||
       !estimate::read_estimate(parsed, *edited, error, &revision))
     return error_answer(400, error);
-  estimate::Figures figures = estimate::figures_of(*edited);
-  if (std::string reason = too_large(figures); !reason.empty()) return error_answer(400, reason);
-  switch (store.save(*edited, revision)) {
+  estimate::Figures figures;
+  switch (store.save(*edited, revision, &figures)) {
     case estimate::Saved::saved:
       return estimate_answer(200, *edited, figures);
     case estimate::Saved::missing:
@@ -138,7 +162,7 @@ Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
     case estimate::Saved::conflict:
       break;
   }
-  return conflict(revision, *edited);
+  return conflict(revision, *edited, figures);
 }
 
 // The name of a file to save, percent-encoded for filename*=UTF-8''.
@@ -197,6 +221,8 @@ Route store_route(EstimateStore* estimates, Serve serve) {
       return serve(*estimates->store, body);
     } catch (const estimate::StoreError& failure) {
       return error_answer(500, failure.what());
+    } catch (const estimate::FiguresTooLarge& refusal) {
+      return error_answer(400, refusal.what());
     }
   };
   return route;
@@ -208,19 +234,22 @@ Route list_route(EstimateStore* estimates, std::string_view method, std::string_
       return created(store, body);
     });
   if (method != "GET") return wrong_method(method, "/api/estimates", "GET, POST");
-  std::optional<std::string> search = search_of(target);
-  if (!search) return refused(400, "the query's q has a broken %-escape");
-  return store_route(estimates, [search = *search](estimate::Store& store, std::string_view) {
-    return listed(store, search);
-  });
+  std::string error;
+  std::optional<ListQuery> query = list_query_of(target, error);
+  if (!query) return refused(400, error);
+  return store_route(estimates,
+                     [query = std::move(*query)](estimate::Store& store, std::string_view) {
+                       return listed(store, query);
+                     });
 }
 
 Route estimate_path_route(EstimateStore* estimates, std::string_view method, std::string_view path,
                           std::int64_t id) {
   if (method == "GET")
     return store_route(estimates, [id](estimate::Store& store, std::string_view) {
-      std::optional<Estimate> stored = store.find(id);
-      return stored ? estimate_answer(200, *stored, estimate::figures_of(*stored)) : not_found(id);
+      estimate::Figures figures;
+      std::optional<Estimate> stored = store.find(id, &figures);
+      return stored ? estimate_answer(200, *stored, figures) : not_found(id);
     });
   if (method == "PUT")
     return store_route(estimates, [id](estimate::Store& store, std::string_view body) {
@@ -242,6 +271,11 @@ std::shared_ptr<EstimateStore> open_estimate_store(const std::string& path, std:
   auto opened = std::make_shared<EstimateStore>();
   opened->store = estimate::Store::open(path, error);
   if (!opened->store) return nullptr;
+  if (std::int64_t computed = opened->store->figures_computed_at_opening(); computed > 0)
+    std::fprintf(stderr,
+                 "ROOFWEB: the figures of %lld estimate%s were computed anew for this version of "
+                 "the calculation\n",
+                 static_cast<long long>(computed), computed == 1 ? "" : "s");
   return opened;
 }
 
