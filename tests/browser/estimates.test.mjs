@@ -833,4 +833,30 @@ describe('the list of an office that keeps many estimates', () => {
     assert.deepEqual(sent.slice(read), []);
     await p.close();
   });
+
+  test('a save answered while the list is on its way stays in the list that comes after it', async () => {
+    const estimate = await stored({name: '読み込み中に保存 元の名', rows: [cone]});
+    const p = await openPage(`#estimate-${estimate.id}`, browser.browser, {noObserver: true});
+    await p.waitForSelector('#job-table tbody tr');
+    await p.setRequestInterception(true);
+    let held = null;
+    const hold = (r) => {
+      if (!held && new URL(r.url()).searchParams.get('q') === '読み込み中に保存') held = r;
+      else r.continue();
+    };
+    p.on('request', hold);
+    await retype(p, '#search', '読み込み中に保存');
+    for (let i = 0; i < 50 && !held; i++) await new Promise((r) => setTimeout(r, 50));
+    assert.ok(held, 'the search was not sent');
+    // The list's answer leaves the server before the save, and comes to the page after its answer.
+    const [, before] = await api(server, 'GET', `api/estimates?q=${encodeURIComponent('読み込み中に保存')}`);
+    await retype(p, '#estimate-name', '読み込み中に保存 新しい名');
+    await whenSaved(p);
+    await held.respond({status: 200, contentType: 'application/json', body: JSON.stringify(before)});
+    await listedNow(p, ['読み込み中に保存 新しい名']);
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual(await listed(p), ['読み込み中に保存 新しい名']);
+    p.off('request', hold);
+    await p.close();
+  });
 });
