@@ -38,6 +38,10 @@ TEST(Arithmetic, AmountsRoundHalfAYenUp) {
       {400, 1, 1250, 500},
       {7613, 1, 0, 0},
       {9999999, kMaxCount, kMaxUnitPrice, {}},  // beyond what a browser's number holds
+      // Twelve digits of yen at most, which a spreadsheet recomputes exactly: 999,999,999,999.
+      {999'999'999'999, 1, 1000, 999'999'999'999},
+      {999'999'999'999'499, 1, 1, 999'999'999'999},
+      {999'999'999'999'500, 1, 1, {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(amount_of(c.thousandths, c.count, c.price), c.yen)
@@ -81,6 +85,14 @@ TEST(Arithmetic, AnEstimateIsPricedFromEachRowsPrintedArea) {
   EXPECT_EQ(figures.tax, 4948);
   EXPECT_EQ(figures.total, 54433);
   EXPECT_FALSE(figures.too_large);
+}
+
+TEST(Arithmetic, YenAreWrittenWithACommaEveryThreeDigits) {
+  EXPECT_EQ(yen_text(kMaxYen), "999,999,999,999");
+  EXPECT_EQ(yen_text(0), "0");
+  EXPECT_EQ(yen_text(999), "999");
+  EXPECT_EQ(yen_text(1000), "1,000");
+  EXPECT_EQ(yen_text(-1234567), "-1,234,567");
 }
 
 TEST(Arithmetic, TheLastAreaOfAShapeWithTwoIsPriced) {

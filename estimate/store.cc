@@ -260,7 +260,10 @@ Store::~Store() {
 }
 
 ListPage Store::list(std::string_view query, std::optional<std::int64_t> after) {
-  std::size_t characters = characters_of(query);
+  // A NUL would end the index's query: such a text is looked for in the estimates themselves.
+  std::size_t characters = query.find('\0') == std::string_view::npos
+                               ? characters_of(query)
+                               : std::min<std::size_t>(characters_of(query), 2);
   std::lock_guard lock(mutex_);
   Statement found(db_, list_sql(characters).c_str());
   found.bind(1, query);

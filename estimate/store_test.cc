@@ -244,8 +244,15 @@ TEST(Store, SearchesNameClientAndSiteByAnyPartOfThemWhateverItHolds) {
       {"Tanaka OR 倉庫", {}},
       {"house倉庫", {}},
       {"nobody", {}},
+      {"\xFF\xFE", {}},  // no UTF-8
   };
   for (const Case& c : cases) EXPECT_EQ(ids_of(store->list(c.query)), c.found) << c.query;
+  // A NUL, which no stored text holds, finds nothing, however long the text is.
+  for (std::string query : {"a", "ab", "abc", "Tanaka"})
+    for (std::size_t at : {std::size_t{0}, query.size()})
+      EXPECT_EQ(ids_of(store->list(std::string(query).insert(at, 1, '\0'))),
+                std::vector<std::int64_t>{})
+          << query << " " << at;
 
   // The index follows every change of the estimates, in their own transaction.
   Estimate renamed = *store->find(tanaka);

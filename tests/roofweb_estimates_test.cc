@@ -342,8 +342,10 @@ TEST(RoofWebEstimates, TheListComesInPagesOfFiftyAndSearchesInTheDatabase) {
       {"%25", {made[59 - 7]}},                  // %
       {"0%25_s", {made[59 - 7]}},               // 0%_s
       {"_", {made[59 - 7]}},
-      {"%22%20OR%20%22", {}},                // " OR "
-      {"%E5%80%89%E5%BA%AB+59", {made[0]}},  // 倉庫 59
+      {"%22%20OR%20%22", {}},  // " OR "
+      {"%E5%80%89%E5%BA%AB+59", {made[0]}},
+      {"%E5%80%89%00%E5%BA%AB", {}},  // 倉 NUL 庫
+      {"%00", {}},                    // 倉庫 59
   };
   for (const Case& c : cases) {
     Reply found = get(server, std::string("/api/estimates?q=") + c.query);
