@@ -35,6 +35,8 @@ export function createEstimateList(elements, actions) {
   let listing = 0;         // the number of the latest listing: an answer to an older one is dropped
   let more = null;         // the next page on its way, or null
   let timer = 0;
+  let unread = false;      // the list message says that the list could not be read
+  let observer = null;     // watches the end of the list, where the browser has the means
   // For each page on its way, the saves and deletions made since it was asked: replayed over its
   // answer, which may have left the server before them.
   const since = new Set();
@@ -63,6 +65,21 @@ export function createEstimateList(elements, actions) {
     elements.more.hidden = next === null;
     elements.empty.textContent = rows.size || next !== null ? ''
         : query ? `「${query}」を名称・客先・現場に含む見積はありません。` : '保存された見積はまだありません。';
+  }
+
+  // A page listed: the message that the list could not be read goes, and the end of the list is
+  // looked at anew, since a page that leaves it in sight calls for the next at once.
+  function pageShown() {
+    state();
+    if (unread) elements.message.textContent = '';
+    unread = false;
+    observer?.unobserve(elements.more);
+    observer?.observe(elements.more);
+  }
+
+  function unreadable(why) {
+    elements.message.textContent = why;
+    unread = true;
   }
 
   // The estimate as just saved, first as the newest change, or left out when the search does not
@@ -131,10 +148,9 @@ export function createEstimateList(elements, actions) {
       body.replaceChildren();
       append(answer.estimates);
       answer.changes.forEach(apply);
-      elements.message.textContent = '';
-      state();
+      pageShown();
     } catch (error) {
-      if (number === listing) elements.message.textContent = `見積の一覧を読めません: ${error.message}`;
+      if (number === listing) unreadable(`見積の一覧を読めません: ${error.message}`);
     }
   }
 
@@ -149,10 +165,9 @@ export function createEstimateList(elements, actions) {
         next = answer.next;
         append(answer.estimates);
         answer.changes.forEach(apply);
-        elements.message.textContent = '';
-        state();
+        pageShown();
       } catch (error) {
-        if (number === listing) elements.message.textContent = `見積の一覧の続きを読めません: ${error.message}`;
+        if (number === listing) unreadable(`見積の一覧の続きを読めません: ${error.message}`);
       } finally {
         if (number === listing) more = null;
       }
@@ -167,9 +182,10 @@ export function createEstimateList(elements, actions) {
   elements.more.addEventListener('click', showMore);
   // The next page comes as the user scrolls to the end of the list, where the button is.
   if ('IntersectionObserver' in window) {
-    new IntersectionObserver((entries) => {
+    observer = new IntersectionObserver((entries) => {
       if (entries.some((entry) => entry.isIntersecting)) showMore();
-    }, {rootMargin: '200px'}).observe(elements.more);
+    }, {rootMargin: '200px'});
+    observer.observe(elements.more);
   }
 
   return {
