@@ -33,12 +33,22 @@ async function toFront(p, back = ['visible', 'focus']) {
 
 // A page opened in front, which the page in front until then leaves as `leaving` tells. Its focus
 // and visibility are what the test tells it, never what the browser fires (takeAttention).
-// quickPoll: the page's slow poll comes every 0.2 s in place of every 30 s.
-async function openPage(address = '', context = browser.browser, {quickPoll = false, leaving} = {}) {
+// quickPoll: the page's slow poll comes every 0.2 s in place of every 30 s; noObserver: the
+// browser has no IntersectionObserver, so that the page's buttons alone show more of the list.
+async function openPage(address = '', context = browser.browser, {quickPoll = false, leaving, noObserver = false} = {}) {
   await leaveFront(leaving);
   const p = await context.newPage();
   front = p;
   await takeAttention(p);
+  if (noObserver) await p.evaluateOnNewDocument(() => { delete window.IntersectionObserver; });
+  // The page's requests for the list: their search texts and cursors, as they are sent.
+  p.listings = [];
+  p.on('request', (r) => {
+    const url = new URL(r.url());
+    if (url.pathname === '/api/estimates' && r.method() === 'GET') {
+      p.listings.push({q: url.searchParams.get('q'), after: url.searchParams.get('after')});
+    }
+  });
   await p.setViewport({width: 1280, height: 900});
   if (quickPoll) {
     await p.evaluateOnNewDocument(() => {
@@ -79,6 +89,21 @@ async function stored(fields) {
   return estimate;
 }
 const fetched = async (id) => api(server, 'GET', `api/estimates/${id}`);
+
+// Every estimate that the server lists for the search `q`, page after page: their summaries.
+async function everyListed(q = '') {
+  const listed = [];
+  let after = null;
+  do {
+    const query = [q && `q=${encodeURIComponent(q)}`, after && `after=${after}`].filter(Boolean).join('&');
+    const [status, page] = await api(server, 'GET', `api/estimates${query && '?'}${query}`);
+    assert.equal(status, 200, JSON.stringify(page));
+    listed.push(...page.estimates);
+    after = page.next;
+  } while (after !== null);
+  return listed;
+}
+const estimateCount = async () => (await everyListed()).length;
 
 const listed = (p) => p.$$eval('#estimate-list tbody tr', (rows) => rows.map((r) => r.cells[0].textContent));
 // Waits for the list to show the estimates named `names`, in order, and under it `empty`.
@@ -476,7 +501,6 @@ describe('an estimate deleted elsewhere while a page has it open', () => {
   const unlisted = (p, name) => p.waitForFunction(
       (n) => ![...document.querySelectorAll('#estimate-list tbody tr')].some((r) => r.cells[0].textContent === n),
       {polling: 100}, name);
-  const estimateCount = async () => (await api(server, 'GET', 'api/estimates'))[1].estimates.length;
   // An estimate's stored fields, as the page sends them.
   const fieldsOf = ({name, client, site, date, notes, tax_rate, rows}) => ({
     name, client, site, date, notes, tax_rate,
@@ -660,7 +684,7 @@ describe('the job kept in the browser by the page before', () => {
       const context = await browser.browser.createBrowserContext();
       const p = await openPage('', context);
       await p.evaluate((job) => localStorage.setItem('roofweb.job', JSON.stringify(job)), kept);
-      const before = (await api(server, 'GET', 'api/estimates'))[1].estimates.length;
+      const before = await estimateCount();
       await p.reload({waitUntil: 'networkidle0'});
       await p.waitForSelector('#takeover:not([hidden])');
       assert.equal(await p.$eval('#takeover-text', (t) => t.textContent),
@@ -668,8 +692,8 @@ describe('the job kept in the browser by the page before', () => {
       if (answer === 'accept') await p.screenshot({path: join(shotDir, 'takeover.png'), fullPage: true});
       await p.click(`#takeover-${answer}`);
       await p.waitForSelector('#takeover[hidden]');
-      const {estimates} = (await api(server, 'GET', 'api/estimates'))[1];
-      assert.equal(estimates.length, before + (answer === 'accept' ? 1 : 0));
+      const count = await estimateCount();
+      assert.equal(count, before + (answer === 'accept' ? 1 : 0));
       if (answer === 'accept') {
         await whenSaved(p);
         const [, estimate] = await fetched(await openId(p));
@@ -684,8 +708,180 @@ describe('the job kept in the browser by the page before', () => {
       await p.waitForSelector('#fields input');
       assert.equal(await p.$eval('#takeover', (t) => t.hidden), true);
       assert.deepEqual(await p.evaluate(() => JSON.parse(localStorage.getItem('roofweb.job'))), kept);
-      assert.equal((await api(server, 'GET', 'api/estimates'))[1].estimates.length, estimates.length);
+      assert.equal(await estimateCount(), count);
       await context.close();
     });
   }
+});
+
+describe('the list of an office that keeps many estimates', () => {
+  const pageSize = 50;
+  // `count` estimates stored through the API, the last the newest: their summaries, newest first.
+  async function many(prefix, count) {
+    const made = [];
+    for (let i = 1; i <= count; i++) made.push(await stored({name: `${prefix} ${String(i).padStart(3, '0')}`, rows: [cone]}));
+    return made.reverse();
+  }
+  const rowCount = (p, n) => p.waitForFunction((c) => document.querySelectorAll('#estimate-list tbody tr').length === c,
+                                               {polling: 100}, n);
+  const moreShown = (p) => p.$eval('#list-more', (b) => !b.hidden);
+
+  test('shows the first page, and each next one when 「さらに表示」 is pressed, with no observer of the scroll', async () => {
+    await many('一覧の見積', 2 * pageSize + 20);
+    const everyName = (await everyListed()).map((e) => e.name);
+    assert.ok(everyName.length >= 2 * pageSize + 20);
+    const p = await openPage('', browser.browser, {noObserver: true});
+    const sent = p.listings;
+    await rowCount(p, pageSize);
+    assert.deepEqual(await listed(p), everyName.slice(0, pageSize));
+    await p.screenshot({path: join(shotDir, 'estimates-first-page.png')});
+    for (let shown = pageSize; shown < everyName.length; shown += pageSize) {
+      assert.equal(await moreShown(p), true, `after ${shown}`);
+      await p.click('#list-more');
+      await rowCount(p, Math.min(shown + pageSize, everyName.length));
+    }
+    assert.deepEqual(await listed(p), everyName);  // each once, in the server's order
+    assert.equal(await moreShown(p), false);
+    assert.equal(sent.length, Math.ceil(everyName.length / pageSize));
+    assert.deepEqual(sent.slice(0, 2).map((s) => s.q), [null, null]);
+    assert.equal(sent[0].after, null);
+    assert.match(sent[1].after, /^\d+$/);
+    await p.close();
+  });
+
+  test('shows the next page as the user scrolls to the end of the list', async () => {
+    const count = await estimateCount();
+    const p = await openPage();
+    await rowCount(p, pageSize);
+    await p.$eval('.list-scroll', (box) => { box.scrollTop = box.scrollHeight; });
+    await rowCount(p, 2 * pageSize);
+    await p.$eval('.list-scroll', (box) => { box.scrollTop = box.scrollHeight; });
+    await rowCount(p, Math.min(3 * pageSize, count));
+    assert.equal(p.listings.length, 3);
+    await p.close();
+  });
+
+  test('a save, a new estimate, a duplicate and a deletion change their one entry: the list is not read again', async () => {
+    const [newest] = await many('その場で更新', 1);
+    const p = await openPage('', browser.browser, {noObserver: true});
+    const sent = p.listings;
+    await rowCount(p, pageSize);
+    await p.click('#list-more');
+    await rowCount(p, 2 * pageSize);
+    const deep = (await everyListed())[pageSize + 10];  // one of the second page
+    const entry = (name) => p.$$eval('#estimate-list tbody tr', (rows, n) => rows.filter((r) => r.cells[0].textContent === n)
+        .map((r) => [...r.cells].slice(0, 5).map((c) => c.textContent)), name);
+    const read = sent.length;
+    const shown = await listed(p);
+    assert.equal(shown[0], newest.name);
+
+    // Opened from the second page and saved: listed first, once, with its name and total as saved.
+    await listButton(p, '開く', deep.name);
+    await p.waitForFunction((n) => document.querySelector('#estimate-name').value === n, {polling: 100}, deep.name);
+    await retype(p, '#estimate-name', '二ページ目から保存');
+    await retype(p, '#job-table tbody tr:first-child .count', '7');
+    await whenSaved(p);
+    const [, saved] = await fetched(deep.id);
+    assert.notEqual(saved.total, deep.total);
+    await listedNow(p, ['二ページ目から保存', ...shown.filter((n) => n !== deep.name)]);
+    const [cells] = await entry('二ページ目から保存');
+    assert.deepEqual([cells[0], cells[1], cells[2], cells[4]], ['二ページ目から保存', '', '', yen(saved.total)]);
+    assert.equal(await p.$eval('#estimate-list tr[aria-current="true"]', (r) => r.cells[0].textContent), '二ページ目から保存');
+
+    // A new estimate, and a duplicate of the one open: each listed first.
+    await p.click('#new-estimate');
+    await whenSaved(p);
+    await listedNow(p, ['新しい見積', '二ページ目から保存', ...shown.filter((n) => n !== deep.name)]);
+    await listButton(p, '複製', '二ページ目から保存');
+    await p.waitForFunction(() => document.querySelector('#estimate-name').value === '二ページ目から保存 のコピー', {polling: 100});
+    await whenSaved(p);
+    assert.deepEqual((await listed(p)).slice(0, 3), ['二ページ目から保存 のコピー', '新しい見積', '二ページ目から保存']);
+    assert.equal((await entry('二ページ目から保存 のコピー'))[0][4], yen(saved.total));
+
+    // Deleted: no longer listed, and the rest stays as it was.
+    const before = await listed(p);
+    await listButton(p, '削除', '新しい見積');
+    await p.waitForFunction(() => document.querySelector('#list-message').textContent === '見積「新しい見積」を削除しました。',
+                            {polling: 100});
+    assert.deepEqual(await listed(p), before.filter((n) => n !== '新しい見積'));
+    assert.deepEqual(sent.slice(read), []);
+    // The page's entries are the server's, as a fresh list gives them.
+    const fresh = await everyListed();
+    assert.deepEqual((await listed(p)).slice(0, 4), fresh.slice(0, 4).map((e) => e.name));
+    await p.close();
+  });
+
+  test('the search is asked for once the user stops typing, and an older answer never replaces a newer one', async () => {
+    const p = await openPage('', browser.browser, {noObserver: true});
+    const sent = p.listings;
+    await rowCount(p, pageSize);
+    const found = (from) => Array.from({length: 10}, (_, i) => `一覧の見積 ${String(from - i).padStart(3, '0')}`);
+    // Typed a character at a time, each well within the wait after the one before: one search.
+    await p.$eval('#search', async (field, text) => {
+      for (const c of text) {
+        field.value += c;
+        field.dispatchEvent(new Event('input', {bubbles: true}));
+        await new Promise((r) => setTimeout(r, 20));
+      }
+    }, '一覧の見積 11');
+    await listedNow(p, found(119));
+    assert.deepEqual(sent.slice(1), [{q: '一覧の見積 11', after: null}]);
+
+    // The answer for a text that the user has typed over comes after the one for the newer text.
+    await p.setRequestInterception(true);
+    let held = null;
+    const hold = (r) => {
+      if (!held && new URL(r.url()).searchParams.get('q') === '一覧の見積 10') held = r;
+      else r.continue();
+    };
+    p.on('request', hold);
+    await retype(p, '#search', '一覧の見積 10');
+    for (let i = 0; i < 50 && !held; i++) await new Promise((r) => setTimeout(r, 50));
+    assert.ok(held, 'the search for 一覧の見積 10 was not sent');
+    await retype(p, '#search', '一覧の見積 09');
+    await listedNow(p, found(99));
+    const answered = p.waitForResponse((r) => r.request() === held);
+    await held.continue();
+    await answered;
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual(await listed(p), found(99));
+    p.off('request', hold);
+    await p.setRequestInterception(false);
+
+    // Saved so that the search no longer finds it: left out, with the list not read again.
+    const read = sent.length;
+    await listButton(p, '開く', '一覧の見積 095');
+    await p.waitForFunction(() => document.querySelector('#estimate-name').value === '一覧の見積 095', {polling: 100});
+    await retype(p, '#estimate-name', '改名した見積');
+    await whenSaved(p);
+    await listedNow(p, found(99).filter((n) => n !== '一覧の見積 095'));
+    assert.deepEqual(sent.slice(read), []);
+    await p.close();
+  });
+
+  test('a save answered while the list is on its way stays in the list that comes after it', async () => {
+    const estimate = await stored({name: '読み込み中に保存 元の名', rows: [cone]});
+    const p = await openPage(`#estimate-${estimate.id}`, browser.browser, {noObserver: true});
+    await p.waitForSelector('#job-table tbody tr');
+    await p.setRequestInterception(true);
+    let held = null;
+    const hold = (r) => {
+      if (!held && new URL(r.url()).searchParams.get('q') === '読み込み中に保存') held = r;
+      else r.continue();
+    };
+    p.on('request', hold);
+    await retype(p, '#search', '読み込み中に保存');
+    for (let i = 0; i < 50 && !held; i++) await new Promise((r) => setTimeout(r, 50));
+    assert.ok(held, 'the search was not sent');
+    // The list's answer leaves the server before the save, and comes to the page after its answer.
+    const [, before] = await api(server, 'GET', `api/estimates?q=${encodeURIComponent('読み込み中に保存')}`);
+    await retype(p, '#estimate-name', '読み込み中に保存 新しい名');
+    await whenSaved(p);
+    await held.respond({status: 200, contentType: 'application/json', body: JSON.stringify(before)});
+    await listedNow(p, ['読み込み中に保存 新しい名']);
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual(await listed(p), ['読み込み中に保存 新しい名']);
+    p.off('request', hold);
+    await p.close();
+  });
 });

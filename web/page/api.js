@@ -61,10 +61,16 @@ export async function inputFileRows(text) {
 
 const estimatePath = (id) => `/api/estimates/${id}`;
 
-// The saved estimates, newest first, those whose name, client or site holds `query` when it is given.
-export async function listEstimates(query = '') {
-  const path = query ? `/api/estimates?q=${encodeURIComponent(query)}` : '/api/estimates';
-  return (await answerOf(await fetch(path))).estimates;
+// A page of the saved estimates, newest change first, those whose name, client or site holds
+// `query` when it is given: {estimates, next}, next the cursor of the following page (null at the
+// last), which `after` asks for.
+export async function listEstimates(query = '', after = null) {
+  const asked = [];
+  if (query) asked.push(`q=${encodeURIComponent(query)}`);
+  if (after !== null) asked.push(`after=${encodeURIComponent(after)}`);
+  const path = asked.length ? `/api/estimates?${asked.join('&')}` : '/api/estimates';
+  const {estimates, next} = await answerOf(await fetch(path));
+  return {estimates, next};
 }
 
 export async function fetchEstimate(id) {

@@ -42,7 +42,8 @@ const view = createEstimateView(
     {changed, edit, remove: removeRoof});
 
 const list = createEstimateList(
-    {table: $('estimate-list'), search: $('search'), empty: $('list-empty'), message: $('list-message')},
+    {table: $('estimate-list'), search: $('search'), empty: $('list-empty'), message: $('list-message'),
+     more: $('list-more')},
     {open: (id) => openById(id), duplicate, remove: removeEstimate});
 
 const saver = createSaver({
@@ -57,7 +58,7 @@ const saver = createSaver({
       view.figures(estimate);
       estimateShown(estimate);
     }
-    list.refresh();
+    list.saved(estimate);
   },
   conflict: showConflict,
   gone: showGone,
@@ -146,12 +147,14 @@ async function mayLeave() {
 async function openById(id) {
   if (open?.id !== id && !(await mayLeave())) return;
   try {
-    showEstimate(await fetchEstimate(id));
+    const estimate = await fetchEstimate(id);
+    showEstimate(estimate);
+    list.read(estimate);
   } catch (error) {
     $('list-message').textContent = `見積を開けません: ${error.message}`;
     if (linkedId() === id) unlinkEstimate();
+    if (error.status === 404) list.removed(id);
   }
-  list.refresh();
 }
 
 // A new estimate of `fields`, opened; null when the server refuses it.
@@ -160,7 +163,7 @@ async function newEstimate(fields) {
   try {
     const estimate = await createEstimate({name: '新しい見積', ...fields});
     showEstimate(estimate);
-    list.refresh();
+    list.saved(estimate);
     return estimate;
   } catch (error) {
     $('list-message').textContent = `見積を作れません: ${error.message}`;
@@ -184,11 +187,12 @@ async function removeEstimate(summary) {
   try {
     await deleteEstimate(summary.id);
     if (open?.id === summary.id) closeEstimate();
+    list.removed(summary.id);
     $('list-message').textContent = `見積「${summary.name}」を削除しました。`;
   } catch (error) {
     $('list-message').textContent = `見積「${summary.name}」を削除できません: ${error.message}`;
+    if (error.status === 404) list.removed(summary.id);
   }
-  list.refresh();
 }
 
 // After every edit: the estimate's fields as they stand, saved a moment later.
@@ -201,6 +205,7 @@ function changed() {
 
 function showConflict(stored) {
   theirs = stored;
+  list.saved(stored);
   $('conflict-theirs').replaceChildren(quoteParticulars(stored), quoteTable(stored, shapes));
   $('conflict').hidden = false;
 }
@@ -215,7 +220,7 @@ function showGone() {
   saver.lost(goneWhy);
   unlinkEstimate();
   list.opened(0);
-  list.refresh();
+  list.removed(open.id);
 }
 
 // This page's version of the estimate deleted elsewhere, stored as a new estimate and opened.
@@ -229,13 +234,13 @@ async function keepAsNew() {
   try {
     const estimate = await createEstimate(fields);
     showEstimate(estimate);
+    list.saved(estimate);
     $('job-message').textContent = `この画面の版を新しい見積「${estimate.name || '（名称なし）'}」として保存しました。`;
   } catch (error) {
     $('gone-message').textContent = `新しい見積として保存できません：${error.message}`;
   } finally {
     $('gone-keep').disabled = false;
   }
-  list.refresh();
 }
 
 // The open estimate as stored now, when this page may have fallen behind a save made elsewhere:
@@ -273,8 +278,8 @@ async function lookOnce(polled) {
   }
   if (saver.compare(stored, asked, editing >= 0) !== 'newer') return;
   showEstimate(stored);
+  list.saved(stored);
   $('job-message').textContent = 'ほかの人が保存した新しい版を表示しました。';
-  list.refresh();
 }
 
 function stopEditing() {
@@ -332,7 +337,6 @@ $('new-estimate').addEventListener('click', async () => {
 $('conflict-take').addEventListener('click', () => {
   showEstimate(theirs);
   $('job-message').textContent = 'ほかの人が保存した版を開きました。';
-  list.refresh();
 });
 
 $('gone-keep').addEventListener('click', keepAsNew);
