@@ -49,31 +49,14 @@ std::string machine_name() {
   return name;
 }
 
-std::vector<std::string> machine_addresses(bool ipv6) {
-  std::vector<std::string> addresses;
+std::vector<boost::asio::ip::address> interface_addresses() {
+  std::vector<boost::asio::ip::address> addresses;
   ifaddrs* interfaces = nullptr;
   if (getifaddrs(&interfaces) != 0) return addresses;
   for (const ifaddrs* i = interfaces; i != nullptr; i = i->ifa_next) {
     if (i->ifa_addr == nullptr || (i->ifa_flags & IFF_UP) == 0) continue;
-    boost::asio::ip::address address;
-    if (!ipv6 && i->ifa_addr->sa_family == AF_INET) {
-      const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
-      boost::asio::ip::address_v4::bytes_type bytes;
-      std::memcpy(bytes.data(), &in->sin_addr, bytes.size());
-      address = boost::asio::ip::address_v4(bytes);
-    } else if (ipv6 && i->ifa_addr->sa_family == AF_INET6) {
-      const auto* in = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr);
-      boost::asio::ip::address_v6::bytes_type bytes;
-      std::memcpy(bytes.data(), &in->sin6_addr, bytes.size());
-      address = boost::asio::ip::address_v6(bytes);
-      if (address.to_v6().is_link_local()) continue;
-    } else {
-      continue;
-    }
-    std::string text = address.to_string();
-    if (!address.is_loopback() &&
-        std::find(addresses.begin(), addresses.end(), text) == addresses.end())
-      addresses.push_back(text);
+    if (std::optional<boost::asio::ip::address> address = address_of(i->ifa_addr))
+      addresses.push_back(*address);
   }
   freeifaddrs(interfaces);
   return addresses;

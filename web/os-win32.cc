@@ -55,8 +55,8 @@ std::string machine_name() {
                                                                   : std::string();
 }
 
-std::vector<std::string> machine_addresses(bool ipv6) {
-  std::vector<std::string> addresses;
+std::vector<boost::asio::ip::address> interface_addresses() {
+  std::vector<boost::asio::ip::address> addresses;
   ULONG size = 16 * 1024;
   std::vector<unsigned char> buffer;
   ULONG result = ERROR_BUFFER_OVERFLOW;
@@ -64,37 +64,16 @@ std::vector<std::string> machine_addresses(bool ipv6) {
   for (int tries = 0; tries < 3 && result == ERROR_BUFFER_OVERFLOW; ++tries) {
     buffer.resize(size);
     result = GetAdaptersAddresses(
-        ipv6 ? AF_INET6 : AF_INET,
-        GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER, nullptr,
-        reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
+        AF_UNSPEC, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
+        nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
   }
   if (result != NO_ERROR) return addresses;
   for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter != nullptr;
        adapter = adapter->Next) {
     if (adapter->OperStatus != IfOperStatusUp) continue;
-    for (auto* unicast = adapter->FirstUnicastAddress; unicast != nullptr;
-         unicast = unicast->Next) {
-      const sockaddr* socket_address = unicast->Address.lpSockaddr;
-      boost::asio::ip::address address;
-      if (!ipv6 && socket_address->sa_family == AF_INET) {
-        const auto* in = reinterpret_cast<const sockaddr_in*>(socket_address);
-        boost::asio::ip::address_v4::bytes_type bytes;
-        std::memcpy(bytes.data(), &in->sin_addr, bytes.size());
-        address = boost::asio::ip::address_v4(bytes);
-      } else if (ipv6 && socket_address->sa_family == AF_INET6) {
-        const auto* in = reinterpret_cast<const sockaddr_in6*>(socket_address);
-        boost::asio::ip::address_v6::bytes_type bytes;
-        std::memcpy(bytes.data(), &in->sin6_addr, bytes.size());
-        address = boost::asio::ip::address_v6(bytes);
-        if (address.to_v6().is_link_local()) continue;
-      } else {
-        continue;
-      }
-      std::string text = address.to_string();
-      if (!address.is_loopback() &&
-          std::find(addresses.begin(), addresses.end(), text) == addresses.end())
-        addresses.push_back(text);
-    }
+    for (auto* unicast = adapter->FirstUnicastAddress; unicast != nullptr; unicast = unicast->Next)
+      if (std::optional<boost::asio::ip::address> address = address_of(unicast->Address.lpSockaddr))
+        addresses.push_back(*address);
   }
   return addresses;
 }

@@ -7,7 +7,9 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,21 @@ void listen_alone(boost::asio::ip::tcp::acceptor& acceptor);
 // The machine's name as the system gives it, or "" when it has none.
 std::string machine_name();
 
-// The addresses of this machine's network interfaces that are up, IPv6 (`ipv6`) or IPv4, each
-// once: no loopback address (127.x.x.x, ::1), which no other machine reaches, and no IPv6
-// link-local one (fe80::), which a browser's address cannot name without its interface.
-std::vector<std::string> machine_addresses(bool ipv6);
+// The addresses of this machine's network interfaces that are up, as the system lists them.
+std::vector<boost::asio::ip::address> interface_addresses();
+
+// A socket address of the system's as Asio's, through Asio's own endpoint; none for a family
+// other than IPv4 and IPv6.
+inline std::optional<boost::asio::ip::address> address_of(const sockaddr* socket_address) {
+  boost::asio::ip::tcp::endpoint endpoint;
+  std::size_t size = socket_address->sa_family == AF_INET    ? sizeof(sockaddr_in)
+                     : socket_address->sa_family == AF_INET6 ? sizeof(sockaddr_in6)
+                                                             : 0;
+  if (size == 0) return std::nullopt;
+  std::memcpy(endpoint.data(), socket_address, size);
+  endpoint.resize(size);
+  return endpoint.address();
+}
 
 // Raises the process's limit of open files as far as the system lets it, and returns how many
 // connections fit within it, beside the files the server itself keeps open.

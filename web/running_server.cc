@@ -1,5 +1,6 @@
 #include "web/running_server.h"
 
+#include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -35,7 +36,17 @@ std::string local_address(const std::string& address) {
 
 std::vector<std::string> reachable_addresses(const std::string& address) {
   if (address != "0.0.0.0" && address != "::") return {address};
-  std::vector<std::string> own = machine_addresses(address == "::");
+  // Each once, of the family listened on: no loopback address (127.x.x.x, ::1), which no other
+  // machine reaches, and no IPv6 link-local one (fe80::), which a browser's address cannot name
+  // without its interface.
+  bool ipv6 = address == "::";
+  std::vector<std::string> own;
+  for (const asio::ip::address& mine : interface_addresses()) {
+    std::string text = mine.to_string();
+    if (mine.is_v6() == ipv6 && !mine.is_loopback() && !(ipv6 && mine.to_v6().is_link_local()) &&
+        std::find(own.begin(), own.end(), text) == own.end())
+      own.push_back(text);
+  }
   if (own.empty()) own.push_back(local_address(address));
   return own;
 }
