@@ -1,6 +1,7 @@
 #include "tests/program_run.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -107,6 +108,24 @@ Outcome run_roofcalc(const std::string& args, const std::string& input,
   r.input = "exec " + shell_words("./ROOFCALC") + " " + args + " < " + write_temp(input) + "\n";
   r.env = std::move(env);
   return run(r);
+}
+
+Outcome run_this_test_unshared(const std::string& flags, const std::string& checks,
+                               const std::string& setup, Run base) {
+  char self[4096] = {};
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return {"", "cannot find this test's own program", "", 1};
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  base.program = "/bin/sh";
+  base.of_the_suite = false;
+  base.input =
+      "exec 2>&1\n"
+      "command -v unshare >/dev/null || { echo 'no unshare command (util-linux)'; exit 77; }\n" +
+      checks + "exec unshare " + flags + " sh -c '" + setup +
+      " && exec \"$0\" --gtest_filter=\"$1\"' '" +
+      std::string(self, static_cast<std::size_t>(length)) + "' " + name + "\n";
+  return run(base);
 }
 
 Outcome run(const Run& r) {

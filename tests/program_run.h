@@ -89,6 +89,14 @@ std::string write_temp(const std::string& bytes);
 Outcome run_roofcalc(const std::string& args, const std::string& input = "",
                      std::vector<std::pair<std::string, std::string>> env = {});
 
+// Runs the current test again, by its own program, inside namespaces of its own (`unshare FLAGS`,
+// e.g. "-n"), after `setup` there (a shell command; the test runs only when it succeeds). `checks`
+// are shell lines run first that end with status 77 and a reason where it cannot be done; no
+// unshare command is such a reason too. `run`'s environment, timeout and such come from `base`.
+// Its exit status (77: it could not be done) and everything it printed, standard error included.
+Outcome run_this_test_unshared(const std::string& flags, const std::string& checks,
+                               const std::string& setup, Run base);
+
 inline constexpr const char* kCrLf = "\r\n";
 
 }  // namespace roof_test

@@ -37,31 +37,19 @@ bool inside_own_network() {
 // The run of the current test inside a namespace of its own: its exit status (77: no namespace
 // could be made) and everything it printed.
 Outcome run_in_own_network() {
-  char self[4096] = {};
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return {"", "cannot find this test's own program", "", 1};
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "." + test->name();
   Run r;
-  r.program = "/bin/sh";
-  r.of_the_suite = false;
   r.timeout_seconds = 60;
-  r.input =
-      "exec 2>&1\n"
-      "command -v unshare >/dev/null || { echo 'no unshare command (util-linux)'; exit 77; }\n"
-      "command -v ip >/dev/null || { echo 'no ip command (iproute2)'; exit 77; }\n"
-      "unshare -n true 2>/dev/null ||"
-      " { echo 'unshare -n cannot make a network namespace here (it needs root)'; exit 77; }\n"
-      "exec unshare -n sh -c 'ip addr add \"$0\"/32 dev lo && ip link set lo up && exec \"$1\" "
-      "--gtest_filter=\"$2\"' " +
-      std::string(kAddress) + " '" + std::string(self, static_cast<std::size_t>(length)) + "' " +
-      name + "\n";
   // ip lives in the system's own folders; the emulator wants a home.
   const char* home = std::getenv("HOME");
   r.env = {{kInsideVariable, kAddress},
            {"PATH", "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"},
            {"HOME", home != nullptr ? home : "/"}};
-  return run(r);
+  return run_this_test_unshared(
+      "-n",
+      "command -v ip >/dev/null || { echo 'no ip command (iproute2)'; exit 77; }\n"
+      "unshare -n true 2>/dev/null ||"
+      " { echo 'unshare -n cannot make a network namespace here (it needs root)'; exit 77; }\n",
+      "ip addr add " + std::string(kAddress) + "/32 dev lo && ip link set lo up", r);
 }
 
 // Runs the rest of the test inside a network namespace of its own, and reports that run here.

@@ -958,28 +958,17 @@ constexpr const char* kSmallDiskVariable = "ROOF_TEST_SMALL_DISK";
 // 512 KiB is mounted on a folder of the test's: its exit status (77: no namespace or mount could
 // be made) and everything it printed.
 Outcome run_on_a_small_disk() {
-  char self[4096] = {};
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return {"", "cannot find this test's own program", "", 1};
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "." + test->name();
   std::string folder = temp_dir();
+  std::string mount = "mount -t tmpfs -o size=512k tmpfs " + folder;
   roof_test::Run r;
-  r.program = "/bin/sh";
-  r.of_the_suite = false;
   r.timeout_seconds = 120;
-  r.input =
-      "exec 2>&1\n"
-      "command -v unshare >/dev/null || { echo 'no unshare command (util-linux)'; exit 77; }\n"
-      "unshare -m mount -t tmpfs -o size=512k tmpfs '" +
-      folder +
-      "' 2>/dev/null ||"
-      " { echo 'unshare -m cannot mount a tmpfs here (it needs root)'; exit 77; }\n"
-      "exec unshare -m sh -c 'mount -t tmpfs -o size=512k tmpfs \"$0\" && exec \"$1\" "
-      "--gtest_filter=\"$2\"' '" +
-      folder + "' '" + std::string(self, static_cast<std::size_t>(length)) + "' " + name + "\n";
   r.env = {{kSmallDiskVariable, folder}};
-  return run(r);
+  return roof_test::run_this_test_unshared(
+      "-m",
+      "unshare -m " + mount +
+          " 2>/dev/null || { echo 'unshare -m cannot mount a tmpfs here (it needs root)'; "
+          "exit 77; }\n",
+      mount, r);
 }
 
 TEST(RoofWebEstimates, AFullDiskIs507AndWhatWasSavedBeforeStays) {
