@@ -13,10 +13,13 @@
 #include "estimate/figures.h"
 #include "tests/file_bytes.h"
 #include "tests/roofcalc_cases.h"
+#include "tests/run_sql.h"
 #include "tests/temp_folder.h"
 
 namespace roof::estimate {
 namespace {
+
+using roof_test::run_sql;
 
 // A folder of the test's own.
 struct TempFolder : roof_test::TempFolder {
@@ -25,17 +28,6 @@ struct TempFolder : roof_test::TempFolder {
 
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Runs SQL on a database as another program would, outside the store.
-void run_sql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-      << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
 }
 
 std::unique_ptr<Store> open_store(const std::string& path) {

@@ -24,6 +24,7 @@
 #include "tests/program_run.h"
 #include "tests/raw_http.h"
 #include "tests/roofweb_process.h"
+#include "tests/run_sql.h"
 
 namespace roof_test {
 namespace {
@@ -366,17 +367,6 @@ TEST(RoofWebEstimates, TheListComesInPagesOfFiftyAndSearchesInTheDatabase) {
     EXPECT_NE(refused.body.value("error", "").find("after"), std::string::npos) << cursor;
   }
   EXPECT_EQ(get(server, "/api/estimates?q=%ZZ").status, 400);
-}
-
-// Runs SQL on a database as another program would, outside the server.
-void run_sql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-      << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
 }
 
 // ROOFWEB on `data`, its standard error kept.
