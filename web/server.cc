@@ -228,14 +228,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void answer(Answer answer) {
     if (parser_ && !parser_->is_done()) keep_alive_ = false;  // its body was not read
     parser_.reset();
-    std::string why = compose(answer);
     // An answer that cannot go out as it is becomes the server's failure, told as such: the client
     // is never left with a closed connection or a head cut apart.
-    Answer failed;
-    if (!why.empty() &&
-        !compose(failed = error_answer(500, "the answer could not be sent: " + why)).empty()) {
-      response_.reset();
-      return close();
+    if (std::string why = compose(answer); !why.empty()) {
+      Answer failed = error_answer(500, "the answer could not be sent: " + why);
+      if (!compose(failed).empty()) return close();
     }
     set_cookie_ = false;
     set_deadline(kWriteSeconds);
