@@ -1,5 +1,6 @@
 #include "estimate/figures.h"
 
+#include "calc/json_row.h"
 #include "calc/run_rows.h"
 #include "calc/shape_table.h"
 #include "estimate/arithmetic.h"
@@ -9,10 +10,10 @@ namespace roof::estimate {
 namespace {
 
 // The last column in m2: the roof's whole area where a shape prints it with and without a crown.
-const Column* area_column(const Shape& shape) {
-  const Column* area = nullptr;
-  for (const Column& c : shape.columns)
-    if (std::string_view(c.unit) == "m2") area = &c;
+std::size_t area_column(const Shape& shape) {
+  std::size_t area = 0;
+  for (std::size_t i = 0; i < shape.columns.size(); ++i)
+    if (std::string_view(shape.columns[i].unit) == "m2") area = i;
   return area;
 }
 
@@ -26,7 +27,7 @@ bool run_estimate_row(RowOutput& out, const EstimateRow& row, long line) {
   return run_typed_row(out, {1, line}, row.values, error);
 }
 
-RowFigures row_figures(const EstimateRow& row, long line) {
+RowFigures row_figures(const EstimateRow& row, long line, Results results) {
   RowFigures figures;
   figures.failed = true;
   const Shape* shape = find_shape(row.shape);
@@ -36,13 +37,16 @@ RowFigures row_figures(const EstimateRow& row, long line) {
   }
   RowOutput out(*shape, Format::json);
   bool computed = run_estimate_row(out, row, line);
-  figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
+  // A computed row's object is read only for the exports: its area is the text the computation
+  // printed for its column.
+  if (!computed || results == Results::kept)
+    figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
   if (!computed) {
     figures.error = figures.result;
     return figures;
   }
-  const Column* column = area_column(*shape);
-  std::string printed = figures.result.value(column->symbol, std::string());
+  std::size_t column = area_column(*shape);
+  std::string printed(printed_of(out.texts[column], shape->columns[column]));
   std::optional<std::int64_t> thousandths = thousandths_of(printed);
   if (!thousandths) {
     // Computed, as ROOFCALC computes it, with an area too wide to print: no amount to charge.
@@ -58,10 +62,11 @@ RowFigures row_figures(const EstimateRow& row, long line) {
 
 }  // namespace
 
-Figures figures_of(const Estimate& estimate) {
+Figures figures_of(const Estimate& estimate, Results results) {
   Figures figures;
+  figures.rows.reserve(estimate.rows.size());
   for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
-    figures.rows.push_back(row_figures(estimate.rows[i], static_cast<long>(i + 1)));
+    figures.rows.push_back(row_figures(estimate.rows[i], static_cast<long>(i + 1), results));
     figures.subtotal += figures.rows.back().amount;
     if (figures.rows.back().amount > kMaxYen || figures.subtotal > kMaxYen)
       figures.too_large = true;

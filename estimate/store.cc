@@ -43,6 +43,13 @@ class Statement {
                            : std::string(reinterpret_cast<const char*>(text),
                                          sqlite3_column_bytes(statement_, column));
   }
+  // The column's text, valid until the statement steps or is reset.
+  std::string_view text_view(int column) {
+    const unsigned char* text = sqlite3_column_text(statement_, column);
+    return text == nullptr ? std::string_view()
+                           : std::string_view(reinterpret_cast<const char*>(text),
+                                              sqlite3_column_bytes(statement_, column));
+  }
   std::int64_t number(int column) { return sqlite3_column_int64(statement_, column); }
   bool is_null(int column) { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
   // Ready to run again, with parameters bound anew: one statement for many rows.
@@ -153,6 +160,50 @@ constexpr const char* kSelectRows =
     "SELECT shape, input_values, label, count, unit_price, area, amount, error FROM estimate_rows "
     "WHERE estimate_id = ?1 ORDER BY position";
 
+// The library's reader of a whole document, taking the strings of a top-level array: a row's
+// values as stored. What is not a string is passed over; a text that is not JSON holds none.
+class ValuesReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit ValuesReader(std::vector<std::string>& values) : values_(values) {}
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t& value) override {
+    if (depth_ == 1 && in_array_) values_.push_back(std::move(value));
+    return true;
+  }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return enter(false); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return --depth_, true; }
+  bool start_array(std::size_t) override { return enter(true); }
+  bool end_array() override { return --depth_, true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    values_.clear();
+    return false;
+  }
+
+ private:
+  bool enter(bool array) {
+    if (depth_++ == 0) in_array_ = array;
+    return true;
+  }
+
+  std::vector<std::string>& values_;
+  int depth_ = 0;
+  bool in_array_ = false;
+};
+
+std::vector<std::string> values_of(std::string_view stored) {
+  std::vector<std::string> values;
+  ValuesReader reader(values);
+  nlohmann::json::sax_parse(stored, &reader);
+  return values;
+}
+
 // Reads the estimate's rows through `rows`, a statement of kSelectRows, and their stored figures
 // into `figures` when asked for.
 void read_rows(Statement& rows, Estimate& estimate, Figures* figures) {
@@ -160,10 +211,7 @@ void read_rows(Statement& rows, Estimate& estimate, Figures* figures) {
   while (rows.step()) {
     EstimateRow row;
     row.shape = rows.text(0);
-    nlohmann::json values = nlohmann::json::parse(rows.text(1), nullptr, false);
-    if (values.is_array())
-      for (const auto& value : values)
-        if (value.is_string()) row.values.push_back(value.get<std::string>());
+    row.values = values_of(rows.text_view(1));
     row.label = rows.text(2);
     row.count = rows.number(3);
     row.unit_price = rows.number(4);
@@ -172,7 +220,7 @@ void read_rows(Statement& rows, Estimate& estimate, Figures* figures) {
     RowFigures stored;
     stored.area = rows.text(5);
     stored.amount = rows.number(6);
-    if (!rows.is_null(7)) stored.error = nlohmann::json::parse(rows.text(7), nullptr, false);
+    if (!rows.is_null(7)) stored.error = nlohmann::json::parse(rows.text_view(7), nullptr, false);
     stored.failed = !stored.error.is_null();
     figures->rows.push_back(std::move(stored));
   }
@@ -288,7 +336,12 @@ std::optional<Estimate> Store::find(std::int64_t id, Figures* figures) {
   return find_locked(id, figures);
 }
 
-std::optional<Estimate> Store::find_locked(std::int64_t id, Figures* figures) {
+std::optional<Estimate> Store::find_fields(std::int64_t id) {
+  std::lock_guard lock(mutex_);
+  return find_locked(id, nullptr, false);
+}
+
+std::optional<Estimate> Store::find_locked(std::int64_t id, Figures* figures, bool with_rows) {
   Statement found(db_, (std::string(kSelectEstimate) + " WHERE id = ?1").c_str());
   found.bind(1, id);
   if (!found.step()) return std::nullopt;
@@ -297,13 +350,21 @@ std::optional<Estimate> Store::find_locked(std::int64_t id, Figures* figures) {
     *figures = {};
     read_totals(found, *figures);
   }
+  if (!with_rows) return estimate;
   Statement rows(db_, kSelectRows);
   read_rows(rows, estimate, figures);
   return estimate;
 }
 
+void Store::read_stamp(Estimate& estimate) {
+  Statement stamp(db_, "SELECT revision, updated FROM estimates WHERE id = ?1");
+  if (!stamp.bind(1, estimate.id).step()) throw StoreError("the database: the estimate written is gone");
+  estimate.revision = stamp.number(0);
+  estimate.updated = stamp.text(1);
+}
+
 Figures Store::figures_to_store(const Estimate& estimate) {
-  Figures figures = figures_of(estimate);
+  Figures figures = figures_of(estimate, Results::not_kept);
   if (figures.too_large)
     throw FiguresTooLarge("the amounts pass " + yen_text(kMaxYen) +
                           " yen: an amount, the subtotal and the total are kept up to it");
@@ -357,7 +418,7 @@ std::int64_t Store::compute_old_figures() {
     Estimate estimate = *find_locked(id);
     // An estimate kept before its bounds were what they are now keeps its figures, past them: it
     // is to be mended by the office, and its next save is refused until it is.
-    Figures figures = figures_of(estimate);
+    Figures figures = figures_of(estimate, Results::not_kept);
     write_rows(estimate, figures);
     write_totals(id, figures);
   }
@@ -379,7 +440,7 @@ Estimate Store::create(const Estimate& estimate, Figures* figures) {
   stored.id = sqlite3_last_insert_rowid(db_);
   write_rows(stored, computed);
   write_totals(stored.id, computed);
-  stored = *find_locked(stored.id);
+  read_stamp(stored);
   transaction.commit();
   if (figures != nullptr) *figures = std::move(computed);
   return stored;
@@ -388,10 +449,10 @@ Estimate Store::create(const Estimate& estimate, Figures* figures) {
 Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  std::optional<Estimate> stored = find_locked(estimate.id, figures);
-  if (!stored) return Saved::missing;
-  if (stored->revision != revision) {
-    estimate = std::move(*stored);
+  Statement stamp(db_, "SELECT revision FROM estimates WHERE id = ?1");
+  if (!stamp.bind(1, estimate.id).step()) return Saved::missing;
+  if (stamp.number(0) != revision) {
+    estimate = *find_locked(estimate.id, figures);
     return Saved::conflict;
   }
   Figures computed = figures_to_store(estimate);
@@ -403,7 +464,7 @@ Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
   bind_own_fields(changed, estimate).bind(7, estimate.id).step();
   write_rows(estimate, computed);
   write_totals(estimate.id, computed);
-  estimate = *find_locked(estimate.id);
+  read_stamp(estimate);
   transaction.commit();
   if (figures != nullptr) *figures = std::move(computed);
   return Saved::saved;
