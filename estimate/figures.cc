@@ -1,8 +1,8 @@
 #include "estimate/figures.h"
 
-#include "calc/json_row.h"
 #include "calc/run_rows.h"
 #include "calc/shape_table.h"
+#include "calc/value_text.h"
 #include "estimate/arithmetic.h"
 #include "platform/encoding.h"
 
@@ -27,6 +27,19 @@ bool run_estimate_row(RowOutput& out, const EstimateRow& row, long line) {
   return run_typed_row(out, {1, line}, row.values, error);
 }
 
+// Computes the row, its area printed into `printed` as the report prints it; false when it failed.
+bool print_area(const Shape& shape, const EstimateRow& row, long line, std::string& printed) {
+  std::size_t index = area_column(shape);
+  const Column& area = shape.columns[index];
+  // The format that hands over the computed columns themselves, unwritten.
+  RowOutput out(shape, Format::svg);
+  out.drawing = [&](RowPlace, const Real* columns) {
+    append_printed(printed, columns[index], area.width, area.decimals);
+    return true;
+  };
+  return run_estimate_row(out, row, line);
+}
+
 RowFigures row_figures(const EstimateRow& row, long line, Results results) {
   RowFigures figures;
   figures.failed = true;
@@ -35,18 +48,19 @@ RowFigures row_figures(const EstimateRow& row, long line, Results results) {
     figures.result = figures.error = error_object(line, 0, "no shape named " + row.shape);
     return figures;
   }
-  RowOutput out(*shape, Format::json);
-  bool computed = run_estimate_row(out, row, line);
-  // A computed row's object is read only for the exports: its area is the text the computation
-  // printed for its column.
-  if (!computed || results == Results::kept)
-    figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
+  std::string printed;
+  // A computed row's object is written only for the exports, and for its error a row that failed.
+  bool computed = results == Results::not_kept && print_area(*shape, row, line, printed);
   if (!computed) {
-    figures.error = figures.result;
-    return figures;
+    RowOutput out(*shape, Format::json);
+    computed = run_estimate_row(out, row, line);
+    figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
+    if (!computed) {
+      figures.error = figures.result;
+      return figures;
+    }
+    printed = figures.result.value(shape->columns[area_column(*shape)].symbol, std::string());
   }
-  std::size_t column = area_column(*shape);
-  std::string printed(printed_of(out.texts[column], shape->columns[column]));
   std::optional<std::int64_t> thousandths = thousandths_of(printed);
   if (!thousandths) {
     // Computed, as ROOFCALC computes it, with an area too wide to print: no amount to charge.

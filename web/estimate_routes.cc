@@ -29,7 +29,7 @@ Answer json_answer(int status, const json& body) {
 
 // The estimate as the API sends it, with its figures as the store keeps them.
 Answer estimate_answer(int status, const Estimate& stored, const estimate::Figures& figures) {
-  return json_answer(status, estimate::estimate_json(stored, figures));
+  return {status, "application/json", estimate::estimate_json_text(stored, figures)};
 }
 
 int hex_digit(char c) {
