@@ -6,6 +6,7 @@
 
 #include "estimate/arithmetic.h"
 #include "estimate/schema.h"
+#include "estimate/search_grams.h"
 #include "estimate/store_file.h"
 
 namespace roof::estimate {
@@ -101,11 +102,42 @@ class Transaction {
   bool done_ = false;
 };
 
+// The schema that keeps estimate_grams: its step fills it for the estimates it finds.
+constexpr int kGramsVersion = 3;
+
+// The texts of an estimate that the search looks in, and the change it is indexed under.
+struct SearchedTexts {
+  std::int64_t change = 0;
+  std::string name, client, site;
+};
+
+// Adds the grams of `texts` to estimate_grams, or removes them.
+void index_grams(sqlite3* db, const SearchedTexts& texts, bool removed = false) {
+  Statement write(db, removed ? "DELETE FROM estimate_grams WHERE gram = ?1 AND change = ?2"
+                              : "INSERT INTO estimate_grams (gram, change) VALUES (?1, ?2)");
+  for (const std::string& gram : grams_of({texts.name, texts.client, texts.site}))
+    write.reset().bind(1, gram).bind(2, texts.change).step();
+}
+
+// The searched texts of the estimate `id` as stored, read by `statement` from its column `first`
+// on: change, name, client, site.
+SearchedTexts searched_texts(Statement& statement, int first) {
+  return {statement.number(first), statement.text(first + 1), statement.text(first + 2),
+          statement.text(first + 3)};
+}
+
+// Indexes the grams of every estimate: a store of a schema before estimate_grams.
+void index_every_estimate(sqlite3* db) {
+  Statement every(db, "SELECT change, name, client, site FROM estimates");
+  while (every.step()) index_grams(db, searched_texts(every, 0));
+}
+
 // Runs the steps from `from` up to `to`, each in its transaction with the version it reaches.
 void migrate(sqlite3* db, int from, int to) {
   for (int version = from; version < to; ++version) {
     Transaction transaction(db);
     execute(db, schema_steps()[version]);
+    if (version + 1 == kGramsVersion) index_every_estimate(db);
     execute(db, ("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
     transaction.commit();
   }
@@ -251,25 +283,49 @@ constexpr const char* kHolds =
     " AND (instr(lower(e.name), lower(?1)) > 0 OR instr(lower(e.client), lower(?1)) > 0 OR "
     "instr(lower(e.site), lower(?1)) > 0)";
 
-// The estimates changed before the cursor ?2 that hold a search of `characters`, newest first, one
-// more than a page. Three characters or more are found by the index of trigrams, in the order of
-// the changes, its finds kept to those that hold the text as the shorter ones do (the index folds
-// more than ASCII letters); one or two, which it cannot find, in the estimates themselves, newest
-// first, so that a common one stops at a page.
-std::string list_sql(std::size_t characters) {
+// How a search is looked for.
+enum class Search {
+  none,      // the whole list
+  trigrams,  // three characters or more: in the index of trigrams
+  grams,     // one or two: in estimate_grams
+  scan,      // a text holding a NUL, which no index can take: in the estimates themselves
+};
+
+Search search_of(std::string_view query) {
+  if (query.empty()) return Search::none;
+  if (query.find('\0') != std::string_view::npos) return Search::scan;
+  return characters_of(query) >= 3 ? Search::trigrams : Search::grams;
+}
+
+// The estimates changed before the cursor ?2 that hold the search ?1, newest first, one more than a
+// page. The indexes give their finds in the order of the changes, so that a common text stops at a
+// page; their finds are kept to those that hold the text as the estimates do (the index of trigrams
+// folds more than ASCII letters).
+std::string list_sql(Search search) {
   std::string cut = ", 1, " + std::to_string(kMaxNameCharacters) + ")";
   // An estimate kept before its texts were bounded is listed with them cut to the bound, so that
   // no page is larger than fifty of today's estimates; it is opened whole.
   std::string sql = "SELECT e.id, e.revision, substr(e.name" + cut + ", substr(e.client" + cut +
                     ", substr(e.site" + cut + ", e.date, e.updated, e.total, e.change ";
   std::string limit = " LIMIT " + std::to_string(kPageSize + 1);
-  if (characters >= 3)
-    return sql +
-           "FROM estimates_text AS t JOIN estimates AS e ON e.change = t.rowid "
-           "WHERE estimates_text MATCH ?3 AND t.rowid < ?2" +
-           kHolds + " ORDER BY t.rowid DESC" + limit;
-  return sql + "FROM estimates AS e WHERE e.change < ?2" + (characters > 0 ? kHolds : "") +
-         " ORDER BY e.change DESC" + limit;
+  switch (search) {
+    case Search::trigrams:
+      return sql +
+             "FROM estimates_text AS t JOIN estimates AS e ON e.change = t.rowid "
+             "WHERE estimates_text MATCH ?3 AND t.rowid < ?2" +
+             kHolds + " ORDER BY t.rowid DESC" + limit;
+    case Search::grams:
+      return sql +
+             "FROM estimate_grams AS g JOIN estimates AS e ON e.change = g.change "
+             "WHERE g.gram = ?3 AND g.change < ?2" +
+             kHolds + " ORDER BY g.change DESC" + limit;
+    case Search::scan:
+      return sql + "FROM estimates AS e WHERE e.change < ?2" + kHolds + " ORDER BY e.change DESC" +
+             limit;
+    case Search::none:
+      break;
+  }
+  return sql + "FROM estimates AS e WHERE e.change < ?2 ORDER BY e.change DESC" + limit;
 }
 
 // Binds an estimate's own fields, its name to its tax rate, as ?1 to ?6: what create and save
@@ -308,15 +364,13 @@ Store::~Store() {
 }
 
 ListPage Store::list(std::string_view query, std::optional<std::int64_t> after) {
-  // A NUL would end the index's query: such a text is looked for in the estimates themselves.
-  std::size_t characters = query.find('\0') == std::string_view::npos
-                               ? characters_of(query)
-                               : std::min<std::size_t>(characters_of(query), 2);
+  Search search = search_of(query);
   std::lock_guard lock(mutex_);
-  Statement found(db_, list_sql(characters).c_str());
+  Statement found(db_, list_sql(search).c_str());
   found.bind(1, query);
   found.bind(2, after.value_or(INT64_MAX));
-  if (characters >= 3) found.bind(3, fts_string(query));
+  if (search == Search::trigrams) found.bind(3, fts_string(query));
+  if (search == Search::grams) found.bind(3, folded(query));
   ListPage page;
   std::int64_t last_change = 0;
   while (found.step()) {
@@ -356,11 +410,13 @@ std::optional<Estimate> Store::find_locked(std::int64_t id, Figures* figures, bo
   return estimate;
 }
 
-void Store::read_stamp(Estimate& estimate) {
-  Statement stamp(db_, "SELECT revision, updated FROM estimates WHERE id = ?1");
-  if (!stamp.bind(1, estimate.id).step()) throw StoreError("the database: the estimate written is gone");
+void Store::write_stamp_and_grams(Estimate& estimate) {
+  Statement stamp(db_, "SELECT revision, updated, change FROM estimates WHERE id = ?1");
+  if (!stamp.bind(1, estimate.id).step())
+    throw StoreError("the database: the estimate written is gone");
   estimate.revision = stamp.number(0);
   estimate.updated = stamp.text(1);
+  index_grams(db_, {stamp.number(2), estimate.name, estimate.client, estimate.site});
 }
 
 Figures Store::figures_to_store(const Estimate& estimate) {
@@ -440,7 +496,7 @@ Estimate Store::create(const Estimate& estimate, Figures* figures) {
   stored.id = sqlite3_last_insert_rowid(db_);
   write_rows(stored, computed);
   write_totals(stored.id, computed);
-  read_stamp(stored);
+  write_stamp_and_grams(stored);
   transaction.commit();
   if (figures != nullptr) *figures = std::move(computed);
   return stored;
@@ -449,12 +505,13 @@ Estimate Store::create(const Estimate& estimate, Figures* figures) {
 Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  Statement stamp(db_, "SELECT revision FROM estimates WHERE id = ?1");
+  Statement stamp(db_, "SELECT revision, change, name, client, site FROM estimates WHERE id = ?1");
   if (!stamp.bind(1, estimate.id).step()) return Saved::missing;
   if (stamp.number(0) != revision) {
     estimate = *find_locked(estimate.id, figures);
     return Saved::conflict;
   }
+  index_grams(db_, searched_texts(stamp, 1), true);
   Figures computed = figures_to_store(estimate);
   Statement changed(db_,
                     "UPDATE estimates SET revision = revision + 1, name = ?1, client = ?2, "
@@ -464,7 +521,7 @@ Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
   bind_own_fields(changed, estimate).bind(7, estimate.id).step();
   write_rows(estimate, computed);
   write_totals(estimate.id, computed);
-  read_stamp(estimate);
+  write_stamp_and_grams(estimate);
   transaction.commit();
   if (figures != nullptr) *figures = std::move(computed);
   return Saved::saved;
@@ -473,9 +530,11 @@ Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
 bool Store::remove(std::int64_t id) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
+  Statement searched(db_, "SELECT change, name, client, site FROM estimates WHERE id = ?1");
+  bool found = searched.bind(1, id).step();
+  if (found) index_grams(db_, searched_texts(searched, 0), true);
   Statement removed(db_, "DELETE FROM estimates WHERE id = ?1");
   removed.bind(1, id).step();
-  bool found = sqlite3_changes(db_) > 0;
   Statement rows(db_, "DELETE FROM estimate_rows WHERE estimate_id = ?1");
   rows.bind(1, id).step();
   transaction.commit();

@@ -87,8 +87,9 @@ class Store {
   static Figures figures_to_store(const Estimate& estimate);
   void write_rows(const Estimate& estimate, const Figures& figures);
   // Reads what the database sets when it writes an estimate, its revision and the time of its
-  // change, into `estimate`: the rest of a written estimate is what was written.
-  void read_stamp(Estimate& estimate);
+  // change, into `estimate` (the rest of a written estimate is what was written), and indexes the
+  // grams of its texts under its change.
+  void write_stamp_and_grams(Estimate& estimate);
   void write_totals(std::int64_t id, const Figures& figures);
   // Computes and stores the figures of every estimate that the calculation of this build did not
   // make: how many.
