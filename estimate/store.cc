@@ -119,7 +119,7 @@ void index_grams(sqlite3* db, const SearchedTexts& texts, bool removed = false) 
     write.reset().bind(1, gram).bind(2, texts.change).step();
 }
 
-// The searched texts of the estimate `id` as stored, read by `statement` from its column `first`
+// The searched texts of an estimate as stored, read by `statement` from its column `first`
 // on: change, name, client, site.
 SearchedTexts searched_texts(Statement& statement, int first) {
   return {statement.number(first), statement.text(first + 1), statement.text(first + 2),
