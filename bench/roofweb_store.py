@@ -4,7 +4,8 @@
 The bench makes its stores itself, through the API as the page does (each estimate POSTed, so
 every figure is the server's own): SMALL estimates of 5 roofs, LARGE estimates of 5 roofs, and
 WIDE estimates of 1,000 roofs, each store served by a ROOFWEB of its own. On each it measures,
-one request after another on one kept-alive connection, the answer times of:
+one request after another on one kept-alive connection, the answer times (from the request's
+first byte sent to the answer's last byte read; the client's own JSON outside them) of:
 
 - the first page of the list;
 - a search of 1, 2 and 3 or more characters, each both for a text that many estimates hold (the
@@ -89,16 +90,26 @@ class Client:
         self.connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
 
     def ask(self, method, path, body=None):
+        return self.read(self.send(method, path, self.encoded(body)))
+
+    @staticmethod
+    def encoded(body):
+        return None if body is None else json.dumps(body).encode()
+
+    def send(self, method, path, data):
+        """The answer's status and bytes: the exchange alone, the client's JSON left out."""
         headers = {}
-        data = None
-        if body is not None:
-            data = json.dumps(body).encode()
+        if data is not None:
             headers = {"Content-Type": "application/json",
                        "Origin": f"http://127.0.0.1:{self.port}"}
         self.connection.request(method, path, body=data, headers=headers)
         answer = self.connection.getresponse()
-        text = answer.read()
-        return answer.status, json.loads(text) if text else None
+        return answer.status, answer.read()
+
+    @staticmethod
+    def read(sent):
+        status, text = sent
+        return status, json.loads(text) if text else None
 
     def close(self):
         self.connection.close()
@@ -143,13 +154,16 @@ def fill(port, count, roofs):
 
 
 def timed(client, requests, request, check):
-    """Answer times in ms of `requests` requests, each checked."""
+    """Answer times in ms of `requests` requests, each checked: from the first byte sent to the last
+    one read, the client's own JSON (its body written, the answer read) outside the time."""
     times = []
     for i in range(requests):
         method, path, body = request(i)
+        data = client.encoded(body)
         start = time.perf_counter()
-        status, answer = client.ask(method, path, body)
+        sent = client.send(method, path, data)
         times.append((time.perf_counter() - start) * 1000.0)
+        status, answer = client.read(sent)
         problem = check(i, status, answer)
         if problem:
             sys.exit(f"roofweb_store: {method} {path}: {problem}")

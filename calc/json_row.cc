@@ -53,6 +53,14 @@ void append_json_values(std::string& out, const Shape& shape, RowPlace place, co
   out.append("}\n");
 }
 
+std::string_view printed_of(const ValueText& text, const Column& column) {
+  // ,"R":"3000.000","R_value":3000 : the printed digits hold no quote.
+  std::size_t start = std::string_view(column.symbol).size() + 5;
+  std::string_view kept = text.text;
+  if (kept.size() < start) return {};
+  return kept.substr(start, kept.find('"', start) - start);
+}
+
 void append_json_error(std::string& out, RowPlace place, const RowError& error) {
   append_place(out, place);
   out.append(",\"error_column\":");

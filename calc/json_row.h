@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "calc/row.h"
 #include "calc/shape.h"
@@ -14,6 +15,10 @@ namespace roof {
 // column.
 void append_json_values(std::string& out, const Shape& shape, RowPlace place, const Real* columns,
                         ValueText* texts);
+
+// The column's value as the report prints it ("3000.000"), from the text that append_json_values
+// keeps for the column in `text`: what a caller that needs no other value reads, unparsed.
+std::string_view printed_of(const ValueText& text, const Column& column);
 
 // {"file":1,"line":7,"error_column":2,"error":"H must exceed 0.1 R"}
 void append_json_error(std::string& out, RowPlace place, const RowError& error);

@@ -130,6 +130,114 @@ nlohmann::json estimate_json(const Estimate& estimate, const Figures& figures) {
           {"total", figures.total}};
 }
 
+namespace {
+
+// Writes JSON text as nlohmann::json::dump() does, one member at a time: the members of an object
+// are to be given in the order of their keys, as the library keeps them.
+class JsonWriter {
+ public:
+  JsonWriter() : serializer_(nlohmann::detail::output_adapter<char>(text_), ' ') {}
+
+  std::string take() { return std::move(text_); }
+  JsonWriter& put(char c) {
+    text_.push_back(c);
+    return *this;
+  }
+  // "key": of an object's member, after a comma unless it is the first.
+  JsonWriter& key(const char* name, bool first = false) {
+    if (!first) text_.push_back(',');
+    text_.push_back('"');
+    text_.append(name);
+    text_.append("\":");
+    return *this;
+  }
+  JsonWriter& value(const std::string& text) {
+    scratch_.get_ref<std::string&>().assign(text);
+    return value(scratch_);
+  }
+  JsonWriter& value(std::int64_t number) {
+    text_.append(std::to_string(number));
+    return *this;
+  }
+  JsonWriter& value(const json& value) {
+    serializer_.dump(value, false, false, 0);
+    return *this;
+  }
+  JsonWriter& value(const std::vector<std::string>& texts) {
+    text_.push_back('[');
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i > 0) text_.push_back(',');
+      value(texts[i]);
+    }
+    text_.push_back(']');
+    return *this;
+  }
+
+ private:
+  std::string text_;
+  json scratch_ = std::string();
+  nlohmann::detail::serializer<json> serializer_;
+};
+
+}  // namespace
+
+std::string estimate_json_text(const Estimate& estimate, const Figures& figures) {
+  JsonWriter out;
+  out.put('{')
+      .key("client", true)
+      .value(estimate.client)
+      .key("date")
+      .value(estimate.date)
+      .key("id")
+      .value(estimate.id)
+      .key("name")
+      .value(estimate.name)
+      .key("notes")
+      .value(estimate.notes)
+      .key("revision")
+      .value(estimate.revision)
+      .key("rows")
+      .put('[');
+  for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
+    const EstimateRow& row = estimate.rows[i];
+    const RowFigures& row_figures = figures.rows[i];
+    if (i > 0) out.put(',');
+    out.put('{')
+        .key("amount", true)
+        .value(row_figures.amount)
+        .key("area")
+        .value(row_figures.area)
+        .key("count")
+        .value(row.count)
+        .key("error")
+        .value(row_figures.error)
+        .key("label")
+        .value(row.label)
+        .key("shape")
+        .value(row.shape)
+        .key("unit_price")
+        .value(row.unit_price)
+        .key("values")
+        .value(row.values)
+        .put('}');
+  }
+  out.put(']')
+      .key("site")
+      .value(estimate.site)
+      .key("subtotal")
+      .value(figures.subtotal)
+      .key("tax")
+      .value(figures.tax)
+      .key("tax_rate")
+      .value(estimate.tax_rate)
+      .key("total")
+      .value(figures.total)
+      .key("updated")
+      .value(estimate.updated)
+      .put('}');
+  return out.take();
+}
+
 nlohmann::json listed_json(const ListedEstimate& estimate) {
   return {{"id", estimate.id},
           {"name", estimate.name},

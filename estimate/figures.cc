@@ -2,6 +2,7 @@
 
 #include "calc/run_rows.h"
 #include "calc/shape_table.h"
+#include "calc/value_text.h"
 #include "estimate/arithmetic.h"
 #include "platform/encoding.h"
 
@@ -9,10 +10,10 @@ namespace roof::estimate {
 namespace {
 
 // The last column in m2: the roof's whole area where a shape prints it with and without a crown.
-const Column* area_column(const Shape& shape) {
-  const Column* area = nullptr;
-  for (const Column& c : shape.columns)
-    if (std::string_view(c.unit) == "m2") area = &c;
+std::size_t area_column(const Shape& shape) {
+  std::size_t area = 0;
+  for (std::size_t i = 0; i < shape.columns.size(); ++i)
+    if (std::string_view(shape.columns[i].unit) == "m2") area = i;
   return area;
 }
 
@@ -26,7 +27,20 @@ bool run_estimate_row(RowOutput& out, const EstimateRow& row, long line) {
   return run_typed_row(out, {1, line}, row.values, error);
 }
 
-RowFigures row_figures(const EstimateRow& row, long line) {
+// Computes the row, its area printed into `printed` as the report prints it; false when it failed.
+bool print_area(const Shape& shape, const EstimateRow& row, long line, std::string& printed) {
+  std::size_t index = area_column(shape);
+  const Column& area = shape.columns[index];
+  // The format that hands over the computed columns themselves, unwritten.
+  RowOutput out(shape, Format::svg);
+  out.drawing = [&](RowPlace, const Real* columns) {
+    append_printed(printed, columns[index], area.width, area.decimals);
+    return true;
+  };
+  return run_estimate_row(out, row, line);
+}
+
+RowFigures row_figures(const EstimateRow& row, long line, Results results) {
   RowFigures figures;
   figures.failed = true;
   const Shape* shape = find_shape(row.shape);
@@ -34,15 +48,19 @@ RowFigures row_figures(const EstimateRow& row, long line) {
     figures.result = figures.error = error_object(line, 0, "no shape named " + row.shape);
     return figures;
   }
-  RowOutput out(*shape, Format::json);
-  bool computed = run_estimate_row(out, row, line);
-  figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
+  std::string printed;
+  // A computed row's object is written only for the exports, and for its error a row that failed.
+  bool computed = results == Results::not_kept && print_area(*shape, row, line, printed);
   if (!computed) {
-    figures.error = figures.result;
-    return figures;
+    RowOutput out(*shape, Format::json);
+    computed = run_estimate_row(out, row, line);
+    figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
+    if (!computed) {
+      figures.error = figures.result;
+      return figures;
+    }
+    printed = figures.result.value(shape->columns[area_column(*shape)].symbol, std::string());
   }
-  const Column* column = area_column(*shape);
-  std::string printed = figures.result.value(column->symbol, std::string());
   std::optional<std::int64_t> thousandths = thousandths_of(printed);
   if (!thousandths) {
     // Computed, as ROOFCALC computes it, with an area too wide to print: no amount to charge.
@@ -58,10 +76,11 @@ RowFigures row_figures(const EstimateRow& row, long line) {
 
 }  // namespace
 
-Figures figures_of(const Estimate& estimate) {
+Figures figures_of(const Estimate& estimate, Results results) {
   Figures figures;
+  figures.rows.reserve(estimate.rows.size());
   for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
-    figures.rows.push_back(row_figures(estimate.rows[i], static_cast<long>(i + 1)));
+    figures.rows.push_back(row_figures(estimate.rows[i], static_cast<long>(i + 1), results));
     figures.subtotal += figures.rows.back().amount;
     if (figures.rows.back().amount > kMaxYen || figures.subtotal > kMaxYen)
       figures.too_large = true;

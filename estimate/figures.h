@@ -25,7 +25,8 @@ struct RowFigures {
   // it has one.
   nlohmann::json error;
   // The row's object as ROOFCALC --format json writes it, the row's place in the estimate (from 1)
-  // as its line: its values, or its error. Not stored: only the exports need it, and compute it.
+  // as its line: its values, or its error. Not stored: only the exports need it, and compute it
+  // (Results::kept); null for a computed row otherwise.
   nlohmann::json result;
 };
 
@@ -35,8 +36,11 @@ struct Figures {
   bool too_large = false;  // a figure passes kMaxYen, and the estimate is not to be saved
 };
 
+// Whether figures_of keeps each row's `result`: the exports need it, a save stores none.
+enum class Results { kept, not_kept };
+
 // Computes every row with ROOFCALC's computation, and prices it.
-Figures figures_of(const Estimate& estimate);
+Figures figures_of(const Estimate& estimate, Results results = Results::kept);
 
 // The row's lines as ROOFCALC --format csv writes them for a row on line `line`, header excluded.
 std::string roofcalc_csv_line(const EstimateRow& row, long line);

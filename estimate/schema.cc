@@ -46,7 +46,11 @@ CREATE INDEX estimates_by_change ON estimates(change);
 // them (0: none yet, so that the store computes them on opening), and indexes the name, client and
 // site by their trigrams for the search of three characters or more. The index holds no text of its
 // own, and its rowid is the estimate's change, so that it gives its finds newest first and stops at
-// a page; its triggers keep it in step with the estimates in each change's transaction.
+// a page; its triggers keep it in step with the estimates in each change's transaction. The search
+// of one or two characters, which trigrams cannot find, looks up estimate_grams: each character of
+// the name, client and site and each pair of characters next to each other in one of them, ASCII
+// letters folded (search_grams.h), keyed by the estimates' change too. The store writes it in each
+// change's transaction, and fills it for the estimates of an older schema in this step's.
 constexpr const char* kVersion3 = R"(
 ALTER TABLE estimates ADD COLUMN subtotal INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE estimates ADD COLUMN tax INTEGER NOT NULL DEFAULT 0;
@@ -68,6 +72,10 @@ CREATE TRIGGER estimates_text_removed AFTER DELETE ON estimates BEGIN
   INSERT INTO estimates_text(estimates_text, rowid, name, client, site)
     VALUES ('delete', old.change, old.name, old.client, old.site);
 END;
+CREATE TABLE estimate_grams(
+  gram TEXT NOT NULL,
+  change INTEGER NOT NULL,
+  PRIMARY KEY (gram, change)) WITHOUT ROWID;
 CREATE TRIGGER estimates_text_changed AFTER UPDATE OF name, client, site, change ON estimates BEGIN
   INSERT INTO estimates_text(estimates_text, rowid, name, client, site)
     VALUES ('delete', old.change, old.name, old.client, old.site);

@@ -6,6 +6,7 @@
 
 #include "estimate/arithmetic.h"
 #include "estimate/schema.h"
+#include "estimate/search_grams.h"
 #include "estimate/store_file.h"
 #include "platform/owner_file.h"
 
@@ -48,6 +49,13 @@ class Statement {
     return text == nullptr ? std::string()
                            : std::string(reinterpret_cast<const char*>(text),
                                          sqlite3_column_bytes(statement_, column));
+  }
+  // The column's text, valid until the statement steps or is reset.
+  std::string_view text_view(int column) {
+    const unsigned char* text = sqlite3_column_text(statement_, column);
+    return text == nullptr ? std::string_view()
+                           : std::string_view(reinterpret_cast<const char*>(text),
+                                              sqlite3_column_bytes(statement_, column));
   }
   std::int64_t number(int column) { return sqlite3_column_int64(statement_, column); }
   bool is_null(int column) { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
@@ -98,11 +106,42 @@ class Transaction {
   bool done_ = false;
 };
 
+// The schema that keeps estimate_grams: its step fills it for the estimates it finds.
+constexpr int kGramsVersion = 3;
+
+// The texts of an estimate that the search looks in, and the change it is indexed under.
+struct SearchedTexts {
+  std::int64_t change = 0;
+  std::string name, client, site;
+};
+
+// Adds the grams of `texts` to estimate_grams, or removes them.
+void index_grams(sqlite3* db, const SearchedTexts& texts, bool removed = false) {
+  Statement write(db, removed ? "DELETE FROM estimate_grams WHERE gram = ?1 AND change = ?2"
+                              : "INSERT INTO estimate_grams (gram, change) VALUES (?1, ?2)");
+  for (const std::string& gram : grams_of({texts.name, texts.client, texts.site}))
+    write.reset().bind(1, gram).bind(2, texts.change).step();
+}
+
+// The searched texts of an estimate as stored, read by `statement` from its column `first`
+// on: change, name, client, site.
+SearchedTexts searched_texts(Statement& statement, int first) {
+  return {statement.number(first), statement.text(first + 1), statement.text(first + 2),
+          statement.text(first + 3)};
+}
+
+// Indexes the grams of every estimate: a store of a schema before estimate_grams.
+void index_every_estimate(sqlite3* db) {
+  Statement every(db, "SELECT change, name, client, site FROM estimates");
+  while (every.step()) index_grams(db, searched_texts(every, 0));
+}
+
 // Runs the steps from `from` up to `to`, each in its transaction with the version it reaches.
 void migrate(sqlite3* db, int from, int to) {
   for (int version = from; version < to; ++version) {
     Transaction transaction(db);
     execute(db, schema_steps()[version]);
+    if (version + 1 == kGramsVersion) index_every_estimate(db);
     execute(db, ("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
     transaction.commit();
   }
@@ -168,6 +207,50 @@ constexpr const char* kSelectRows =
     "SELECT shape, input_values, label, count, unit_price, area, amount, error FROM estimate_rows "
     "WHERE estimate_id = ?1 ORDER BY position";
 
+// The library's reader of a whole document, taking the strings of a top-level array: a row's
+// values as stored. What is not a string is passed over; a text that is not JSON holds none.
+class ValuesReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit ValuesReader(std::vector<std::string>& values) : values_(values) {}
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t& value) override {
+    if (depth_ == 1 && in_array_) values_.push_back(std::move(value));
+    return true;
+  }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return enter(false); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return --depth_, true; }
+  bool start_array(std::size_t) override { return enter(true); }
+  bool end_array() override { return --depth_, true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    values_.clear();
+    return false;
+  }
+
+ private:
+  bool enter(bool array) {
+    if (depth_++ == 0) in_array_ = array;
+    return true;
+  }
+
+  std::vector<std::string>& values_;
+  int depth_ = 0;
+  bool in_array_ = false;
+};
+
+std::vector<std::string> values_of(std::string_view stored) {
+  std::vector<std::string> values;
+  ValuesReader reader(values);
+  nlohmann::json::sax_parse(stored, &reader);
+  return values;
+}
+
 // Reads the estimate's rows through `rows`, a statement of kSelectRows, and their stored figures
 // into `figures` when asked for.
 void read_rows(Statement& rows, Estimate& estimate, Figures* figures) {
@@ -175,10 +258,7 @@ void read_rows(Statement& rows, Estimate& estimate, Figures* figures) {
   while (rows.step()) {
     EstimateRow row;
     row.shape = rows.text(0);
-    nlohmann::json values = nlohmann::json::parse(rows.text(1), nullptr, false);
-    if (values.is_array())
-      for (const auto& value : values)
-        if (value.is_string()) row.values.push_back(value.get<std::string>());
+    row.values = values_of(rows.text_view(1));
     row.label = rows.text(2);
     row.count = rows.number(3);
     row.unit_price = rows.number(4);
@@ -187,7 +267,7 @@ void read_rows(Statement& rows, Estimate& estimate, Figures* figures) {
     RowFigures stored;
     stored.area = rows.text(5);
     stored.amount = rows.number(6);
-    if (!rows.is_null(7)) stored.error = nlohmann::json::parse(rows.text(7), nullptr, false);
+    if (!rows.is_null(7)) stored.error = nlohmann::json::parse(rows.text_view(7), nullptr, false);
     stored.failed = !stored.error.is_null();
     figures->rows.push_back(std::move(stored));
   }
@@ -218,25 +298,49 @@ constexpr const char* kHolds =
     " AND (instr(lower(e.name), lower(?1)) > 0 OR instr(lower(e.client), lower(?1)) > 0 OR "
     "instr(lower(e.site), lower(?1)) > 0)";
 
-// The estimates changed before the cursor ?2 that hold a search of `characters`, newest first, one
-// more than a page. Three characters or more are found by the index of trigrams, in the order of
-// the changes, its finds kept to those that hold the text as the shorter ones do (the index folds
-// more than ASCII letters); one or two, which it cannot find, in the estimates themselves, newest
-// first, so that a common one stops at a page.
-std::string list_sql(std::size_t characters) {
+// How a search is looked for.
+enum class Search {
+  none,      // the whole list
+  trigrams,  // three characters or more: in the index of trigrams
+  grams,     // one or two: in estimate_grams
+  scan,      // a text holding a NUL, which no index can take: in the estimates themselves
+};
+
+Search search_of(std::string_view query) {
+  if (query.empty()) return Search::none;
+  if (query.find('\0') != std::string_view::npos) return Search::scan;
+  return characters_of(query) >= 3 ? Search::trigrams : Search::grams;
+}
+
+// The estimates changed before the cursor ?2 that hold the search ?1, newest first, one more than a
+// page. The indexes give their finds in the order of the changes, so that a common text stops at a
+// page; their finds are kept to those that hold the text as the estimates do (the index of trigrams
+// folds more than ASCII letters).
+std::string list_sql(Search search) {
   std::string cut = ", 1, " + std::to_string(kMaxNameCharacters) + ")";
   // An estimate kept before its texts were bounded is listed with them cut to the bound, so that
   // no page is larger than fifty of today's estimates; it is opened whole.
   std::string sql = "SELECT e.id, e.revision, substr(e.name" + cut + ", substr(e.client" + cut +
                     ", substr(e.site" + cut + ", e.date, e.updated, e.total, e.change ";
   std::string limit = " LIMIT " + std::to_string(kPageSize + 1);
-  if (characters >= 3)
-    return sql +
-           "FROM estimates_text AS t JOIN estimates AS e ON e.change = t.rowid "
-           "WHERE estimates_text MATCH ?3 AND t.rowid < ?2" +
-           kHolds + " ORDER BY t.rowid DESC" + limit;
-  return sql + "FROM estimates AS e WHERE e.change < ?2" + (characters > 0 ? kHolds : "") +
-         " ORDER BY e.change DESC" + limit;
+  switch (search) {
+    case Search::trigrams:
+      return sql +
+             "FROM estimates_text AS t JOIN estimates AS e ON e.change = t.rowid "
+             "WHERE estimates_text MATCH ?3 AND t.rowid < ?2" +
+             kHolds + " ORDER BY t.rowid DESC" + limit;
+    case Search::grams:
+      return sql +
+             "FROM estimate_grams AS g JOIN estimates AS e ON e.change = g.change "
+             "WHERE g.gram = ?3 AND g.change < ?2" +
+             kHolds + " ORDER BY g.change DESC" + limit;
+    case Search::scan:
+      return sql + "FROM estimates AS e WHERE e.change < ?2" + kHolds + " ORDER BY e.change DESC" +
+             limit;
+    case Search::none:
+      break;
+  }
+  return sql + "FROM estimates AS e WHERE e.change < ?2 ORDER BY e.change DESC" + limit;
 }
 
 // Binds an estimate's own fields, its name to its tax rate, as ?1 to ?6: what create and save
@@ -275,15 +379,13 @@ Store::~Store() {
 }
 
 ListPage Store::list(std::string_view query, std::optional<std::int64_t> after) {
-  // A NUL would end the index's query: such a text is looked for in the estimates themselves.
-  std::size_t characters = query.find('\0') == std::string_view::npos
-                               ? characters_of(query)
-                               : std::min<std::size_t>(characters_of(query), 2);
+  Search search = search_of(query);
   std::lock_guard lock(mutex_);
-  Statement found(db_, list_sql(characters).c_str());
+  Statement found(db_, list_sql(search).c_str());
   found.bind(1, query);
   found.bind(2, after.value_or(INT64_MAX));
-  if (characters >= 3) found.bind(3, fts_string(query));
+  if (search == Search::trigrams) found.bind(3, fts_string(query));
+  if (search == Search::grams) found.bind(3, folded(query));
   ListPage page;
   std::int64_t last_change = 0;
   while (found.step()) {
@@ -303,7 +405,12 @@ std::optional<Estimate> Store::find(std::int64_t id, Figures* figures) {
   return find_locked(id, figures);
 }
 
-std::optional<Estimate> Store::find_locked(std::int64_t id, Figures* figures) {
+std::optional<Estimate> Store::find_fields(std::int64_t id) {
+  std::lock_guard lock(mutex_);
+  return find_locked(id, nullptr, false);
+}
+
+std::optional<Estimate> Store::find_locked(std::int64_t id, Figures* figures, bool with_rows) {
   Statement found(db_, (std::string(kSelectEstimate) + " WHERE id = ?1").c_str());
   found.bind(1, id);
   if (!found.step()) return std::nullopt;
@@ -312,13 +419,23 @@ std::optional<Estimate> Store::find_locked(std::int64_t id, Figures* figures) {
     *figures = {};
     read_totals(found, *figures);
   }
+  if (!with_rows) return estimate;
   Statement rows(db_, kSelectRows);
   read_rows(rows, estimate, figures);
   return estimate;
 }
 
+void Store::write_stamp_and_grams(Estimate& estimate) {
+  Statement stamp(db_, "SELECT revision, updated, change FROM estimates WHERE id = ?1");
+  if (!stamp.bind(1, estimate.id).step())
+    throw StoreError("the database: the estimate written is gone");
+  estimate.revision = stamp.number(0);
+  estimate.updated = stamp.text(1);
+  index_grams(db_, {stamp.number(2), estimate.name, estimate.client, estimate.site});
+}
+
 Figures Store::figures_to_store(const Estimate& estimate) {
-  Figures figures = figures_of(estimate);
+  Figures figures = figures_of(estimate, Results::not_kept);
   if (figures.too_large)
     throw FiguresTooLarge("the amounts pass " + yen_text(kMaxYen) +
                           " yen: an amount, the subtotal and the total are kept up to it");
@@ -372,7 +489,7 @@ std::int64_t Store::compute_old_figures() {
     Estimate estimate = *find_locked(id);
     // An estimate kept before its bounds were what they are now keeps its figures, past them: it
     // is to be mended by the office, and its next save is refused until it is.
-    Figures figures = figures_of(estimate);
+    Figures figures = figures_of(estimate, Results::not_kept);
     write_rows(estimate, figures);
     write_totals(id, figures);
   }
@@ -394,7 +511,7 @@ Estimate Store::create(const Estimate& estimate, Figures* figures) {
   stored.id = sqlite3_last_insert_rowid(db_);
   write_rows(stored, computed);
   write_totals(stored.id, computed);
-  stored = *find_locked(stored.id);
+  write_stamp_and_grams(stored);
   transaction.commit();
   if (figures != nullptr) *figures = std::move(computed);
   return stored;
@@ -403,12 +520,13 @@ Estimate Store::create(const Estimate& estimate, Figures* figures) {
 Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  std::optional<Estimate> stored = find_locked(estimate.id, figures);
-  if (!stored) return Saved::missing;
-  if (stored->revision != revision) {
-    estimate = std::move(*stored);
+  Statement stamp(db_, "SELECT revision, change, name, client, site FROM estimates WHERE id = ?1");
+  if (!stamp.bind(1, estimate.id).step()) return Saved::missing;
+  if (stamp.number(0) != revision) {
+    estimate = *find_locked(estimate.id, figures);
     return Saved::conflict;
   }
+  index_grams(db_, searched_texts(stamp, 1), true);
   Figures computed = figures_to_store(estimate);
   Statement changed(db_,
                     "UPDATE estimates SET revision = revision + 1, name = ?1, client = ?2, "
@@ -418,7 +536,7 @@ Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
   bind_own_fields(changed, estimate).bind(7, estimate.id).step();
   write_rows(estimate, computed);
   write_totals(estimate.id, computed);
-  estimate = *find_locked(estimate.id);
+  write_stamp_and_grams(estimate);
   transaction.commit();
   if (figures != nullptr) *figures = std::move(computed);
   return Saved::saved;
@@ -427,9 +545,11 @@ Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
 bool Store::remove(std::int64_t id) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
+  Statement searched(db_, "SELECT change, name, client, site FROM estimates WHERE id = ?1");
+  bool found = searched.bind(1, id).step();
+  if (found) index_grams(db_, searched_texts(searched, 0), true);
   Statement removed(db_, "DELETE FROM estimates WHERE id = ?1");
   removed.bind(1, id).step();
-  bool found = sqlite3_changes(db_) > 0;
   Statement rows(db_, "DELETE FROM estimate_rows WHERE estimate_id = ?1");
   rows.bind(1, id).step();
   transaction.commit();

@@ -66,6 +66,9 @@ class Store {
   ListPage list(std::string_view query, std::optional<std::int64_t> after = std::nullopt);
   // The estimate, and its figures as stored in `figures` when asked for (their `result`s empty).
   std::optional<Estimate> find(std::int64_t id, Figures* figures = nullptr);
+  // The estimate's own fields alone, without its rows: what a save that gives every row starts
+  // from.
+  std::optional<Estimate> find_fields(std::int64_t id);
   // Stores a new estimate at revision 1, with its figures: the estimate as stored, with its id, and
   // its figures in `figures` when asked for. FiguresTooLarge when they pass kMaxYen.
   Estimate create(const Estimate& estimate, Figures* figures = nullptr);
@@ -82,10 +85,15 @@ class Store {
   explicit Store(sqlite3* db) : db_(db) {}
 
  private:
-  std::optional<Estimate> find_locked(std::int64_t id, Figures* figures = nullptr);
+  std::optional<Estimate> find_locked(std::int64_t id, Figures* figures = nullptr,
+                                      bool with_rows = true);
   // The figures of `estimate`, as it is about to be written; FiguresTooLarge past the bound.
   static Figures figures_to_store(const Estimate& estimate);
   void write_rows(const Estimate& estimate, const Figures& figures);
+  // Reads what the database sets when it writes an estimate, its revision and the time of its
+  // change, into `estimate` (the rest of a written estimate is what was written), and indexes the
+  // grams of its texts under its change.
+  void write_stamp_and_grams(Estimate& estimate);
   void write_totals(std::int64_t id, const Figures& figures);
   // Computes and stores the figures of every estimate that the calculation of this build did not
   // make: how many.

@@ -11,6 +11,7 @@
 
 #include "calc/shape_table.h"
 #include "estimate/figures.h"
+#include "estimate/search_grams.h"
 #include "tests/file_bytes.h"
 #include "tests/roofcalc_cases.h"
 #include "tests/run_sql.h"
@@ -267,6 +268,63 @@ TEST(Store, SearchesNameClientAndSiteByAnyPartOfThemWhateverItHolds) {
   ASSERT_EQ(ids_of(listed), std::vector<std::int64_t>{sato});
   EXPECT_EQ(characters_of(listed.estimates[0].site), kMaxNameCharacters);
   EXPECT_EQ(characters_of(store->find(sato)->site), 300u);
+}
+
+using Grams = std::vector<std::pair<std::string, std::int64_t>>;
+
+// The rows of estimate_grams, as (gram, change), and the grams of the estimates' texts as stored,
+// each under the estimate's change: both sorted.
+std::pair<Grams, Grams> indexed_and_held_grams(const std::string& path) {
+  Grams indexed, held;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  for (const char* sql : {"SELECT gram, change FROM estimate_grams",
+                          "SELECT change, name, client, site FROM estimates"}) {
+    sqlite3_stmt* rows = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &rows, nullptr), SQLITE_OK) << sql;
+    auto text = [&](int column) {
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, column)));
+    };
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      if (sql[7] == 'g') {
+        indexed.emplace_back(text(0), sqlite3_column_int64(rows, 1));
+        continue;
+      }
+      std::string name = text(1), client = text(2), site = text(3);
+      for (const std::string& gram : grams_of({name, client, site}))
+        held.emplace_back(gram, sqlite3_column_int64(rows, 0));
+    }
+    sqlite3_finalize(rows);
+  }
+  sqlite3_close(db);
+  std::sort(indexed.begin(), indexed.end());
+  std::sort(held.begin(), held.end());
+  return {indexed, held};
+}
+
+TEST(Store, TheIndexOfGramsHoldsThoseOfTheEstimatesAsTheyAre) {
+  TempFolder folder;
+  std::string path = folder.file("estimates.sqlite");
+  auto store = open_store(path);
+  std::int64_t yamada = store->create(named("山田邸 Hall", "山田工務店", "横浜")).id;
+  std::int64_t sato = store->create(named("佐藤倉庫", "", "浜松")).id;
+  store->create(named("鈴木邸", "Suzuki", "港"));
+  Estimate renamed = *store->find(yamada);
+  renamed.name = "山本邸 Hall";
+  renamed.site = "横須賀";
+  ASSERT_EQ(store->save(renamed, 1), Saved::saved);
+  ASSERT_TRUE(store->remove(sato));
+  auto [indexed, held] = indexed_and_held_grams(path);
+  EXPECT_EQ(indexed, held);
+  EXPECT_FALSE(indexed.empty());
+  // A search of one or two characters finds what the texts hold now, and nothing they held before.
+  EXPECT_EQ(ids_of(store->list("本")), std::vector<std::int64_t>{yamada});
+  EXPECT_EQ(ids_of(store->list("須賀")), std::vector<std::int64_t>{yamada});
+  EXPECT_EQ(ids_of(store->list("HA")), std::vector<std::int64_t>{yamada});
+  EXPECT_EQ(ids_of(store->list("山田")), std::vector<std::int64_t>{yamada});  // the client's
+  EXPECT_EQ(ids_of(store->list("浜")), std::vector<std::int64_t>{});  // 横浜 and 浜松 are gone
+  EXPECT_EQ(ids_of(store->list("松")), std::vector<std::int64_t>{});
+  EXPECT_EQ(ids_of(store->list("邸H")), std::vector<std::int64_t>{});  // no such pair
 }
 
 TEST(Store, ASearchIsListedInPagesAsTheWholeListIs) {

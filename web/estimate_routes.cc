@@ -29,7 +29,7 @@ Answer json_answer(int status, const json& body) {
 
 // The estimate as the API sends it, with its figures as the store keeps them.
 Answer estimate_answer(int status, const Estimate& stored, const estimate::Figures& figures) {
-  return json_answer(status, estimate::estimate_json(stored, figures));
+  return {status, "application/json", estimate::estimate_json_text(stored, figures)};
 }
 
 int hex_digit(char c) {
@@ -146,14 +146,19 @@ Answer created(estimate::Store& store, std::string_view body) {
 }
 
 Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
-  std::optional<Estimate> edited = store.find(id);
+  std::optional<Estimate> edited = store.find_fields(id);
   if (!edited) return not_found(id);
   std::int64_t revision = 0;
   json parsed;
   std::string error;
-  if (!parse_json_body(body, parsed, error) ||
-      !estimate::read_estimate(parsed, *edited, error, &revision))
-    return error_answer(400, error);
+  if (!parse_json_body(body, parsed, error)) return error_answer(400, error);
+  // A save that leaves out the rows keeps those stored.
+  if (parsed.is_object() && !parsed.contains("rows")) {
+    std::optional<Estimate> stored = store.find(id);
+    if (!stored) return not_found(id);
+    edited->rows = std::move(stored->rows);
+  }
+  if (!estimate::read_estimate(parsed, *edited, error, &revision)) return error_answer(400, error);
   estimate::Figures figures;
   switch (store.save(*edited, revision, &figures)) {
     case estimate::Saved::saved:

@@ -192,10 +192,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
       Answer answer = answer_safely(route, body);
       bool large = body.size() > kLargeBody;
       std::string().swap(body);
-      if (large) release_free_memory();
       asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
         self->computed(std::move(answer));
       });
+      // Once the answer is on its way: the memory is handed back while it is written.
+      if (large) release_free_memory();
     });
   }
 
@@ -271,7 +272,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     bool large = held_ > kLargeBody;
     response_.reset();
     give_back();
-    if (large) release_free_memory();
+    // On the pool, so that the connection reads its next request meanwhile.
+    if (large) asio::post(server_.compute, [] { release_free_memory(); });
     if (error || timed_out_) return close();
     if (!keep_alive_) return linger();
     if (buffer_.size() > 0) return read_head();  // the next request came with this one
