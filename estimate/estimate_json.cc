@@ -7,12 +7,6 @@ namespace {
 
 using nlohmann::json;
 
-nlohmann::json row_json(const EstimateRow& row, const RowFigures& figures) {
-  return {{"shape", row.shape},       {"values", row.values},         {"label", row.label},
-          {"count", row.count},       {"unit_price", row.unit_price}, {"area", figures.area},
-          {"amount", figures.amount}, {"error", figures.error}};
-}
-
 // Why `text`, the value of `what`, cannot be stored, or "": past `most` characters, or holding a
 // NUL, which no workbook's cell can.
 std::string refusal_of_text(const std::string& text, const std::string& what, std::size_t most) {
@@ -111,33 +105,13 @@ bool read_row(const json& object, std::size_t index, EstimateRow& row, std::stri
 
 }  // namespace
 
-nlohmann::json estimate_json(const Estimate& estimate, const Figures& figures) {
-  json rows = json::array();
-  for (std::size_t i = 0; i < estimate.rows.size(); ++i)
-    rows.push_back(row_json(estimate.rows[i], figures.rows[i]));
-  return {{"id", estimate.id},
-          {"revision", estimate.revision},
-          {"name", estimate.name},
-          {"client", estimate.client},
-          {"site", estimate.site},
-          {"date", estimate.date},
-          {"notes", estimate.notes},
-          {"tax_rate", estimate.tax_rate},
-          {"updated", estimate.updated},
-          {"rows", rows},
-          {"subtotal", figures.subtotal},
-          {"tax", figures.tax},
-          {"total", figures.total}};
-}
-
 namespace {
 
-// Writes JSON text as nlohmann::json::dump() does, one member at a time: the members of an object
-// are to be given in the order of their keys, as the library keeps them.
+// Writes JSON text as nlohmann::json::dump() does, one member at a time, with no document of the
+// whole: the members of an object are to be given in the order of their keys, as the library
+// keeps them. Each text and each object is written by the library itself.
 class JsonWriter {
  public:
-  JsonWriter() : serializer_(nlohmann::detail::output_adapter<char>(text_), ' ') {}
-
   std::string take() { return std::move(text_); }
   JsonWriter& put(char c) {
     text_.push_back(c);
@@ -151,23 +125,19 @@ class JsonWriter {
     text_.append("\":");
     return *this;
   }
-  JsonWriter& value(const std::string& text) {
-    scratch_.get_ref<std::string&>().assign(text);
-    return value(scratch_);
+  JsonWriter& value(const json& value) {
+    text_.append(value.dump());
+    return *this;
   }
   JsonWriter& value(std::int64_t number) {
     text_.append(std::to_string(number));
-    return *this;
-  }
-  JsonWriter& value(const json& value) {
-    serializer_.dump(value, false, false, 0);
     return *this;
   }
   JsonWriter& value(const std::vector<std::string>& texts) {
     text_.push_back('[');
     for (std::size_t i = 0; i < texts.size(); ++i) {
       if (i > 0) text_.push_back(',');
-      value(texts[i]);
+      value(json(texts[i]));
     }
     text_.push_back(']');
     return *this;
@@ -175,8 +145,6 @@ class JsonWriter {
 
  private:
   std::string text_;
-  json scratch_ = std::string();
-  nlohmann::detail::serializer<json> serializer_;
 };
 
 }  // namespace

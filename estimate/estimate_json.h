@@ -9,11 +9,10 @@
 
 namespace roof::estimate {
 
-// The whole estimate: every stored field, each row's area, amount and error, and the totals.
-nlohmann::json estimate_json(const Estimate& estimate, const Figures& figures);
-
-// The text of estimate_json(estimate, figures).dump(), byte for byte, written as it goes instead of
-// built as a document first: the answer of an estimate of a thousand rows.
+// The whole estimate as JSON text: every stored field, each row's area, amount and error, and the
+// totals; its members in the order of their keys, as nlohmann::json writes an object. Written as
+// it goes, with no document of the whole, which would cost more than the rest of the answer of an
+// estimate of a thousand rows.
 std::string estimate_json_text(const Estimate& estimate, const Figures& figures);
 
 // {"id","name","client","site","date","updated","revision","total"} for the list of estimates.

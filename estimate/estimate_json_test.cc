@@ -1,5 +1,6 @@
-// The estimate as the API sends it: the text written member by member is the document's own
-// dump, byte for byte, for every shape's figures and for texts that JSON escapes.
+// The estimate as the API sends it: the text written member by member is the dump of the document
+// that the library builds of it, byte for byte, for every shape's figures and for texts that JSON
+// escapes.
 #include "estimate/estimate_json.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,35 @@
 
 namespace roof::estimate {
 namespace {
+
+using nlohmann::json;
+
+// The estimate built as a document by the library, member by member as the API names them: what
+// the text must be the dump of.
+json row_json(const EstimateRow& row, const RowFigures& figures) {
+  return {{"shape", row.shape},       {"values", row.values},         {"label", row.label},
+          {"count", row.count},       {"unit_price", row.unit_price}, {"area", figures.area},
+          {"amount", figures.amount}, {"error", figures.error}};
+}
+
+json estimate_document(const Estimate& estimate, const Figures& figures) {
+  json rows = json::array();
+  for (std::size_t i = 0; i < estimate.rows.size(); ++i)
+    rows.push_back(row_json(estimate.rows[i], figures.rows[i]));
+  return {{"id", estimate.id},
+          {"revision", estimate.revision},
+          {"name", estimate.name},
+          {"client", estimate.client},
+          {"site", estimate.site},
+          {"date", estimate.date},
+          {"notes", estimate.notes},
+          {"tax_rate", estimate.tax_rate},
+          {"updated", estimate.updated},
+          {"rows", rows},
+          {"subtotal", figures.subtotal},
+          {"tax", figures.tax},
+          {"total", figures.total}};
+}
 
 Estimate with_texts(const std::string& text) {
   Estimate estimate;
@@ -34,17 +64,17 @@ TEST(EstimateJson, TheWrittenTextIsTheDocumentsDump) {
   }
   priced.rows.push_back({"NOSHAPE", {}, "", 1'000'000, 0});
   Figures figures = figures_of(priced, Results::not_kept);
-  EXPECT_EQ(estimate_json_text(priced, figures), estimate_json(priced, figures).dump());
+  EXPECT_EQ(estimate_json_text(priced, figures), estimate_document(priced, figures).dump());
 
   // Texts that JSON escapes, and none at all; an estimate with no rows.
   for (const std::string& text :
        {std::string(), std::string("\"quoted\" \\ back/slash"), std::string("\t\r\b\f\x01\x1f\x7f"),
         std::string("😀 ｶﾅ 漢字"), std::string(1, '\0') + "after a NUL"}) {
     Estimate estimate = with_texts(text);
-    EXPECT_EQ(estimate_json_text(estimate, {}), estimate_json(estimate, {}).dump()) << text;
+    EXPECT_EQ(estimate_json_text(estimate, {}), estimate_document(estimate, {}).dump()) << text;
     estimate.rows = {{"CONEFULL", {text, "1200", "90"}, text, 2, 3500}};
     Figures one = figures_of(estimate, Results::not_kept);
-    EXPECT_EQ(estimate_json_text(estimate, one), estimate_json(estimate, one).dump()) << text;
+    EXPECT_EQ(estimate_json_text(estimate, one), estimate_document(estimate, one).dump()) << text;
   }
 }
 

@@ -117,10 +117,11 @@ Answer not_found(std::int64_t id) {
 // 409 for a save at `revision` of an estimate changed since: the reason, and the estimate as it is
 // now stored, with its own figures, for the page to show.
 Answer conflict(std::int64_t revision, const Estimate& stored, const estimate::Figures& figures) {
-  return json_answer(409, {{"error", "the estimate was changed by someone else since revision " +
-                                         std::to_string(revision) + ": it is now at revision " +
-                                         std::to_string(stored.revision)},
-                           {"estimate", estimate::estimate_json(stored, figures)}});
+  json why = "the estimate was changed by someone else since revision " + std::to_string(revision) +
+             ": it is now at revision " + std::to_string(stored.revision);
+  return {409, "application/json",
+          "{\"error\":" + why.dump() +
+              ",\"estimate\":" + estimate::estimate_json_text(stored, figures) + "}"};
 }
 
 // One page of the list, from the estimates' own records: no row is read, none computed.
