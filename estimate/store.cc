@@ -363,8 +363,10 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) 
   try {
     error = refusal_of_database(db, path);
     if (!error.empty()) return nullptr;
-    // Power may fail too: a save is answered once it is on the disk.
-    execute(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
+    // Power may fail too: a save is answered once it is on the disk. A cache of 16 MiB, where
+    // SQLite's own is 2 MiB, keeps the pages that the list, the search and the openings of a large
+    // store come back to, well within the server's memory.
+    execute(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -16384");
     migrate(db, static_cast<int>(pragma_number(db, "PRAGMA user_version")), kSchemaVersion);
     store->computed_at_opening_ = store->compute_old_figures();
   } catch (const StoreError& failure) {
