@@ -43,6 +43,9 @@ trap cleanup EXIT
 dpkg -i "$deb" >/dev/null
 installed=true
 [ "$(command -v roofmenu)" = /usr/bin/roofmenu ] || fail "roofmenu is not on PATH"
+# The licence, machine-readable, as the sources' LICENSE grants it.
+grep -qx 'License: Expat' /usr/share/doc/roof-suite/copyright ||
+  fail "the installed copyright names no Expat (MIT) licence"
 
 # A menu session from the user's folder: CONEFULL's worked example printed to a file named
 # relative to that folder, then the end of the menu. The screens and the report are those of the

@@ -286,8 +286,11 @@ def main(build, prefix):
         if session(wine, unpacked) != expected:
             fail("a menu session in the unpacked zip differs from the build's")
         with open(os.path.join(unpacked, "README.txt"), encoding="utf-8-sig") as f:
-            if NAME not in f.read():
-                fail("the zip's README.txt does not name the suite")
+            readme = f.read()
+        if NAME not in readme:
+            fail("the zip's README.txt does not name the suite")
+        if "MIT License" not in readme or "Permission is hereby granted" not in readme:
+            fail("the zip's README.txt does not give the MIT licence")
 
         # An older version, installed, then the build's over it.
         old = os.path.join(work, "roof-suite-0.99-win64.msi")
