@@ -27,10 +27,7 @@ bool holds_key(std::string_view pairs, char separator, std::string_view name, st
 Access check_access(std::string_view method, std::string_view target, std::string_view cookie,
                     std::string_view key) {
   if (key.empty()) return {true, false, ""};
-  std::size_t question = target.find('?');
-  std::string_view path = target.substr(0, question);
-  std::string_view query =
-      question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
+  auto [path, query] = split_target(target);
   bool key_in_address = false;
   if (holds_key(query, '&', "key", key, &key_in_address)) return {true, true, ""};
   if (key_in_address)

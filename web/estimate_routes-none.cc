@@ -1,5 +1,6 @@
 // A build without SQLite keeps no estimates: their paths say so.
 #include "web/estimate_routes.h"
+#include "web/http_text.h"
 
 namespace roof::web {
 
@@ -11,7 +12,7 @@ std::shared_ptr<EstimateStore> open_estimate_store(const std::string&, std::stri
 }
 
 bool estimate_route(EstimateStore*, std::string_view, std::string_view target, Route& route) {
-  std::string_view path = target.substr(0, target.find('?'));
+  std::string_view path = split_target(target).path;
   if (path != "/api/estimates" && !path.starts_with("/api/estimates/")) return false;
   route = refused(404, "this build of ROOFWEB keeps no estimates");
   return true;

@@ -9,6 +9,7 @@
 #include "estimate/figures.h"
 #include "estimate/store.h"
 #include "estimate/xlsx_export.h"
+#include "web/http_text.h"
 #include "web/json_body.h"
 
 namespace roof::web {
@@ -59,9 +60,7 @@ std::optional<std::string> decoded(std::string_view text) {
 
 // The raw value of `name` in the target's query; none when it has none.
 std::optional<std::string_view> query_value(std::string_view target, std::string_view name) {
-  std::size_t mark = target.find('?');
-  if (mark == std::string_view::npos) return std::nullopt;
-  std::string_view query = target.substr(mark + 1);
+  std::string_view query = split_target(target).query;
   while (!query.empty()) {
     std::string_view pair = query.substr(0, query.find('&'));
     query.remove_prefix(std::min(query.size(), pair.size() + 1));
@@ -297,7 +296,7 @@ std::shared_ptr<EstimateStore> open_estimate_store(const std::string& path, std:
 bool estimate_route(EstimateStore* store, std::string_view method, std::string_view target,
                     Route& route) {
   constexpr std::string_view kList = "/api/estimates";
-  std::string_view path = target.substr(0, target.find('?'));
+  std::string_view path = split_target(target).path;
   if (path == kList) {
     route = list_route(store, method, target);
     return true;

@@ -16,7 +16,7 @@ std::string_view media_type(std::string_view content_type) {
 
 // The browser's own navigation to the page: a link from another site may lead to it.
 bool opens_the_page(const RequestHead& head) {
-  std::string_view path = head.target.substr(0, head.target.find('?'));
+  std::string_view path = split_target(head.target).path;
   return head.method == "GET" && same_text(head.sec_fetch_mode, "navigate") &&
          (path == "/" || path == "/index.html");
 }

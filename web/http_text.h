@@ -1,5 +1,6 @@
 // HTTP's texts read as HTTP reads them: names and tokens compared with ASCII letters in either
-// case, every other byte as it is, and values without the blanks around them. The comparison is
+// case, every other byte as it is, values without the blanks around them, and a request's target
+// split into its path and query. The comparison is
 // written here rather than taken from Boost.Beast: the iequals of Boost 1.74 reads a byte past the
 // end of both texts when their last letters differ in case alone.
 #pragma once
@@ -16,6 +17,17 @@ inline bool same_text(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (lower(a[i]) != lower(b[i])) return false;
   return true;
+}
+
+// A request's target as its path and its query: "/api/estimates?q=x" is "/api/estimates" and
+// "q=x"; a target without a '?' has an empty query.
+struct Target {
+  std::string_view path, query;
+};
+inline Target split_target(std::string_view target) {
+  std::size_t mark = target.find('?');
+  if (mark == std::string_view::npos) return {target, {}};
+  return {target.substr(0, mark), target.substr(mark + 1)};
 }
 
 // `text` without the spaces and tabs (HTTP's optional whitespace) at its start and end.

@@ -1,6 +1,7 @@
 #include "web/routes.h"
 
 #include "web/estimate_routes.h"
+#include "web/http_text.h"
 #include "web/input_file.h"
 #include "web/page_files.h"
 #include "web/rows_answer.h"
@@ -54,7 +55,7 @@ FixedAnswers fixed_answers() {
 
 Route find_route(const FixedAnswers& fixed, std::string_view method, std::string_view target,
                  EstimateStore* estimates) {
-  std::string_view path = target.substr(0, target.find('?'));
+  std::string_view path = split_target(target).path;
   Route route;
   if (estimate_route(estimates, method, target, route)) return route;
   if (auto found = fixed.find(path); found != fixed.end()) {
