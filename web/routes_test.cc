@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "tests/file_bytes.h"
+
 namespace roof::web {
 namespace {
 
@@ -16,6 +20,23 @@ TEST(Routes, ThePagesFilesAreFoundByTheirExactPath) {
   EXPECT_EQ(find_route(fixed, "GET", "/").fixed->body,
             find_route(fixed, "GET", "/index.html").fixed->body);
   EXPECT_FALSE(find_route(fixed, "GET", "/main.js").fixed->fields.empty());  // the page's policy
+}
+
+TEST(Routes, EveryFileOfThePageFolderIsServedAsItIs) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::is_directory(ROOF_PAGE_SOURCE_DIR, error))
+    GTEST_SKIP() << "the sources' page folder is not reachable here: " << ROOF_PAGE_SOURCE_DIR;
+  const FixedAnswers fixed = fixed_answers();
+  std::size_t files = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(ROOF_PAGE_SOURCE_DIR)) {
+    std::string name = entry.path().filename().string();
+    Route route = find_route(fixed, "GET", "/" + name);
+    ASSERT_NE(route.fixed, nullptr) << "web/page/" << name << " is not served";
+    EXPECT_EQ(route.fixed->body, roof_test::file_bytes(entry.path().string())) << name;
+    ++files;
+  }
+  EXPECT_GT(files, 10u);
 }
 
 TEST(Routes, AnyOtherPathIsNotFound) {
