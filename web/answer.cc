@@ -24,10 +24,25 @@ bool is_field_value(std::string_view value) {
 
 }  // namespace
 
-Answer error_answer(int status, const std::string& message) {
+namespace {
+
+Answer json_error(int status, const nlohmann::json& body) {
   return {status, "application/json",
-          nlohmann::json{{"error", message}}.dump(-1, ' ', false,
-                                                  nlohmann::json::error_handler_t::replace)};
+          body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+}
+
+}  // namespace
+
+Answer error_answer(int status, const std::string& message) {
+  return json_error(status, {{"error", message}});
+}
+
+Answer error_answer(int status, std::string_view code, const std::string& message,
+                    const nlohmann::json& details) {
+  nlohmann::json body = details;
+  body["error"] = message;
+  body["code"] = code;
+  return json_error(status, body);
 }
 
 std::string unsendable(const Answer& answer) {

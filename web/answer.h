@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,11 @@ struct Answer {
 
 // {"error":"..."} with `status`.
 Answer error_answer(int status, const std::string& message);
+// {"error":"...","code":"..."} with `status`: the English reason for a person, and beside it a
+// code that never changes, for the page's own texts and any program that reads the answer.
+// `details` (an object) adds what the code is about, a field's name and its bound, say.
+Answer error_answer(int status, std::string_view code, const std::string& message,
+                    const nlohmann::json& details = nlohmann::json::object());
 
 // The most bytes of an answer's media type and further fields, names and values together: with
 // the server's own fields, the head stays within the 8 KiB that clients read at the least (Beast's
