@@ -5,10 +5,18 @@
 set(ROOF_SOURCE_PACKAGES ${CMAKE_BINARY_DIR}/source-packages)
 find_package(ZLIB QUIET)
 find_program(ROOF_TCLSH tclsh)
-if(NOT ZLIB_FOUND OR NOT ROOF_TCLSH)
-  message(STATUS "ROOFWEB.EXE keeps no estimates: it needs libz-mingw-w64-dev and tcl")
-  return()
+set(missing "")
+if(NOT ZLIB_FOUND)
+  list(APPEND missing libz-mingw-w64-dev)
 endif()
+if(NOT ROOF_TCLSH)
+  list(APPEND missing tcl)
+endif()
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  list(APPEND missing nlohmann-json3-dev)
+endif()
+roof_require_packages("ROOFWEB.EXE's store of estimates" ROOF_ESTIMATES
+                      "for a ROOFWEB.EXE that keeps no estimates" ${missing})
 foreach(source sqlite3:libsqlite3-dev libxlsxwriter:libxlsxwriter-dev)
   string(REPLACE ":" ";" source ${source})
   list(GET source 0 package)
@@ -18,9 +26,9 @@ foreach(source sqlite3:libsqlite3-dev libxlsxwriter:libxlsxwriter-dev)
             ${ROOF_SOURCE_PACKAGES}/${package}
     RESULT_VARIABLE fetched)
   if(NOT fetched EQUAL 0)
-    message(STATUS "ROOFWEB.EXE keeps no estimates: Debian's source of ${package} could not be "
-                   "fetched")
-    return()
+    message(FATAL_ERROR "Debian's source of ${package}, for ROOFWEB.EXE's store, could not be "
+                        "fetched: configure once online, or with -DROOF_ESTIMATES=OFF for a "
+                        "ROOFWEB.EXE that keeps no estimates.")
   endif()
 endforeach()
 
