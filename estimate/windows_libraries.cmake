@@ -2,7 +2,7 @@
 # Linux build links: SQLite (sqlite3) as its single-file source, and libxlsxwriter, which writes
 # the workbook's zip with its own minizip over zlib (libz-mingw-w64-dev). Both are C, compiled
 # with the cross compiler as static libraries; their own warnings are theirs, not errors here.
-set(ROOF_SOURCE_PACKAGES ${CMAKE_BINARY_DIR}/source-packages)
+include(${PROJECT_SOURCE_DIR}/cmake/debian_source.cmake)
 # zlib (libz-mingw-w64-dev) linked in, as every library of the suite's programs: its import
 # library, which FindZLIB would take first, makes a program that needs zlib1.dll beside it (Wine
 # has one of its own, a Windows machine none).
@@ -23,24 +23,15 @@ roof_require_packages("ROOFWEB.EXE's store of estimates" ROOF_ESTIMATES
                       "for a ROOFWEB.EXE that keeps no estimates" ${missing})
 foreach(source sqlite3:libsqlite3-dev libxlsxwriter:libxlsxwriter-dev)
   string(REPLACE ":" ";" source ${source})
-  list(GET source 0 package)
-  list(GET source 1 installed)
-  execute_process(
-    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fetch_debian_source.sh ${package} ${installed}
-            ${ROOF_SOURCE_PACKAGES}/${package}
-    RESULT_VARIABLE fetched)
-  if(NOT fetched EQUAL 0)
-    message(FATAL_ERROR "Debian's source of ${package}, for ROOFWEB.EXE's store, could not be "
-                        "fetched: configure once online, or with -DROOF_ESTIMATES=OFF for a "
-                        "ROOFWEB.EXE that keeps no estimates.")
-  endif()
+  roof_debian_source(${source} FOR "ROOFWEB.EXE's store of estimates" OPTION ROOF_ESTIMATES
+                     WITHOUT "for a ROOFWEB.EXE that keeps no estimates")
 endforeach()
 
 set(ROOF_SQLITE_DIR ${CMAKE_BINARY_DIR}/sqlite-amalgamation)
 add_custom_command(
   OUTPUT ${ROOF_SQLITE_DIR}/sqlite3.c ${ROOF_SQLITE_DIR}/sqlite3.h
   COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/make_sqlite_amalgamation.sh
-          ${ROOF_SOURCE_PACKAGES}/sqlite3 ${ROOF_SQLITE_DIR}
+          ${sqlite3_SOURCE_DIR} ${ROOF_SQLITE_DIR}
   DEPENDS ${PROJECT_SOURCE_DIR}/cmake/make_sqlite_amalgamation.sh
   COMMENT "Making SQLite's single-file source"
   VERBATIM)
@@ -66,7 +57,7 @@ set(USE_SYSTEM_MINIZIP OFF CACHE BOOL "" FORCE)
 set(USE_OPENSSL_MD5 OFF CACHE BOOL "" FORCE)
 set(USE_NO_MD5 OFF CACHE BOOL "" FORCE)
 set(USE_STANDARD_TMPFILE OFF CACHE BOOL "" FORCE)
-add_subdirectory(${ROOF_SOURCE_PACKAGES}/libxlsxwriter ${CMAKE_BINARY_DIR}/libxlsxwriter
+add_subdirectory(${libxlsxwriter_SOURCE_DIR} ${CMAKE_BINARY_DIR}/libxlsxwriter
                  EXCLUDE_FROM_ALL)
 target_compile_options(xlsxwriter PRIVATE -w)
 # Its headers are included by the store's code as a system's headers, as on Linux.
