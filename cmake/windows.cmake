@@ -60,6 +60,7 @@ ExternalProject_Add(
              -DROOF_TEST_ARGV_RECORDER=${CMAKE_BINARY_DIR}/tests/argv_recorder.EXE
              -DROOF_TEST_STDIN_COPY=${CMAKE_BINARY_DIR}/tests/stdin_copy.EXE
              -DROOF_TEST_WINE_PREFIX=${ROOF_WINE_PREFIX}
+             -DROOF_WEB=${ROOF_WEB} -DROOF_ESTIMATES=${ROOF_ESTIMATES}
              -DROOF_TEST_ROOFWEB=$<TARGET_EXISTS:ROOFWEB>
              -DROOF_TEST_ESTIMATES=$<TARGET_EXISTS:roof_estimate>
   # The table generator and the tests (tests/CMakeLists.txt), not the host's own programs and

@@ -2,33 +2,36 @@
 # Linux build links: SQLite (sqlite3) as its single-file source, and libxlsxwriter, which writes
 # the workbook's zip with its own minizip over zlib (libz-mingw-w64-dev). Both are C, compiled
 # with the cross compiler as static libraries; their own warnings are theirs, not errors here.
-set(ROOF_SOURCE_PACKAGES ${CMAKE_BINARY_DIR}/source-packages)
+include(${PROJECT_SOURCE_DIR}/cmake/debian_source.cmake)
+# zlib (libz-mingw-w64-dev) linked in, as every library of the suite's programs: its import
+# library, which FindZLIB would take first, makes a program that needs zlib1.dll beside it (Wine
+# has one of its own, a Windows machine none).
+find_library(ZLIB_LIBRARY NAMES libz.a DOC "zlib for mingw-w64, static (libz-mingw-w64-dev)")
 find_package(ZLIB QUIET)
 find_program(ROOF_TCLSH tclsh)
-if(NOT ZLIB_FOUND OR NOT ROOF_TCLSH)
-  message(STATUS "ROOFWEB.EXE keeps no estimates: it needs libz-mingw-w64-dev and tcl")
-  return()
+set(missing "")
+if(NOT ZLIB_FOUND)
+  list(APPEND missing libz-mingw-w64-dev)
 endif()
+if(NOT ROOF_TCLSH)
+  list(APPEND missing tcl)
+endif()
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  list(APPEND missing nlohmann-json3-dev)
+endif()
+roof_require_packages("ROOFWEB.EXE's store of estimates" ROOF_ESTIMATES
+                      "for a ROOFWEB.EXE that keeps no estimates" ${missing})
 foreach(source sqlite3:libsqlite3-dev libxlsxwriter:libxlsxwriter-dev)
   string(REPLACE ":" ";" source ${source})
-  list(GET source 0 package)
-  list(GET source 1 installed)
-  execute_process(
-    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fetch_debian_source.sh ${package} ${installed}
-            ${ROOF_SOURCE_PACKAGES}/${package}
-    RESULT_VARIABLE fetched)
-  if(NOT fetched EQUAL 0)
-    message(STATUS "ROOFWEB.EXE keeps no estimates: Debian's source of ${package} could not be "
-                   "fetched")
-    return()
-  endif()
+  roof_debian_source(${source} FOR "ROOFWEB.EXE's store of estimates" OPTION ROOF_ESTIMATES
+                     WITHOUT "for a ROOFWEB.EXE that keeps no estimates")
 endforeach()
 
 set(ROOF_SQLITE_DIR ${CMAKE_BINARY_DIR}/sqlite-amalgamation)
 add_custom_command(
   OUTPUT ${ROOF_SQLITE_DIR}/sqlite3.c ${ROOF_SQLITE_DIR}/sqlite3.h
   COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/make_sqlite_amalgamation.sh
-          ${ROOF_SOURCE_PACKAGES}/sqlite3 ${ROOF_SQLITE_DIR}
+          ${sqlite3_SOURCE_DIR} ${ROOF_SQLITE_DIR}
   DEPENDS ${PROJECT_SOURCE_DIR}/cmake/make_sqlite_amalgamation.sh
   COMMENT "Making SQLite's single-file source"
   VERBATIM)
@@ -41,17 +44,23 @@ target_compile_definitions(roof_sqlite3 PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLIT
 target_compile_options(roof_sqlite3 PRIVATE -w -O2)
 add_library(SQLite::SQLite3 ALIAS roof_sqlite3)
 
-# As libxlsxwriter's own build makes it with MinGW: its minizip and tmpfileplus, the C library's
-# 32-bit file calls, no encryption in the zip.
-set(ROOF_XLSXWRITER_DIR ${ROOF_SOURCE_PACKAGES}/libxlsxwriter)
-file(GLOB ROOF_XLSXWRITER_SOURCES ${ROOF_XLSXWRITER_DIR}/src/*.c)
-list(APPEND ROOF_XLSXWRITER_SOURCES
-     ${ROOF_XLSXWRITER_DIR}/third_party/minizip/ioapi.c
-     ${ROOF_XLSXWRITER_DIR}/third_party/minizip/zip.c
-     ${ROOF_XLSXWRITER_DIR}/third_party/tmpfileplus/tmpfileplus.c
-     ${ROOF_XLSXWRITER_DIR}/third_party/md5/md5.c)
-add_library(roof_xlsxwriter STATIC ${ROOF_XLSXWRITER_SOURCES})
-target_include_directories(roof_xlsxwriter SYSTEM PUBLIC ${ROOF_XLSXWRITER_DIR}/include)
-target_compile_definitions(roof_xlsxwriter PRIVATE USE_FILE32API NOCRYPT NOUNCRYPT)
-target_compile_options(roof_xlsxwriter PRIVATE -w)
-target_link_libraries(roof_xlsxwriter PUBLIC ZLIB::ZLIB)
+# libxlsxwriter by its own CMakeLists.txt, as it builds itself with MinGW: a static library with
+# the C library's 32-bit file calls and no encryption in the zip (which it sets itself there), and
+# the copies of its third_party/ folder where Debian's build links the system's libraries, which
+# mingw-w64 lacks: its minizip (Debian's build: libminizip) and its MD5 (Debian's: OpenSSL's). Its
+# temporary files by tmpfileplus, in the user's temporary folder: the C library's tmpfile() makes
+# its file in the root of the drive, where a user may not write. No tests, no examples, and none
+# of it installed (EXCLUDE_FROM_ALL leaves its install rules out of the packages).
+set(BUILD_TESTS OFF CACHE BOOL "" FORCE)
+set(BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
+set(USE_SYSTEM_MINIZIP OFF CACHE BOOL "" FORCE)
+set(USE_OPENSSL_MD5 OFF CACHE BOOL "" FORCE)
+set(USE_NO_MD5 OFF CACHE BOOL "" FORCE)
+set(USE_STANDARD_TMPFILE OFF CACHE BOOL "" FORCE)
+add_subdirectory(${libxlsxwriter_SOURCE_DIR} ${CMAKE_BINARY_DIR}/libxlsxwriter
+                 EXCLUDE_FROM_ALL)
+target_compile_options(xlsxwriter PRIVATE -w)
+# Its headers are included by the store's code as a system's headers, as on Linux.
+get_target_property(ROOF_XLSXWRITER_INCLUDES xlsxwriter INTERFACE_INCLUDE_DIRECTORIES)
+set_property(TARGET xlsxwriter PROPERTY INTERFACE_SYSTEM_INCLUDE_DIRECTORIES
+                                        ${ROOF_XLSXWRITER_INCLUDES})

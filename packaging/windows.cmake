@@ -48,6 +48,20 @@ install(CODE "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} ${ROOF_SOURCE_TIME})
 endif()")
 install(TARGETS ${ROOF_WINDOWS_PROGRAMS} RUNTIME DESTINATION .)
+# The packages hold the programs alone: none may need a DLL of the toolchain's beside it.
+set(ROOF_WINDOWS_PROGRAM_FILES "")
+foreach(program ${ROOF_WINDOWS_PROGRAMS})
+  list(APPEND ROOF_WINDOWS_PROGRAM_FILES $<TARGET_FILE:${program}>)
+endforeach()
+list(JOIN ROOF_WINDOWS_PROGRAM_FILES "," ROOF_WINDOWS_PROGRAM_FILES)
+# The compiler's own DLLs (libstdc++, libgcc) lie beside its libgcc.a, the others in the sysroot.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name OUTPUT_VARIABLE ROOF_LIBGCC
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(ROOF_CROSS_GCC_DIR ${ROOF_LIBGCC} DIRECTORY)
+add_test(NAME WindowsPackages.ProgramsNeedNoDllBesideThem
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAMS=${ROOF_WINDOWS_PROGRAM_FILES}
+                 -DTOOLCHAIN_DIRS=${CMAKE_FIND_ROOT_PATH},${ROOF_CROSS_GCC_DIR}
+                 -P ${CMAKE_CURRENT_LIST_DIR}/windows_dlls_test.cmake)
 # The read-me is UTF-8 with a byte order mark and CR LF line ends, which every Notepad shows right;
 # its name is ASCII, which every unzip program keeps.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows-readme.txt DESTINATION . RENAME README.txt)

@@ -2,10 +2,14 @@
 # alone: the cross compiler is given a folder that holds them and nothing else of the build host's
 # /usr/include. nlohmann-json comes the same way (cmake/windows.cmake).
 set(ROOF_BOOST_DIR /usr/include/boost CACHE PATH "The folder of Boost's headers (libboost-dev)")
-if(NOT EXISTS ${ROOF_BOOST_DIR}/beast.hpp OR NOT TARGET nlohmann_json::nlohmann_json)
-  message(STATUS "ROOFWEB.EXE is not built: it needs libboost-dev and nlohmann-json3-dev")
-  return()
+set(missing "")
+if(NOT EXISTS ${ROOF_BOOST_DIR}/beast.hpp)
+  list(APPEND missing libboost-dev)
 endif()
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  list(APPEND missing nlohmann-json3-dev)
+endif()
+roof_require_packages(ROOFWEB.EXE ROOF_WEB "to build the suite without it" ${missing})
 set(ROOF_WEB_INCLUDE_DIR ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${ROOF_WEB_INCLUDE_DIR})
 file(CREATE_LINK ${ROOF_BOOST_DIR} ${ROOF_WEB_INCLUDE_DIR}/boost SYMBOLIC)
