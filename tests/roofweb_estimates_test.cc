@@ -25,6 +25,7 @@
 #include "tests/roofweb_client.h"
 #include "tests/roofweb_process.h"
 #include "tests/run_sql.h"
+#include "tests/workbook_cells.h"
 
 namespace roof_test {
 namespace {
@@ -608,81 +609,6 @@ TEST(RoofWebEstimates, TheCsvHasAByteOrderMarkTheTableAndRoofCalcsRows) {
   EXPECT_EQ(r.text.substr(table.size()), "\r\nCONEFULL\r\n" + cone + "\r\nCAPFULL\r\n" + cap);
 }
 
-// What the test reads of a cell of a sheet: its formula, its value, and its text when it has one.
-struct Cell {
-  std::string formula, value, text;
-};
-
-std::string xml_text(std::string_view escaped) {
-  std::string out;
-  for (std::size_t i = 0; i < escaped.size(); ++i) {
-    if (escaped[i] != '&') {
-      out.push_back(escaped[i]);
-      continue;
-    }
-    std::size_t end = escaped.find(';', i);
-    std::string_view entity = escaped.substr(i, end - i + 1);
-    out += entity == "&amp;"    ? "&"
-           : entity == "&lt;"   ? "<"
-           : entity == "&gt;"   ? ">"
-           : entity == "&quot;" ? "\""
-                                : "'";
-    i = end;
-  }
-  return out;
-}
-
-// The text between <tag...> and </tag> in `xml` from `from`, or "".
-std::string inner(std::string_view xml, const std::string& tag) {
-  std::size_t open = xml.find("<" + tag);
-  if (open == std::string_view::npos) return {};
-  std::size_t start = xml.find('>', open) + 1;
-  return xml_text(xml.substr(start, xml.find("</" + tag + ">", start) - start));
-}
-
-std::string attribute(std::string_view element, const std::string& name) {
-  std::size_t at = element.find(" " + name + "=\"");
-  if (at == std::string_view::npos) return {};
-  at += name.size() + 3;
-  return std::string(element.substr(at, element.find('"', at) - at));
-}
-
-// The cells of a sheet's XML by reference ("G8"), shared strings resolved.
-std::map<std::string, Cell> cells_of(const std::string& sheet, const std::string& strings_xml) {
-  std::vector<std::string> strings;
-  for (std::size_t at = 0; (at = strings_xml.find("<si>", at)) != std::string::npos; ++at)
-    strings.push_back(inner(strings_xml.substr(at, strings_xml.find("</si>", at) - at), "t"));
-  std::map<std::string, Cell> cells;
-  for (std::size_t at = 0; (at = sheet.find("<c ", at)) != std::string::npos; ++at) {
-    std::size_t head_end = sheet.find('>', at);
-    std::string_view head(sheet.data() + at, head_end - at);
-    std::string_view body;
-    if (sheet[head_end - 1] != '/')
-      body = std::string_view(sheet).substr(head_end, sheet.find("</c>", head_end) - head_end);
-    Cell cell{inner(body, "f"), inner(body, "v"), ""};
-    if (attribute(head, "t") == "s") cell.text = strings.at(std::stoul(cell.value));
-    cells[attribute(head, "r")] = cell;
-  }
-  return cells;
-}
-
-// A sheet's name of the column numbered from 0: A, ..., Z, AA, ...
-std::string column_name(int column) {
-  std::string name;
-  for (++column; column > 0; column = (column - 1) / 26)
-    name.insert(name.begin(), static_cast<char>('A' + (column - 1) % 26));
-  return name;
-}
-
-// A part of the workbook, read with unzip.
-std::string part_of(const std::string& book, const std::string& part) {
-  roof_test::Run r;
-  r.program = "/bin/sh";
-  r.of_the_suite = false;
-  r.input = "exec unzip -p '" + book + "' '" + part + "'\n";
-  return run(r).out;
-}
-
 // The sheet numbered `sheet` of the workbook holds ROOFCALC's csv of the rows of `shape` in
 // `priced`, cell for cell: the printed values as text, the full ones as numbers.
 void expect_sheet_as_roofcalcs_csv(const std::string& book, const std::string& strings, int sheet,
@@ -707,7 +633,7 @@ void expect_sheet_as_roofcalcs_csv(const std::string& book, const std::string& s
 }
 
 TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape) {
-  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  if (!can_unzip()) GTEST_SKIP() << "unzip is not installed";
   Server server(temp_dir() + "/xlsx.sqlite");
   Reply made = post(server, kPriced);
   std::int64_t id = made.body["id"];
@@ -762,7 +688,7 @@ TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape
 }
 
 TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount) {
-  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  if (!can_unzip()) GTEST_SKIP() << "unzip is not installed";
   Server server(temp_dir() + "/overflow.sqlite");
   const json priced = {
       {"name", "大屋根"},
@@ -813,7 +739,7 @@ roof::estimate::Estimate texts(std::string name, std::string client, std::string
 
 // Texts that a store written before the bounds on texts may hold: each put in the store directly.
 TEST(RoofWebEstimates, AWorkbookKeepsEachTextWholeOrIsRefusedNamingTheFieldAndTheBound) {
-  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  if (!can_unzip()) GTEST_SKIP() << "unzip is not installed";
   std::string data = temp_dir() + "/texts.sqlite";
   // 32,767 characters as written, its run escaped.
   const std::string most = "_x0041_" + std::string(32767 - 13, 'a');
