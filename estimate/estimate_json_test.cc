@@ -1,6 +1,7 @@
 // The estimate as the API sends it: the text written member by member is the dump of the document
 // that the library builds of it, byte for byte, for every shape's figures and for texts that JSON
-// escapes.
+// escapes. And as the API takes it: each body it refuses with its reason, the bounds of its texts
+// in characters, and an estimate read back from the text written of it.
 #include "estimate/estimate_json.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,164 @@ TEST(EstimateJson, TheWrittenTextIsTheDocumentsDump) {
     estimate.rows = {{"CONEFULL", {text, "1200", "90"}, text, 2, 3500}};
     Figures one = figures_of(estimate, Results::not_kept);
     EXPECT_EQ(estimate_json_text(estimate, one), estimate_document(estimate, one).dump()) << text;
+  }
+}
+
+// A text of `n` times `character`.
+std::string times(std::size_t n, const std::string& character) {
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) text += character;
+  return text;
+}
+
+// A body of one row: CONEFULL's worked example with `fields` over it.
+json with_row(const json& fields) {
+  json row = {{"shape", "CONEFULL"}, {"values", {"3000", "1200", "90"}}};
+  row.update(fields);
+  return {{"revision", 1}, {"rows", {row}}};
+}
+
+// A saved estimate's body: the read revision and `fields`.
+json saved(json fields) {
+  fields["revision"] = 3;
+  return fields;
+}
+
+TEST(EstimateJson, ABodyThatIsNoEstimateIsRefusedWithItsReason) {
+  const std::string nul(1, '\0');
+  struct Case {
+    json body;
+    std::string error;
+  } cases[] = {
+      {json::array(), "the body must be a JSON object: an estimate"},
+      {"山田邸", "the body must be a JSON object: an estimate"},
+      {saved({{"name", 7}}), "name must be a string"},
+      {saved({{"client", nullptr}}), "client must be a string"},
+      {saved({{"notes", {"a"}}}), "notes must be a string"},
+      {saved({{"name", times(201, "山")}}), "name must be at most 200 characters"},
+      {saved({{"client", times(201, "a")}}), "client must be at most 200 characters"},
+      {saved({{"site", times(201, "浜")}}), "site must be at most 200 characters"},
+      {saved({{"notes", times(4001, "足")}}), "notes must be at most 4000 characters"},
+      {saved({{"name", "山田" + nul + "邸"}}), "name must not hold a NUL character"},
+      {saved({{"notes", nul}}), "notes must not hold a NUL character"},
+      {saved({{"date", "2026-02-29"}}), "date must be a date as YYYY-MM-DD, or empty"},
+      {saved({{"date", "2100-02-29"}}), "date must be a date as YYYY-MM-DD, or empty"},
+      {saved({{"date", "2026-13-01"}}), "date must be a date as YYYY-MM-DD, or empty"},
+      {saved({{"date", "2026-04-31"}}), "date must be a date as YYYY-MM-DD, or empty"},
+      {saved({{"date", "2026-00-10"}}), "date must be a date as YYYY-MM-DD, or empty"},
+      {saved({{"date", "2026-1-01"}}), "date must be a date as YYYY-MM-DD, or empty"},
+      {saved({{"date", "2026/01/01"}}), "date must be a date as YYYY-MM-DD, or empty"},
+      {saved({{"date", "２０２６-01-01"}}), "date must be a date as YYYY-MM-DD, or empty"},
+      {saved({{"date", "2026-01-011"}}), "date must be at most 10 characters"},
+      {saved({{"tax_rate", 101}}), "tax_rate must be a whole number from 0 to 100"},
+      {saved({{"tax_rate", -1}}), "tax_rate must be a whole number from 0 to 100"},
+      {saved({{"tax_rate", 10.5}}), "tax_rate must be a whole number from 0 to 100"},
+      {saved({{"tax_rate", 10.0}}), "tax_rate must be a whole number from 0 to 100"},
+      {saved({{"tax_rate", "10"}}), "tax_rate must be a whole number from 0 to 100"},
+      {saved({{"tax_rate", true}}), "tax_rate must be a whole number from 0 to 100"},
+      {json::object(), "revision must name the revision the estimate was read at"},
+      {{{"revision", 0}}, "revision must be a whole number from 1 to 9223372036854775807"},
+      {{{"revision", "1"}}, "revision must be a whole number from 1 to 9223372036854775807"},
+      {saved({{"rows", "CONEFULL"}}), "rows must be an array of at most 1000 rows"},
+      {saved({{"rows", json::array({json::object()})}}),
+       "rows[0]: shape must name a shape, as ROOFCALC takes it"},
+      {saved({{"rows", json::array({json::array()})}}), "rows[0]: a row must be an object"},
+      {with_row({{"shape", "TENT"}}), "rows[0]: shape must name a shape, as ROOFCALC takes it"},
+      {with_row({{"shape", 1}}), "rows[0]: shape must name a shape, as ROOFCALC takes it"},
+      {with_row({{"values", "3000"}}), "rows[0]: values must be an array of at most 16 strings"},
+      {with_row({{"values", json(std::vector<std::string>(17, "1"))}}),
+       "rows[0]: values must be an array of at most 16 strings"},
+      {with_row({{"values", {3000}}}), "rows[0]: each value must be a string, as typed"},
+      {with_row({{"values", {"3000", times(101, "1"), "90"}}}),
+       "rows[0]: each value must be at most 100 characters"},
+      {with_row({{"values", {"3000" + nul, "1200", "90"}}}),
+       "rows[0]: each value must not hold a NUL character"},
+      {with_row({{"label", 1}}), "rows[0]: label must be a string"},
+      {with_row({{"label", times(101, "棟")}}), "rows[0]: label must be at most 100 characters"},
+      {with_row({{"label", "北" + nul}}), "rows[0]: label must not hold a NUL character"},
+      {with_row({{"count", 0}}), "rows[0]: count must be a whole number from 1 to 1000000"},
+      {with_row({{"count", 1000001}}), "rows[0]: count must be a whole number from 1 to 1000000"},
+      {with_row({{"count", 2.5}}), "rows[0]: count must be a whole number from 1 to 1000000"},
+      {with_row({{"unit_price", "3500"}}),
+       "rows[0]: unit_price must be a whole number from 0 to 100000000"},
+      {with_row({{"unit_price", -1}}),
+       "rows[0]: unit_price must be a whole number from 0 to 100000000"},
+      {with_row({{"unit_price", 100000001}}),
+       "rows[0]: unit_price must be a whole number from 0 to 100000000"},
+      // 2^64 - 1, which no int64 holds.
+      {with_row({{"unit_price", 18446744073709551615u}}),
+       "rows[0]: unit_price must be a whole number from 0 to 100000000"},
+  };
+  for (const Case& c : cases) {
+    Estimate estimate;
+    std::string error;
+    std::int64_t revision = 0;
+    EXPECT_FALSE(read_estimate(c.body, estimate, error, &revision)) << c.body.dump().substr(0, 80);
+    EXPECT_EQ(error, c.error) << c.body.dump().substr(0, 80);
+  }
+  // The second of two rows is named by its place; 1,001 rows are more than an estimate holds.
+  json second = with_row(json::object());
+  second["rows"].push_back({{"shape", "CAPFULL"}, {"count", 0}});
+  json too_many = saved({{"rows", json(std::vector<json>(1001, {{"shape", "CONEFULL"}}))}});
+  for (const auto& [body, error] :
+       {std::pair{second, "rows[1]: count must be a whole number from 1 to 1000000"},
+        std::pair{too_many, "rows must be an array of at most 1000 rows"}}) {
+    Estimate estimate;
+    std::string said;
+    std::int64_t revision = 0;
+    EXPECT_FALSE(read_estimate(body, estimate, said, &revision));
+    EXPECT_EQ(said, error);
+  }
+}
+
+// The stored fields of an estimate, which the API takes back.
+json stored_fields(const Estimate& estimate) {
+  json rows = json::array();
+  for (const EstimateRow& row : estimate.rows)
+    rows.push_back({row.shape, row.values, row.label, row.count, row.unit_price});
+  return {estimate.name,  estimate.client,   estimate.site, estimate.date,
+          estimate.notes, estimate.tax_rate, rows};
+}
+
+TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
+  Estimate stored = with_texts("\"引用\" \\ 😀");
+  stored.rows = {{"CONEFULL", {"3000", "1200", "90"}, "北棟", 2, 3500},
+                 {"CAPFULL", {"5000", "1000", "0.05", "90"}, "", 1'000'000, 100'000'000},
+                 {"CONEFULL", {"3000", "x"}, "失敗", 1, 0},
+                 {"RINGGBL", {}, times(100, "棟"), 1, 0}};
+  stored.name = times(200, "山");
+  stored.notes = times(4000, "足");
+  json text = json::parse(estimate_json_text(stored, figures_of(stored, Results::not_kept)));
+  Estimate read;
+  std::string error;
+  std::int64_t revision = 0;
+  ASSERT_TRUE(read_estimate(text, read, error, &revision)) << error;
+  EXPECT_EQ(stored_fields(read), stored_fields(stored));
+  EXPECT_EQ(revision, stored.revision);
+
+  // A new one: the defaults stay where the body says nothing, a shape is named as ROOFCALC names it
+  // whatever its case, and the computed members are ignored.
+  Estimate made;
+  json body = {{"name", "倉庫"},
+               {"total", 1},
+               {"rows", {{{"shape", "conefull"}, {"area", "1.000"}, {"amount", 1}}}}};
+  ASSERT_TRUE(read_estimate(body, made, error)) << error;
+  Estimate expected;
+  expected.name = "倉庫";
+  expected.rows = {{"CONEFULL", {}, "", 1, 0}};
+  EXPECT_EQ(stored_fields(made), stored_fields(expected));
+  // Over a stored one, the fields it names alone; rows it names replace all of them.
+  ASSERT_TRUE(read_estimate({{"site", "横浜"}, {"revision", 4}}, read, error, &revision)) << error;
+  EXPECT_EQ(revision, 4);
+  EXPECT_EQ(read.site, "横浜");
+  EXPECT_EQ(read.name, stored.name);
+  EXPECT_EQ(read.rows.size(), 4u);
+  ASSERT_TRUE(read_estimate({{"rows", json::array()}, {"date", ""}}, read, error)) << error;
+  EXPECT_EQ(read.rows.size(), 0u);
+  EXPECT_EQ(read.date, "");
+  for (const char* date : {"2028-02-29", "2000-02-29", "2026-12-31", "2026-01-01"}) {
+    EXPECT_TRUE(read_estimate({{"date", date}}, read, error)) << date << ": " << error;
+    EXPECT_EQ(read.date, date);
   }
 }
 

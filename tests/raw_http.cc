@@ -61,16 +61,20 @@ long long hex_size(std::string_view text) {
 
 }  // namespace
 
+const std::string* field_named(const std::vector<std::pair<std::string, std::string>>& fields,
+                               std::string_view name) {
+  for (const auto& [n, v] : fields)
+    if (same_name(n, name)) return &v;
+  return nullptr;
+}
+
 std::string HttpReply::header(std::string_view name) const {
-  for (const auto& [n, v] : headers)
-    if (same_name(n, name)) return v;
-  return "";
+  const std::string* value = field_named(headers, name);
+  return value != nullptr ? *value : "";
 }
 
 bool HttpReply::has_header(std::string_view name) const {
-  for (const auto& h : headers)
-    if (same_name(h.first, name)) return true;
-  return false;
+  return field_named(headers, name) != nullptr;
 }
 
 Connection::Connection(int port, const std::string& host_address) {

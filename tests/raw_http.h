@@ -15,6 +15,10 @@ namespace roof_test {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::milliseconds;
 
+// The value of the first of `fields` named `name` (any case), or null.
+const std::string* field_named(const std::vector<std::pair<std::string, std::string>>& fields,
+                               std::string_view name);
+
 // One answer as read from the wire.
 struct HttpReply {
   int status = 0;  // 0: no status line came

@@ -18,7 +18,7 @@
 
 #include "tests/file_bytes.h"
 #include "tests/program_run.h"
-#include "tests/raw_http.h"
+#include "tests/roofweb_client.h"
 #include "tests/roofweb_process.h"
 
 namespace roof_test {
@@ -87,34 +87,9 @@ std::string origin(const RoofWeb& server) {
   return "http://" + host(server);
 }
 
-// Header fields of a request: name and value.
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-struct Reply {
-  int status = 0;
-  std::string body, media_type, set_cookie, cache_control;
-};
-
-// A request of `method` on `path` of the server at `address` with the header fields `fields` and,
-// but for GET and DELETE, a JSON body.
-Reply ask_at(const std::string& address, int port, const std::string& method,
-             const std::string& path, const Fields& fields, const std::string& body = "{}") {
-  std::string head;
-  for (const auto& [name, value] : fields) head += name + ": " + value + "\r\n";
-  bool with_body = method != "GET" && method != "DELETE";
-  if (with_body) head += "Content-Type: application/json\r\n";
-  HttpReply r = exchange(port,
-                         http_request(method, path, address + ":" + std::to_string(port),
-                                      head + "Connection: close\r\n", with_body ? body : ""),
-                         Millis(10000), address);
-  if (!r.complete) return {};
-  return {r.status, r.body, r.header("Content-Type"), r.header("Set-Cookie"),
-          r.header("Cache-Control")};
-}
-
-Reply ask(const RoofWeb& server, const std::string& method, const std::string& path,
-          const Fields& fields, const std::string& body = "{}") {
-  return ask_at(kAddress, server.port, method, path, fields, body);
+// The server at `address`.
+RoofWebClient client_of(const RoofWeb& server, const std::string& address = kAddress) {
+  return {.port = server.port, .address = address};
 }
 
 unsigned mode_of(const std::string& path) {
@@ -128,6 +103,11 @@ bool is_error_object(const std::string& body) {
 
 const std::string kRow = "{\"rows\":[[\"3000\",\"1200\",\"90\"]]}";
 
+// The body of a request of `method`: the row, but none for GET and DELETE.
+std::string body_for(const std::string& method) {
+  return method == "GET" || method == "DELETE" ? "" : kRow;
+}
+
 TEST(RoofWebAccess, WithoutTheKeyEveryRequestButTheBarePageIs401) {
   IN_OWN_NETWORK();
   std::string folder = temp_dir();
@@ -137,10 +117,10 @@ TEST(RoofWebAccess, WithoutTheKeyEveryRequestButTheBarePageIs401) {
   EXPECT_EQ(server.address_line, "ROOFWEB: " + origin(server) + "/?key=" + server.key);
 
   // The bare page, so that the browser shows something that asks for the keyed address.
-  Reply page = ask(server, "GET", "/", {});
+  Reply page = client_of(server).get("/");
   EXPECT_EQ(page.status, 200);
-  EXPECT_EQ(page.media_type.substr(0, 9), "text/html");
-  EXPECT_EQ(page.set_cookie, "");
+  EXPECT_EQ(page.header("Content-Type").substr(0, 9), "text/html");
+  EXPECT_EQ(page.header("Set-Cookie"), "");
 
   const Fields own = {{"Origin", origin(server)}};
   const Fields wrong_cookie = {{"Cookie", "roofweb_key=" + std::string(64, '0')}};
@@ -163,14 +143,14 @@ TEST(RoofWebAccess, WithoutTheKeyEveryRequestButTheBarePageIs401) {
       {"GET", "/api/shapes?key=" + server.key.substr(1), {}},
   };
   for (const Case& c : cases) {
-    Reply reply = ask(server, c.method, c.path, c.fields, kRow);
-    EXPECT_EQ(reply.status, 401) << c.method << " " << c.path << ": " << reply.body;
-    EXPECT_EQ(reply.media_type, "application/json") << c.path;
-    EXPECT_TRUE(is_error_object(reply.body)) << reply.body;
-    EXPECT_EQ(reply.set_cookie, "") << c.path;
+    Reply reply = client_of(server).request(c.method, c.path, body_for(c.method), c.fields);
+    EXPECT_EQ(reply.status, 401) << c.method << " " << c.path << ": " << reply.text;
+    EXPECT_EQ(reply.header("Content-Type"), "application/json") << c.path;
+    EXPECT_TRUE(is_error_object(reply.text)) << reply.text;
+    EXPECT_EQ(reply.header("Set-Cookie"), "") << c.path;
   }
   // A refused request changes nothing for the next, which holds the key.
-  EXPECT_EQ(ask(server, "GET", "/api/shapes", {{"Cookie", "roofweb_key=" + server.key}}).status,
+  EXPECT_EQ(client_of(server).get("/api/shapes", {{"Cookie", "roofweb_key=" + server.key}}).status,
             200);
 }
 
@@ -179,17 +159,17 @@ TEST(RoofWebAccess, TheKeyedAddressHandsOutTheCookieThatLetsThePageIn) {
   std::string folder = temp_dir();
   RoofWeb server(on_the_network(folder));
   ASSERT_GT(server.port, 0) << server.error_text();
-  Reply opened = ask(server, "GET", "/?key=" + server.key, {});
+  Reply opened = client_of(server).get("/?key=" + server.key);
   EXPECT_EQ(opened.status, 200);
-  Reply bare = ask(server, "GET", "/", {});
-  EXPECT_EQ(opened.body, bare.body);  // the page itself
+  Reply bare = client_of(server).get("/");
+  EXPECT_EQ(opened.text, bare.text);  // the page itself
   // Which no cache keeps with its key, as it may keep the page alone.
-  EXPECT_EQ(opened.cache_control, "no-store");
-  EXPECT_EQ(bare.cache_control, "no-cache");
+  EXPECT_EQ(opened.header("Cache-Control"), "no-store");
+  EXPECT_EQ(bare.header("Cache-Control"), "no-cache");
   // Its attributes, each once and no others: no Domain that would give it to other hosts, no
   // Secure that plain HTTP would never send back.
   std::vector<std::string> attributes;
-  std::stringstream cookie(opened.set_cookie);
+  std::stringstream cookie(opened.header("Set-Cookie"));
   for (std::string part; std::getline(cookie, part, ';');)
     attributes.push_back(part.substr(part.find_first_not_of(' ')));
   ASSERT_FALSE(attributes.empty());
@@ -197,19 +177,19 @@ TEST(RoofWebAccess, TheKeyedAddressHandsOutTheCookieThatLetsThePageIn) {
   std::sort(attributes.begin() + 1, attributes.end());
   EXPECT_EQ(std::vector<std::string>(attributes.begin() + 1, attributes.end()),
             (std::vector<std::string>{"HttpOnly", "Path=/", "SameSite=Strict"}))
-      << opened.set_cookie;
+      << opened.header("Set-Cookie");
 
   // The browser sends it back with every request of the page, among the machine's other cookies.
   const Fields page = {{"Cookie", "theme=dark; " + attributes.front()},
                        {"Origin", origin(server)},
                        {"Sec-Fetch-Site", "same-origin"}};
-  EXPECT_EQ(ask(server, "GET", "/main.js", page).status, 200);
-  EXPECT_EQ(ask(server, "GET", "/api/shapes", page).status, 200);
-  Reply computed = ask(server, "POST", "/api/shapes/CONEFULL/rows", page, kRow);
-  EXPECT_EQ(computed.status, 200) << computed.body;
-  EXPECT_NE(computed.body.find("\"AREA\":\"7.613\""), std::string::npos) << computed.body;
-  EXPECT_EQ(computed.set_cookie, "");  // handed out by the keyed address alone
-  EXPECT_EQ(ask(server, "GET", "/no-such-file", page).status, 404);
+  EXPECT_EQ(client_of(server).get("/main.js", page).status, 200);
+  EXPECT_EQ(client_of(server).get("/api/shapes", page).status, 200);
+  Reply computed = client_of(server).post("/api/shapes/CONEFULL/rows", kRow, page);
+  EXPECT_EQ(computed.status, 200) << computed.text;
+  EXPECT_NE(computed.text.find("\"AREA\":\"7.613\""), std::string::npos) << computed.text;
+  EXPECT_EQ(computed.header("Set-Cookie"), "");  // handed out by the keyed address alone
+  EXPECT_EQ(client_of(server).get("/no-such-file", page).status, 404);
 }
 
 TEST(RoofWebAccess, AChangeFromAnotherOriginIs403WithTheKeyAndWithout) {
@@ -232,11 +212,11 @@ TEST(RoofWebAccess, AChangeFromAnotherOriginIs403WithTheKeyAndWithout) {
       for (bool keyed : {false, true}) {
         Fields sent = fields;
         if (keyed) sent.emplace_back("Cookie", with_key);
-        Reply reply = ask(server, method, path, sent, kRow);
+        Reply reply = client_of(server).request(method, path, body_for(method), sent);
         EXPECT_EQ(reply.status, 403)
             << method << " " << fields.begin()->first << ": " << fields.begin()->second
-            << (keyed ? " with" : " without") << " the key: " << reply.body;
-        EXPECT_TRUE(is_error_object(reply.body)) << reply.body;
+            << (keyed ? " with" : " without") << " the key: " << reply.text;
+        EXPECT_TRUE(is_error_object(reply.text)) << reply.text;
       }
     }
   }
@@ -244,11 +224,11 @@ TEST(RoofWebAccess, AChangeFromAnotherOriginIs403WithTheKeyAndWithout) {
   RoofWeb local(start("--data " + folder + "/estimates.sqlite"));
   ASSERT_GT(local.port, 0) << local.error_text();
   EXPECT_EQ(local.key, "");
-  Reply computed = ask_at("127.0.0.1", local.port, "POST", "/api/shapes/CONEFULL/rows", {}, kRow);
-  EXPECT_EQ(computed.status, 200) << computed.body;
-  Reply foreign_delete = ask_at("127.0.0.1", local.port, "DELETE", "/api/estimates/1",
-                                {{"Origin", "http://evil.example"}});
-  EXPECT_EQ(foreign_delete.status, 403) << foreign_delete.body;
+  Reply computed = client_of(local, "127.0.0.1").post("/api/shapes/CONEFULL/rows", kRow);
+  EXPECT_EQ(computed.status, 200) << computed.text;
+  Reply foreign_delete =
+      client_of(local, "127.0.0.1").remove("/api/estimates/1", {{"Origin", "http://evil.example"}});
+  EXPECT_EQ(foreign_delete.status, 403) << foreign_delete.text;
 }
 
 TEST(RoofWebAccess, TheKeyFileIsTheUsersAloneAndKeptFromStartToStart) {
@@ -271,7 +251,7 @@ TEST(RoofWebAccess, TheKeyFileIsTheUsersAloneAndKeptFromStartToStart) {
   RoofWeb second(start("--listen " + std::string(kAddress), env));
   ASSERT_GT(second.port, 0) << second.error_text();
   EXPECT_EQ(second.key, key);
-  EXPECT_EQ(ask(second, "GET", "/api/shapes", {{"Cookie", "roofweb_key=" + key}}).status, 200);
+  EXPECT_EQ(client_of(second).get("/api/shapes", {{"Cookie", "roofweb_key=" + key}}).status, 200);
   EXPECT_EQ(file_bytes(folder + "/roofweb.key"), key + "\n");
 
   // Another database has a key of its own beside it; loopback makes none.
@@ -294,10 +274,10 @@ TEST(RoofWebAccess, OnEveryAddressItPrintsTheAddressesOfTheMachineThatOthersCanO
   RoofWeb server(start("--listen 0.0.0.0 --data " + folder + "/estimates.sqlite"));
   ASSERT_GT(server.port, 0) << server.error_text();
   EXPECT_EQ(server.address_line, "ROOFWEB: " + origin(server) + "/?key=" + server.key);
-  EXPECT_EQ(ask(server, "GET", "/api/shapes", {{"Cookie", "roofweb_key=" + server.key}}).status,
+  EXPECT_EQ(client_of(server).get("/api/shapes", {{"Cookie", "roofweb_key=" + server.key}}).status,
             200);
-  EXPECT_EQ(ask_at("127.0.0.1", server.port, "GET", "/api/shapes",
-                   {{"Cookie", "roofweb_key=" + server.key}})
+  EXPECT_EQ(client_of(server, "127.0.0.1")
+                .get("/api/shapes", {{"Cookie", "roofweb_key=" + server.key}})
                 .status,
             200);
   EXPECT_EQ(server.stop_with(SIGTERM), 0);

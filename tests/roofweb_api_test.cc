@@ -16,6 +16,7 @@
 #include "tests/program_run.h"
 #include "tests/raw_http.h"
 #include "tests/roofcalc_cases.h"
+#include "tests/roofweb_client.h"
 #include "tests/roofweb_process.h"
 
 namespace roof_test {
@@ -35,9 +36,9 @@ RoofWeb& server() {
 
 const Millis kTimeout(10000);
 
-// A GET of `path` on a connection of its own, naming the server as `host`.
-HttpReply get(const std::string& path, const std::string& host = own_host(server().port)) {
-  return exchange(server().port, http_request("GET", path, host), kTimeout);
+// The server's client, naming it as `host` (by its address and port when empty).
+RoofWebClient client(const std::string& host = "") {
+  return {.port = server().port, .host = host, .deadline = kTimeout};
 }
 
 json rows_body(const std::vector<std::vector<std::string>>& rows, const std::string& format = "") {
@@ -46,22 +47,8 @@ json rows_body(const std::vector<std::vector<std::string>>& rows, const std::str
   return body;
 }
 
-struct Reply {
-  int status = 0;
-  std::string body, media_type;
-};
-
-Reply post(const std::string& path, const std::string& body) {
-  HttpReply r = exchange(server().port,
-                         http_request("POST", path, own_host(server().port),
-                                      "Content-Type: application/json\r\n", body),
-                         kTimeout);
-  if (r.status == 0) return {};
-  return {r.status, r.body, r.header("Content-Type")};
-}
-
 Reply post_rows(const std::string& shape, const json& body) {
-  return post("/api/shapes/" + shape + "/rows", body.dump());
+  return client().post("/api/shapes/" + shape + "/rows", body.dump());
 }
 
 // ROOFCALC on the rows, one a line, its output in UTF-8.
@@ -93,25 +80,25 @@ void expect_roofcalcs_answers(const std::string& shape,
   Outcome json_out = roofcalc(shape, "json", rows);
   Reply json_reply = post_rows(shape, rows_body(rows));
   EXPECT_EQ(json_reply.status, 200);
-  EXPECT_EQ(json_reply.body, as_rows_array(json_out.out));
-  EXPECT_EQ(post_rows(shape, rows_body(rows, "json")).body, json_reply.body);
+  EXPECT_EQ(json_reply.text, as_rows_array(json_out.out));
+  EXPECT_EQ(post_rows(shape, rows_body(rows, "json")).text, json_reply.text);
 
   Outcome csv_out = roofcalc(shape, "csv", rows);
   Reply csv_reply = post_rows(shape, rows_body(rows, "csv"));
   EXPECT_EQ(csv_reply.status, 200);
-  EXPECT_EQ(csv_reply.media_type, "text/csv; charset=utf-8");
-  EXPECT_EQ(csv_reply.body, csv_out.out);
+  EXPECT_EQ(csv_reply.header("Content-Type"), "text/csv; charset=utf-8");
+  EXPECT_EQ(csv_reply.text, csv_out.out);
 
   Outcome report_out = roofcalc(shape, "report", rows);
   Reply report_reply = post_rows(shape, rows_body(rows, "report"));
   if (report_out.exit_status == 0) {
     EXPECT_EQ(report_reply.status, 200);
-    EXPECT_EQ(report_reply.body, report_out.out);
+    EXPECT_EQ(report_reply.text, report_out.out);
   } else {  // the error lines that ROOFCALC writes on its standard error stream
     EXPECT_EQ(report_reply.status, 422);
-    EXPECT_EQ(report_reply.body, report_out.err);
+    EXPECT_EQ(report_reply.text, report_out.err);
   }
-  EXPECT_EQ(report_reply.media_type, "text/plain; charset=utf-8");
+  EXPECT_EQ(report_reply.header("Content-Type"), "text/plain; charset=utf-8");
 }
 
 TEST(RoofWebApi, WorkedExamplesAreRoofCalcsOutput) {
@@ -142,12 +129,12 @@ TEST(RoofWebApi, ManyRowsAreComputedAtTheDialogsPrecision) {
   const std::vector<std::vector<std::string>> rows(64, tall_cone->typed);
   ASSERT_GT(rows_body(rows).dump().size(), 1024u) << "too few rows to be handed to the pool";
   Reply reply = post_rows("CONEFULL", rows_body(rows, "csv"));
-  ASSERT_EQ(reply.status, 200) << reply.body;
-  EXPECT_EQ(reply.body, roofcalc("CONEFULL", "csv", rows).out);
+  ASSERT_EQ(reply.status, 200) << reply.text;
+  EXPECT_EQ(reply.text, roofcalc("CONEFULL", "csv", rows).out);
   const std::string area = "," + tall_cone->printed.back() + ",";
   std::size_t lines = 0;
-  for (std::size_t at = reply.body.find(area); at != std::string::npos;
-       at = reply.body.find(area, at + 1))
+  for (std::size_t at = reply.text.find(area); at != std::string::npos;
+       at = reply.text.find(area, at + 1))
     ++lines;
   EXPECT_EQ(lines, rows.size()) << "each row's area printed as " << tall_cone->printed.back();
 }
@@ -165,8 +152,8 @@ TEST(RoofWebApi, DrawingsAreRoofCalcsSvg) {
     if (shape.shape == "CONEFULL") rows.push_back({"1E-30", "1E10", "90"});
     Reply reply = post_rows(shape.shape, rows_body(rows, "svg"));
     ASSERT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.media_type, "application/json");
-    json answer = json::parse(reply.body).at("rows");
+    EXPECT_EQ(reply.header("Content-Type"), "application/json");
+    json answer = json::parse(reply.text).at("rows");
     json computed = json::parse(as_rows_array(roofcalc(shape.shape, "json", rows).out)).at("rows");
     ASSERT_EQ(answer.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -232,16 +219,16 @@ TEST(RoofWebApi, ValuesAreReadAsTheDialogReadsThem) {
   for (const auto& c : cases) {
     Reply reply = post_rows("CONEFULL", rows_body({{c[0], "1000", "90"}}));
     EXPECT_EQ(reply.status, 200);
-    EXPECT_NE(reply.body.find(c[1]), std::string::npos) << c[0] << ": " << reply.body;
+    EXPECT_NE(reply.text.find(c[1]), std::string::npos) << c[0] << ": " << reply.text;
   }
 }
 
 // The table of ROOFCALC --help: every value of every shape with its unit and meaning.
 TEST(RoofWebApi, ShapesAreTheTableOfRoofCalcsHelp) {
-  HttpReply r = get("/api/shapes");
-  ASSERT_TRUE(r.complete);
+  Reply r = client().get("/api/shapes");
+  ASSERT_TRUE(r.complete());
   EXPECT_EQ(r.status, 200);
-  json shapes = json::parse(r.body)["shapes"];
+  json shapes = json::parse(r.text)["shapes"];
   roof_test::Run help;
   help.program = "/bin/sh";
   help.of_the_suite = false;
@@ -276,20 +263,20 @@ TEST(RoofWebApi, InputFileRowsAreRoofCalcsRows) {
   std::string text =
       "# north site\nR, H, A\n3000, 1200, 90\n\n1000 100.0001 360\r\n   # "
       "note\n3000,abc,90,5,6,7,8,9\n1500,600,360";
-  Reply reply = post("/api/input-file", json{{"text", text}}.dump());
+  Reply reply = client().post("/api/input-file", json{{"text", text}}.dump());
   ASSERT_EQ(reply.status, 200);
   json expected = {{"rows",
                     {{{"line", 3}, {"values", {"3000", "1200", "90"}}},
                      {{"line", 5}, {"values", {"1000", "100.0001", "360"}}},
                      {{"line", 7}, {"values", {"3000", "abc", "90", "5", "6", "7", "8"}}},
                      {{"line", 8}, {"values", {"1500", "600", "360"}}}}}};
-  EXPECT_EQ(json::parse(reply.body), expected);
+  EXPECT_EQ(json::parse(reply.text), expected);
   // The rows computed as they are loaded give what ROOFCALC gives for the file.
   std::vector<std::vector<std::string>> rows;
   for (const json& row : expected["rows"]) rows.push_back(row["values"]);
-  EXPECT_EQ(post_rows("CONEFULL", rows_body(rows, "csv")).body,
+  EXPECT_EQ(post_rows("CONEFULL", rows_body(rows, "csv")).text,
             roofcalc("CONEFULL", "csv", rows).out);
-  EXPECT_EQ(post("/api/input-file", "{\"text\":3}").status, 400);
+  EXPECT_EQ(client().post("/api/input-file", "{\"text\":3}").status, 400);
 }
 
 // A request through a TCP connection of its own, as a client that is not a browser may send it.
@@ -297,8 +284,7 @@ Reply raw_request(const std::string& bytes, bool wait_for_answer = true) {
   Connection c(server().port);
   c.send(bytes);
   if (!wait_for_answer) return {};
-  HttpReply r = c.read_reply(kTimeout);
-  return {r.status, r.body, r.header("Content-Type")};
+  return reply_of(c.read_reply(kTimeout));
 }
 
 // A browser on this machine may name it by its address, as localhost or by the name the system
@@ -309,12 +295,12 @@ TEST(RoofWebApi, TheMachinesOwnNamesAreAnswered) {
   std::string port = ":" + std::to_string(server().port);
   for (std::string host :
        {std::string("127.0.0.1") + port, "localhost" + port, std::string(name) + port}) {
-    HttpReply r = get("/api/shapes", host);
-    ASSERT_TRUE(r.complete) << host;
-    EXPECT_EQ(r.status, 200) << host << ": " << r.body;
+    Reply r = client(host).get("/api/shapes");
+    ASSERT_TRUE(r.complete()) << host;
+    EXPECT_EQ(r.status, 200) << host << ": " << r.text;
   }
-  HttpReply without_port = get("/api/shapes", name);
-  EXPECT_EQ(without_port.status, 403) << without_port.body;
+  Reply without_port = client(name).get("/api/shapes");
+  EXPECT_EQ(without_port.status, 403) << without_port.text;
 }
 
 TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
@@ -328,10 +314,7 @@ TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
     std::string error;  // a part of the message
   };
   auto with_host = [](std::string host) {
-    return [host] {
-      HttpReply r = get("/api/shapes", host);
-      return r.status != 0 ? Reply{r.status, r.body, ""} : Reply{};
-    };
+    return [host] { return client(host).get("/api/shapes"); };
   };
   const Case cases[] = {
       {"a page of another site by DNS rebinding", with_host("evil.example:8470"), 403,
@@ -339,12 +322,14 @@ TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
       {"a site named like an address", with_host("127.0.0.1.evil.example"), 403,
        "is not this machine"},
       {"a body over the limit",
-       [] { return post("/api/shapes/CONEFULL/rows", std::string(2 << 20, '[')); }, 413,
+       [] { return client().post("/api/shapes/CONEFULL/rows", std::string(2 << 20, '[')); }, 413,
        "the body is larger than 1048576 bytes"},
-      {"malformed JSON", [] { return post("/api/shapes/CONEFULL/rows", "{\"rows\":[[\"3000\""); },
-       400, "the body is not JSON"},
-      {"not UTF-8", [] { return post("/api/shapes/CONEFULL/rows", "{\"rows\":[[\"\xff\"]]}"); },
-       400, "the body is not JSON"},
+      {"malformed JSON",
+       [] { return client().post("/api/shapes/CONEFULL/rows", "{\"rows\":[[\"3000\""); }, 400,
+       "the body is not JSON"},
+      {"not UTF-8",
+       [] { return client().post("/api/shapes/CONEFULL/rows", "{\"rows\":[[\"\xff\"]]}"); }, 400,
+       "the body is not JSON"},
       {"a number for a typed value",
        [] {
          return post_rows("CONEFULL", json{{"rows", {{3000, 1200, 90}}}});
@@ -361,17 +346,9 @@ TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
        },
        400, "format must be"},
       {"an unknown shape", [&good] { return post_rows("CONE", good); }, 404, "no shape named CONE"},
-      {"an unknown path",
-       [] {
-         HttpReply r = get("/api/nothing");
-         return r.status != 0 ? Reply{r.status, r.body, ""} : Reply{};
-       },
-       404, "no such path: GET /api/nothing"},
-      {"a computation asked for with GET",
-       [] {
-         HttpReply r = get("/api/shapes/CONEFULL/rows");
-         return r.status != 0 ? Reply{r.status, r.body, ""} : Reply{};
-       },
+      {"an unknown path", [] { return client().get("/api/nothing"); }, 404,
+       "no such path: GET /api/nothing"},
+      {"a computation asked for with GET", [] { return client().get("/api/shapes/CONEFULL/rows"); },
        405, "/api/shapes/CONEFULL/rows takes POST, not GET"},
       {"a request that is not HTTP", [] { return raw_request("HELLO\r\n\r\n"); }, 400,
        "the request is not HTTP"},
@@ -390,12 +367,12 @@ TEST(RoofWebApi, BadRequestsAreRefusedAndTheNextIsAnsweredRight) {
   for (const Case& c : cases) {
     Reply reply = c.send();
     if (c.status != 0) {
-      EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.body;
+      EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.text;
     }
-    EXPECT_NE(reply.body.find(c.error), std::string::npos) << c.name << ": " << reply.body;
+    EXPECT_NE(reply.text.find(c.error), std::string::npos) << c.name << ": " << reply.text;
     Reply next = post_rows("CONEFULL", good);
     EXPECT_EQ(next.status, 200) << "after " << c.name;
-    EXPECT_EQ(next.body, good_answer) << "after " << c.name;
+    EXPECT_EQ(next.text, good_answer) << "after " << c.name;
   }
 }
 
@@ -410,7 +387,7 @@ TEST(RoofWebApi, ManyClientsAtOnceGetTheAnswersOfOne) {
       rows_body({{"1500", "600", "720"}}, "report"),
   };
   std::vector<std::string> expected;
-  for (const json& body : bodies) expected.push_back(post_rows("CONEFULL", body).body);
+  for (const json& body : bodies) expected.push_back(post_rows("CONEFULL", body).text);
   std::vector<int> wrong(16, 0);
   std::vector<std::thread> clients;
   for (int t = 0; t < 16; ++t) {
@@ -444,17 +421,17 @@ TEST(RoofWebApi, ManyClientsAtOnceGetTheAnswersOfOne) {
 // The page: its files from the server itself, Japanese, with a policy that lets it load nothing
 // from another site.
 TEST(RoofWebApi, ThePageIsServedFromTheServerAlone) {
-  HttpReply page = get("/");
-  ASSERT_TRUE(page.complete);
+  Reply page = client().get("/");
+  ASSERT_TRUE(page.complete());
   EXPECT_EQ(page.status, 200);
   EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8");
-  EXPECT_NE(page.body.find("<html lang=\"ja\">"), std::string::npos);
+  EXPECT_NE(page.text.find("<html lang=\"ja\">"), std::string::npos);
   EXPECT_TRUE(page.header("Content-Security-Policy").starts_with("default-src 'self'"));
   for (const char* file : {"/style.css", "/main.js"}) {
-    HttpReply r = get(file);
-    ASSERT_TRUE(r.complete) << file;
+    Reply r = client().get(file);
+    ASSERT_TRUE(r.complete()) << file;
     EXPECT_EQ(r.status, 200) << file;
-    EXPECT_NE(page.body.find(std::string("\"") + (file + 1) + "\""), std::string::npos) << file;
+    EXPECT_NE(page.text.find(std::string("\"") + (file + 1) + "\""), std::string::npos) << file;
   }
 }
 
@@ -462,15 +439,10 @@ TEST(RoofWebApi, ThePageIsServedFromTheServerAlone) {
 // and estimates' exports among them, says no-store; the page's own files, which hold none, are
 // asked again each time they are used.
 TEST(RoofWebApi, NoCacheKeepsAnAnswerButThePagesOwnFiles) {
-  auto ask = [](const std::string& method, const std::string& path, const std::string& body = "") {
-    std::string type = body.empty() ? "" : "Content-Type: application/json\r\n";
-    return exchange(server().port, http_request(method, path, own_host(server().port), type, body),
-                    kTimeout);
-  };
-  HttpReply made = ask("POST", "/api/estimates", R"({"name":"キャッシュしない見積"})");
-  ASSERT_EQ(made.status, 201) << made.body;
+  Reply made = client().post("/api/estimates", R"({"name":"キャッシュしない見積"})");
+  ASSERT_EQ(made.status, 201) << made.text;
   const std::string estimate =
-      "/api/estimates/" + std::to_string(json::parse(made.body)["id"].get<long long>());
+      "/api/estimates/" + std::to_string(json::parse(made.text)["id"].get<long long>());
   const std::string rows = rows_body({{"3000", "1200", "90"}}).dump();
   struct Case {
     std::string method, path, body;
@@ -497,9 +469,9 @@ TEST(RoofWebApi, NoCacheKeepsAnAnswerButThePagesOwnFiles) {
       {"GET", estimate, "", 404, "no-store"},
   };
   for (const Case& c : cases) {
-    HttpReply r = ask(c.method, c.path, c.body);
-    ASSERT_TRUE(r.complete) << c.method << " " << c.path;
-    EXPECT_EQ(r.status, c.status) << c.method << " " << c.path << ": " << r.body;
+    Reply r = client().request(c.method, c.path, c.body);
+    ASSERT_TRUE(r.complete()) << c.method << " " << c.path;
+    EXPECT_EQ(r.status, c.status) << c.method << " " << c.path << ": " << r.text;
     EXPECT_EQ(r.header("Cache-Control"), c.cache_control) << c.method << " " << c.path;
   }
   // Refused before any route is found: a request that is no HTTP.
@@ -521,8 +493,8 @@ TEST(RoofWebApi, ASecondStartOnThePortFindsTheFirst) {
   EXPECT_EQ(o.exit_status, 0) << o.err;
   EXPECT_EQ(o.out, "ROOFWEB: already serving at http://127.0.0.1:" + std::to_string(server().port) +
                        "/" + line_end());
-  HttpReply r = get("/api/shapes");
-  ASSERT_TRUE(r.complete);
+  Reply r = client().get("/api/shapes");
+  ASSERT_TRUE(r.complete());
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.header("Server"), "ROOFWEB/1.0.0");
 }

@@ -18,6 +18,7 @@
 
 #include "tests/file_bytes.h"
 #include "tests/program_run.h"
+#include "tests/raw_http.h"
 #include "tests/roofweb_process.h"
 
 namespace roof_test {
@@ -54,26 +55,12 @@ struct StandInBrowser {
   }
 };
 
-// The head of the answer to GET / on 127.0.0.1 at `port`, as a browser would ask it.
+// The head of the answer to GET / on 127.0.0.1 at `port`, as a browser would ask it: its bytes.
 std::string page_head(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  timeval wait{10, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  std::string request =
-      "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+  Connection c(port);
+  c.send(http_request("GET", "/", own_host(port), "Connection: close\r\n"), Millis(10000));
   std::string got;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
-    char buffer[4096];
-    for (ssize_t n;
-         got.find("\r\n\r\n") == std::string::npos && (n = read(fd, buffer, sizeof buffer)) > 0;)
-      got.append(buffer, n);
-  }
-  close(fd);
+  c.closes_within(Millis(10000), &got);
   return got.substr(0, got.find("\r\n\r\n") + 2);
 }
 

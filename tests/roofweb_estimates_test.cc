@@ -22,9 +22,10 @@
 #include "estimate/store.h"
 #include "tests/file_bytes.h"
 #include "tests/program_run.h"
-#include "tests/raw_http.h"
+#include "tests/roofweb_client.h"
 #include "tests/roofweb_process.h"
 #include "tests/run_sql.h"
+#include "tests/workbook_cells.h"
 
 namespace roof_test {
 namespace {
@@ -43,43 +44,21 @@ struct Server {
     if (web.running()) web.stop_with(SIGKILL);
   }
 
-  // Sends `method` on `path` with `body` (JSON unless `headers` names another type) and reads
-  // the answer.
-  HttpReply ask(const std::string& method, const std::string& path, const std::string& body = "",
-                const std::string& headers = "") const {
-    std::string type = headers.find("Content-Type:") == std::string::npos && !body.empty()
-                           ? "Content-Type: application/json\r\n"
-                           : "";
-    return exchange(port,
-                    http_request(method, path, "127.0.0.1:" + std::to_string(port),
-                                 type + headers + "Connection: close\r\n", body),
-                    Millis(10000));
-  }
+  RoofWebClient client() const { return {.port = port}; }
 };
 
-struct Reply {
-  int status = 0;
-  json body;
-  std::string text;
-};
-
-Reply reply_of(const HttpReply& r) {
-  if (!r.complete) return {};
-  return {r.status, json::parse(r.body, nullptr, false), r.body};
-}
-
+// The estimates' requests.
 Reply get(const Server& s, const std::string& path) {
-  return reply_of(s.ask("GET", path));
+  return s.client().get(path);
 }
 Reply post(const Server& s, const json& body) {
-  return reply_of(s.ask("POST", "/api/estimates", body.dump()));
+  return s.client().post("/api/estimates", body.dump());
 }
 Reply put(const Server& s, std::int64_t id, const json& body) {
-  return reply_of(s.ask("PUT", "/api/estimates/" + std::to_string(id), body.dump()));
+  return s.client().put("/api/estimates/" + std::to_string(id), body.dump());
 }
-// `headers` as they go on the wire, each with its CR LF.
-Reply remove(const Server& s, std::int64_t id, const std::string& headers = "") {
-  return reply_of(s.ask("DELETE", "/api/estimates/" + std::to_string(id), "", headers));
+Reply remove(const Server& s, std::int64_t id, const Fields& fields = {}) {
+  return s.client().remove("/api/estimates/" + std::to_string(id), fields);
 }
 
 const json kNorth = {{"shape", "CONEFULL"},
@@ -215,25 +194,24 @@ TEST(RoofWebEstimates, RefusesWhatItCannotKeepAndChangesNothing) {
         "/api/estimates/-0", "/api/estimates/+1", "/api/estimates/-1/export.csv",
         "/api/estimates/1/", "/api/estimates/1/rows", "/api/estimates/99999999999999999999"})
     for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
-      HttpReply r = server.ask(method, path, std::string(method) == "GET" ? "" : "{}");
-      EXPECT_EQ(r.status, 404) << method << " " << path << ": " << r.body;
+      Reply r = server.client().request(method, path, std::string(method) == "GET" ? "" : "{}");
+      EXPECT_EQ(r.status, 404) << method << " " << path << ": " << r.text;
     }
   EXPECT_EQ(get(server, "/api/estimates/999").status, 404);
   EXPECT_EQ(put(server, 999, made.body).status, 404);
-  HttpReply wrong = server.ask("DELETE", "/api/estimates");
-  ASSERT_TRUE(wrong.complete);
+  Reply wrong = server.client().remove("/api/estimates");
+  ASSERT_TRUE(wrong.complete());
   EXPECT_EQ(wrong.status, 405);
   EXPECT_EQ(wrong.header("Allow"), "GET, POST");
   // Requests that change data come from the page itself.
-  EXPECT_EQ(remove(server, id, "Origin: http://evil.example\r\n").status, 403);
-  EXPECT_EQ(remove(server, id, "Sec-Fetch-Site: same-site\r\n").status, 403);
-  HttpReply form = server.ask("POST", "/api/estimates", "name=x", "Content-Type: text/plain\r\n");
-  ASSERT_TRUE(form.complete);
+  EXPECT_EQ(remove(server, id, {{"Origin", "http://evil.example"}}).status, 403);
+  EXPECT_EQ(remove(server, id, {{"Sec-Fetch-Site", "same-site"}}).status, 403);
+  Reply form = server.client().post("/api/estimates", "name=x", {{"Content-Type", "text/plain"}});
+  ASSERT_TRUE(form.complete());
   EXPECT_EQ(form.status, 415);
   EXPECT_EQ(get(server, "/api/estimates/" + std::to_string(id)).status, 200);
   std::string own = "http://127.0.0.1:" + std::to_string(server.port);
-  EXPECT_EQ(remove(server, id, "Origin: " + own + "\r\nSec-Fetch-Site: same-origin\r\n").status,
-            200);
+  EXPECT_EQ(remove(server, id, {{"Origin", own}, {"Sec-Fetch-Site", "same-origin"}}).status, 200);
 }
 
 // A text of `n` times `character`.
@@ -452,8 +430,8 @@ TEST(RoofWebEstimates, ABodyThatIsNoJsonOrNestsTooDeepIsRefusedAsEveryOtherBodyI
   };
   for (const Case& c : cases) {
     for (const char* method : {"POST", "PUT"}) {
-      Reply refused = reply_of(
-          server.ask(method, std::string(method) == "POST" ? "/api/estimates" : path, c.body));
+      Reply refused = server.client().request(
+          method, std::string(method) == "POST" ? "/api/estimates" : path, c.body);
       EXPECT_EQ(refused.status, 400) << method << " " << c.name << ": " << refused.text;
       EXPECT_TRUE(refused.body.value("error", "").starts_with(c.error))
           << method << " " << c.name << ": " << refused.text;
@@ -494,7 +472,10 @@ TEST(RoofWebEstimates, EverySaveAnsweredBeforeAKillIsThereAfterTheRestart) {
           ++saves;
         }
       });
-    while (saves < 60) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Saves refused from the start must fail the test, not hold it up.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (saves < 60 && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.kill_now();  // the clients still sending
     for (std::thread& client : clients) client.join();
   }
@@ -602,8 +583,8 @@ TEST(RoofWebEstimates, TheCsvHasAByteOrderMarkTheTableAndRoofCalcsRows) {
   Reply made = post(server, kPriced);
   ASSERT_EQ(made.status, 201) << made.text;
   std::int64_t id = made.body["id"];
-  HttpReply r = server.ask("GET", "/api/estimates/" + std::to_string(id) + "/export.csv");
-  ASSERT_TRUE(r.complete);
+  Reply r = server.client().get("/api/estimates/" + std::to_string(id) + "/export.csv");
+  ASSERT_TRUE(r.complete());
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.header("Content-Type"), "text/csv; charset=utf-8");
   // The field as it came, its %-escapes as they are.
@@ -622,85 +603,10 @@ TEST(RoofWebEstimates, TheCsvHasAByteOrderMarkTheTableAndRoofCalcsRows) {
       "2,南棟,CAPFULL,20.420,2,1001,40881\r\n"
       "3,\"\"\"蔵\"\"\",CONEFULL,,1,0,0\r\n"
       "小計,,,,,,67527\r\n消費税,,,,,,6752\r\n合計,,,,,,74279\r\n";
-  ASSERT_EQ(r.body.substr(0, table.size()), table);
+  ASSERT_EQ(r.text.substr(0, table.size()), table);
   std::string cone = roofcalcs_csv(kPriced, "CONEFULL"), cap = roofcalcs_csv(kPriced, "CAPFULL");
   EXPECT_NE(cone.find("\r\n1,3,,"), std::string::npos) << cone;  // the failing row, line 3
-  EXPECT_EQ(r.body.substr(table.size()), "\r\nCONEFULL\r\n" + cone + "\r\nCAPFULL\r\n" + cap);
-}
-
-// What the test reads of a cell of a sheet: its formula, its value, and its text when it has one.
-struct Cell {
-  std::string formula, value, text;
-};
-
-std::string xml_text(std::string_view escaped) {
-  std::string out;
-  for (std::size_t i = 0; i < escaped.size(); ++i) {
-    if (escaped[i] != '&') {
-      out.push_back(escaped[i]);
-      continue;
-    }
-    std::size_t end = escaped.find(';', i);
-    std::string_view entity = escaped.substr(i, end - i + 1);
-    out += entity == "&amp;"    ? "&"
-           : entity == "&lt;"   ? "<"
-           : entity == "&gt;"   ? ">"
-           : entity == "&quot;" ? "\""
-                                : "'";
-    i = end;
-  }
-  return out;
-}
-
-// The text between <tag...> and </tag> in `xml` from `from`, or "".
-std::string inner(std::string_view xml, const std::string& tag) {
-  std::size_t open = xml.find("<" + tag);
-  if (open == std::string_view::npos) return {};
-  std::size_t start = xml.find('>', open) + 1;
-  return xml_text(xml.substr(start, xml.find("</" + tag + ">", start) - start));
-}
-
-std::string attribute(std::string_view element, const std::string& name) {
-  std::size_t at = element.find(" " + name + "=\"");
-  if (at == std::string_view::npos) return {};
-  at += name.size() + 3;
-  return std::string(element.substr(at, element.find('"', at) - at));
-}
-
-// The cells of a sheet's XML by reference ("G8"), shared strings resolved.
-std::map<std::string, Cell> cells_of(const std::string& sheet, const std::string& strings_xml) {
-  std::vector<std::string> strings;
-  for (std::size_t at = 0; (at = strings_xml.find("<si>", at)) != std::string::npos; ++at)
-    strings.push_back(inner(strings_xml.substr(at, strings_xml.find("</si>", at) - at), "t"));
-  std::map<std::string, Cell> cells;
-  for (std::size_t at = 0; (at = sheet.find("<c ", at)) != std::string::npos; ++at) {
-    std::size_t head_end = sheet.find('>', at);
-    std::string_view head(sheet.data() + at, head_end - at);
-    std::string_view body;
-    if (sheet[head_end - 1] != '/')
-      body = std::string_view(sheet).substr(head_end, sheet.find("</c>", head_end) - head_end);
-    Cell cell{inner(body, "f"), inner(body, "v"), ""};
-    if (attribute(head, "t") == "s") cell.text = strings.at(std::stoul(cell.value));
-    cells[attribute(head, "r")] = cell;
-  }
-  return cells;
-}
-
-// A sheet's name of the column numbered from 0: A, ..., Z, AA, ...
-std::string column_name(int column) {
-  std::string name;
-  for (++column; column > 0; column = (column - 1) / 26)
-    name.insert(name.begin(), static_cast<char>('A' + (column - 1) % 26));
-  return name;
-}
-
-// A part of the workbook, read with unzip.
-std::string part_of(const std::string& book, const std::string& part) {
-  roof_test::Run r;
-  r.program = "/bin/sh";
-  r.of_the_suite = false;
-  r.input = "exec unzip -p '" + book + "' '" + part + "'\n";
-  return run(r).out;
+  EXPECT_EQ(r.text.substr(table.size()), "\r\nCONEFULL\r\n" + cone + "\r\nCAPFULL\r\n" + cap);
 }
 
 // The sheet numbered `sheet` of the workbook holds ROOFCALC's csv of the rows of `shape` in
@@ -727,17 +633,17 @@ void expect_sheet_as_roofcalcs_csv(const std::string& book, const std::string& s
 }
 
 TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape) {
-  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  if (!can_unzip()) GTEST_SKIP() << "unzip is not installed";
   Server server(temp_dir() + "/xlsx.sqlite");
   Reply made = post(server, kPriced);
   std::int64_t id = made.body["id"];
-  HttpReply r = server.ask("GET", "/api/estimates/" + std::to_string(id) + "/export.xlsx");
-  ASSERT_TRUE(r.complete);
+  Reply r = server.client().get("/api/estimates/" + std::to_string(id) + "/export.xlsx");
+  ASSERT_TRUE(r.complete());
   ASSERT_EQ(r.status, 200);
   EXPECT_EQ(r.header("Content-Type"),
             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
   std::string book = temp_dir() + "/estimate.xlsx";
-  std::ofstream(book, std::ios::binary) << r.body;
+  std::ofstream(book, std::ios::binary) << r.text;
   std::string workbook = part_of(book, "xl/workbook.xml"),
               strings = part_of(book, "xl/sharedStrings.xml");
   EXPECT_NE(workbook.find("<sheet name=\"見積\" sheetId=\"1\""), std::string::npos) << workbook;
@@ -782,7 +688,7 @@ TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape
 }
 
 TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount) {
-  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  if (!can_unzip()) GTEST_SKIP() << "unzip is not installed";
   Server server(temp_dir() + "/overflow.sqlite");
   const json priced = {
       {"name", "大屋根"},
@@ -800,17 +706,17 @@ TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount)
                                  {"error", "the area is printed as ********: no amount"}}));
   EXPECT_EQ(made.body["subtotal"], 53291);
   std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
-  HttpReply r = server.ask("GET", path + "/export.xlsx");
-  ASSERT_TRUE(r.complete);
+  Reply r = server.client().get(path + "/export.xlsx");
+  ASSERT_TRUE(r.complete());
   ASSERT_EQ(r.status, 200);
   std::string book = temp_dir() + "/overflow.xlsx";
-  std::ofstream(book, std::ios::binary) << r.body;
+  std::ofstream(book, std::ios::binary) << r.text;
   // Its shape's sheet holds ROOFCALC's row of it, as the csv does: computed, with no error.
   std::string strings = part_of(book, "xl/sharedStrings.xml");
   expect_sheet_as_roofcalcs_csv(book, strings, 2, priced, "CONEFULL");
   auto cells = cells_of(part_of(book, "xl/worksheets/sheet2.xml"), strings);
   EXPECT_EQ(cells["C3"].text, "200000.000");
-  std::string csv = reply_of(server.ask("GET", path + "/export.csv")).text;
+  std::string csv = server.client().get(path + "/export.csv").text;
   EXPECT_NE(csv.find(roofcalcs_csv(priced, "CONEFULL")), std::string::npos) << csv;
 }
 
@@ -833,7 +739,7 @@ roof::estimate::Estimate texts(std::string name, std::string client, std::string
 
 // Texts that a store written before the bounds on texts may hold: each put in the store directly.
 TEST(RoofWebEstimates, AWorkbookKeepsEachTextWholeOrIsRefusedNamingTheFieldAndTheBound) {
-  if (std::system("command -v unzip > /dev/null") != 0) GTEST_SKIP() << "unzip is not installed";
+  if (!can_unzip()) GTEST_SKIP() << "unzip is not installed";
   std::string data = temp_dir() + "/texts.sqlite";
   // 32,767 characters as written, its run escaped.
   const std::string most = "_x0041_" + std::string(32767 - 13, 'a');
@@ -864,21 +770,21 @@ TEST(RoofWebEstimates, AWorkbookKeepsEachTextWholeOrIsRefusedNamingTheFieldAndTh
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     std::string path = "/api/estimates/" + std::to_string(ids[i]);
-    HttpReply r = server.ask("GET", path + "/export.xlsx");
-    ASSERT_TRUE(r.complete) << c.name;
+    Reply r = server.client().get(path + "/export.xlsx");
+    ASSERT_TRUE(r.complete()) << c.name;
     // Whatever a workbook cannot hold, the csv keeps.
-    HttpReply csv = server.ask("GET", path + "/export.csv");
+    Reply csv = server.client().get(path + "/export.csv");
     EXPECT_EQ(csv.status, 200) << c.name;
     if (*c.refusal != '\0') {
       EXPECT_EQ(r.status, 409) << c.name;
-      std::string error = json::parse(r.body, nullptr, false).value("error", "");
+      std::string error = json::parse(r.text, nullptr, false).value("error", "");
       EXPECT_NE(error.find(c.refusal), std::string::npos) << c.name << ": " << error;
       EXPECT_TRUE(error.starts_with("the estimate cannot be a workbook as it stands: ")) << error;
       continue;
     }
-    ASSERT_EQ(r.status, 200) << c.name << ": " << r.body;
+    ASSERT_EQ(r.status, 200) << c.name << ": " << r.text;
     std::string book = temp_dir() + "/texts.xlsx";
-    std::ofstream(book, std::ios::binary) << r.body;
+    std::ofstream(book, std::ios::binary) << r.text;
     auto sheet =
         cells_of(part_of(book, "xl/worksheets/sheet1.xml"), part_of(book, "xl/sharedStrings.xml"));
     // "_x0041_" escaped as a spreadsheet reads it back: itself, not "A".
