@@ -439,10 +439,7 @@ TEST(RoofWebApi, ThePageIsServedFromTheServerAlone) {
 // and estimates' exports among them, says no-store; the page's own files, which hold none, are
 // asked again each time they are used.
 TEST(RoofWebApi, NoCacheKeepsAnAnswerButThePagesOwnFiles) {
-  Reply made = client().post("/api/estimates", R"({"name":"キャッシュしない見積"})");
-  ASSERT_EQ(made.status, 201) << made.text;
-  const std::string estimate =
-      "/api/estimates/" + std::to_string(json::parse(made.text)["id"].get<long long>());
+  // The estimates' answers, with or without a store, are roofweb_estimates_test's.
   const std::string rows = rows_body({{"3000", "1200", "90"}}).dump();
   struct Case {
     std::string method, path, body;
@@ -456,17 +453,8 @@ TEST(RoofWebApi, NoCacheKeepsAnAnswerButThePagesOwnFiles) {
       {"GET", "/api/shapes", "", 200, "no-store"},
       {"POST", "/api/shapes/CONEFULL/rows", rows, 200, "no-store"},
       {"POST", "/api/input-file", R"({"text":"3000, 1200, 90\n"})", 200, "no-store"},
-      {"GET", "/api/estimates", "", 200, "no-store"},
-      {"GET", "/api/estimates?q=%E3%82%AD%E3%83%A3%E3%83%83", "", 200, "no-store"},
-      {"GET", estimate, "", 200, "no-store"},
-      {"PUT", estimate, R"({"name":"キャッシュしない見積","revision":1})", 200, "no-store"},
-      {"GET", estimate + "/export.csv", "", 200, "no-store"},
-      {"GET", estimate + "/export.xlsx", "", 200, "no-store"},
-      {"PUT", estimate, R"({"name":"古い版","revision":1})", 409, "no-store"},
       {"POST", "/api/shapes/CONEFULL/rows", "{", 400, "no-store"},
       {"GET", "/no-such-file", "", 404, "no-store"},
-      {"DELETE", estimate, "", 200, "no-store"},
-      {"GET", estimate, "", 404, "no-store"},
   };
   for (const Case& c : cases) {
     Reply r = client().request(c.method, c.path, c.body);

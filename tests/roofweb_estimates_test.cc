@@ -67,6 +67,36 @@ const json kNorth = {{"shape", "CONEFULL"},
                      {"count", 2},
                      {"unit_price", 3500}};
 
+// No cache keeps an answer of the office's data: an estimate gone, or on a shared PC.
+TEST(RoofWebEstimates, NoAnswerIsKeptByACache) {
+  Server server(temp_dir() + "/no-cache.sqlite");
+  ASSERT_GT(server.port, 0);
+  Reply made = post(server, {{"name", "キャッシュしない見積"}});
+  ASSERT_EQ(made.status, 201) << made.text;
+  const std::string estimate = "/api/estimates/" + std::to_string(made.body["id"].get<long long>());
+  struct Case {
+    std::string method, path, body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"GET", "/api/estimates", "", 200},
+      {"GET", "/api/estimates?q=%E3%82%AD%E3%83%A3%E3%83%83", "", 200},
+      {"GET", estimate, "", 200},
+      {"PUT", estimate, R"({"name":"キャッシュしない見積","revision":1})", 200},
+      {"GET", estimate + "/export.csv", "", 200},
+      {"GET", estimate + "/export.xlsx", "", 200},
+      {"PUT", estimate, R"({"name":"古い版","revision":1})", 409},
+      {"DELETE", estimate, "", 200},
+      {"GET", estimate, "", 404},
+  };
+  for (const Case& c : cases) {
+    Reply r = server.client().request(c.method, c.path, c.body);
+    ASSERT_TRUE(r.complete()) << c.method << " " << c.path;
+    EXPECT_EQ(r.status, c.status) << c.method << " " << c.path << ": " << r.text;
+    EXPECT_EQ(r.header("Cache-Control"), "no-store") << c.method << " " << c.path;
+  }
+}
+
 TEST(RoofWebEstimates, AreMadeEditedKeptAcrossARestartAndDeleted) {
   std::string data = temp_dir() + "/kept.sqlite";
   std::int64_t id = 0;
