@@ -78,5 +78,90 @@ TEST(EstimateJson, TheWrittenTextIsTheDocumentsDump) {
   }
 }
 
+// Each refusal of a body: its English reason, and its code with the field at fault and its bound.
+TEST(EstimateJson, RefusalsNameTheFieldAndItsBound) {
+  struct Case {
+    json body;
+    int status;
+    const char* code;
+    json details;
+    const char* reason;  // its start
+  };
+  json too_many = json::array();
+  for (std::size_t i = 0; i <= kMaxEstimateRows; ++i) too_many.push_back({{"shape", "CONEFULL"}});
+  const json row = {{"shape", "CONEFULL"}};
+  const Case cases[] = {
+      {json::array(), 400, "bad_request", json::object(), "the body must be a JSON object"},
+      {{{"name", std::string(201, 'x')}},
+       400,
+       "text_too_long",
+       {{"field", "name"}, {"limit", 200}},
+       "name must be at most 200 characters"},
+      {{{"notes", std::string(4001, 'x')}},
+       400,
+       "text_too_long",
+       {{"field", "notes"}, {"limit", 4000}},
+       "notes must be at most 4000 characters"},
+      {{{"client", std::string("a\0b", 3)}},
+       400,
+       "text_nul",
+       {{"field", "client"}},
+       "client must not hold a NUL character"},
+      {{{"site", 5}}, 400, "bad_field", {{"field", "site"}}, "site must be a string"},
+      {{{"tax_rate", 101}}, 400, "bad_field", {{"field", "tax_rate"}}, "tax_rate must be a whole"},
+      {{{"date", "2026-02-30"}}, 400, "bad_field", {{"field", "date"}}, "date must be a date"},
+      {{{"rows", "x"}}, 400, "bad_field", {{"field", "rows"}}, "rows must be an array"},
+      {{{"rows", too_many}},
+       413,
+       "too_many_rows",
+       {{"limit", kMaxEstimateRows}},
+       "rows must be an array of at most 1000 rows"},
+      {{{"rows", {row, 7}}}, 400, "bad_field", {{"field", "rows[1]"}}, "rows[1]: a row must be"},
+      {{{"rows", {{{"shape", "DOME"}}}}},
+       400,
+       "bad_field",
+       {{"field", "rows[0].shape"}},
+       "rows[0]: shape must name a shape"},
+      {{{"rows", {{{"shape", "CONEFULL"}, {"label", std::string(101, 'l')}}}}},
+       400,
+       "text_too_long",
+       {{"field", "rows[0].label"}, {"limit", 100}},
+       "rows[0]: label must be at most 100 characters"},
+      {{{"rows", {{{"shape", "CONEFULL"}, {"values", {"1", std::string(101, '1')}}}}}},
+       400,
+       "text_too_long",
+       {{"field", "rows[0].values[1]"}, {"limit", 100}},
+       "rows[0]: each value must be at most 100 characters"},
+      {{{"rows", {{{"shape", "CONEFULL"}, {"values", {1}}}}}},
+       400,
+       "bad_field",
+       {{"field", "rows[0].values[0]"}},
+       "rows[0]: each value must be a string"},
+      {{{"rows", {{{"shape", "CONEFULL"}, {"count", 0}}}}},
+       400,
+       "bad_field",
+       {{"field", "rows[0].count"}},
+       "rows[0]: count must be a whole number from 1 to 1000000"},
+  };
+  for (const Case& c : cases) {
+    Estimate estimate;
+    FieldRefusal refusal;
+    EXPECT_FALSE(read_estimate(c.body, estimate, refusal)) << c.body.dump().substr(0, 80);
+    EXPECT_EQ(refusal.status, c.status) << refusal.reason;
+    EXPECT_EQ(refusal.code, c.code) << refusal.reason;
+    EXPECT_EQ(refusal.details, c.details) << refusal.reason;
+    EXPECT_TRUE(refusal.reason.starts_with(c.reason)) << refusal.reason;
+  }
+  // A save names the revision it was read at.
+  Estimate estimate;
+  FieldRefusal refusal;
+  std::int64_t revision = 0;
+  EXPECT_FALSE(read_estimate(json::object(), estimate, refusal, &revision));
+  EXPECT_EQ(refusal.code, "bad_field");
+  EXPECT_EQ(refusal.details, (json{{"field", "revision"}}));
+  EXPECT_TRUE(read_estimate({{"revision", 3}, {"rows", {row}}}, estimate, refusal, &revision));
+  EXPECT_EQ(revision, 3);
+}
+
 }  // namespace
 }  // namespace roof::estimate

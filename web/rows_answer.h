@@ -17,8 +17,8 @@ namespace roof::web {
 //   lines that ROOFCALC writes on its standard error stream instead;
 // - svg: {"rows":[...]}, each row {"file":1,"line":1,"svg":"..."} with the drawing that ROOFCALC
 //   --format svg writes for it, or the json format's error object.
-// 404 for an unknown shape, 400 with the reason for a body that is not such a request, 413 for more
-// than kMaxRows rows, or kMaxDrawingRows to draw.
+// 404 no_shape for an unknown shape, 400 (bad_json, bad_request) for a body that is not such a
+// request, 413 too_many_rows for more than kMaxRows rows, or kMaxDrawingRows to draw.
 Answer rows_answer(std::string_view shape_name, std::string_view body);
 
 }  // namespace roof::web

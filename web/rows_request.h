@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/row_output.h"
+#include "web/json_body.h"
 
 namespace roof::web {
 
@@ -14,8 +15,9 @@ struct RowsRequest {
   std::vector<std::vector<std::string>> rows;  // each value as typed, in UTF-8
 };
 
-// Reads {"format":...,"rows":[[...],...]}. False with the reason in `error` when the body is not
-// JSON, not such an object, or holds a value that is not a string.
-bool parse_rows_request(std::string_view body, RowsRequest& request, std::string& error);
+// Reads {"format":...,"rows":[[...],...]}. False with the
+// refusal (bad_json, bad_request and the field at fault) when the body is not JSON, not such an
+// object, or holds a value that is not a string.
+bool parse_rows_request(std::string_view body, RowsRequest& request, BodyRefusal& refusal);
 
 }  // namespace roof::web
