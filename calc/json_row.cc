@@ -70,6 +70,14 @@ void append_json_error(std::string& out, RowPlace place, const RowError& error, 
   if (with_code) {
     out.append(",\"code\":");
     append_string(out, error.code);
+    if (error.statement > 0) {
+      out.append(",\"statement\":");
+      append_number(out, error.statement);
+    }
+    if (!error.function.empty()) {
+      out.append(",\"function\":");
+      append_string(out, error.function);
+    }
   }
   out.append("}\n");
 }

@@ -42,4 +42,14 @@ std::string fault_code(const RowFault& fault) {
   return std::string(text.substr(0, text.find(':')));
 }
 
+std::string fault_function(const RowFault& fault) {
+  // "M6201: MATH\r\n- asin: DOMAIN error"; an arithmetic fault's is "- floating-point error: ...".
+  std::string_view text = after_location(fault.text);
+  if (!text.starts_with("M62")) return {};
+  std::size_t start = text.find("- ");
+  if (start == std::string_view::npos) return {};
+  text.remove_prefix(start + 2);
+  return std::string(text.substr(0, text.find(':')));
+}
+
 }  // namespace roof

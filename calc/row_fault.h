@@ -26,6 +26,10 @@ std::string fault_reason(const RowFault& fault);
 // The code of the fault as its report names it: "M6104", "M6201".
 std::string fault_code(const RowFault& fault);
 
+// The function that failed, as the report of a function's error names it ("asin"); "" for an
+// arithmetic fault.
+std::string fault_function(const RowFault& fault);
+
 // Runs `work` with clear fault flags; a failure report on its way becomes `error` (column 0).
 // True when the work is done without one.
 template <typename Work>
@@ -39,6 +43,8 @@ bool without_fault(Work&& work, RowError& error) {
     error.column = 0;
     error.reason = fault_reason(fault);
     error.code = fault_code(fault);
+    error.statement = fault.statement;
+    error.function = fault_function(fault);
     return false;
   }
 }

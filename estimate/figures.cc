@@ -22,10 +22,19 @@ nlohmann::json error_object(long line, int column, const std::string& reason) {
   return {{"file", 1}, {"line", line}, {"error_column", column}, {"error", reason}};
 }
 
-// The API's error of a row: ROOFCALC's object with the code beside, which the exports leave out.
-nlohmann::json with_code(nlohmann::json error, const std::string& code) {
-  error["code"] = code;
+// The API's error of a row: ROOFCALC's object with the code beside, and a fault's statement and
+// function, which the exports leave out.
+nlohmann::json with_code(nlohmann::json error, const RowError& why) {
+  error["code"] = why.code;
+  if (why.statement > 0) error["statement"] = why.statement;
+  if (!why.function.empty()) error["function"] = why.function;
   return error;
+}
+
+nlohmann::json with_code(nlohmann::json error, const char* code) {
+  RowError why;
+  why.code = code;
+  return with_code(std::move(error), why);
 }
 
 // Runs the row through ROOFCALC's computation; false, with its error in `error`, when it failed.
@@ -69,7 +78,7 @@ RowFigures row_figures(const EstimateRow& row, long line, Results results) {
     computed = run_estimate_row(out, row, line, error);
     figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
     if (!computed) {
-      figures.error = with_code(figures.result, error.code);
+      figures.error = with_code(figures.result, error);
       return figures;
     }
     printed = figures.result.value(shape->columns[area_column(*shape)].symbol, std::string());
@@ -79,6 +88,7 @@ RowFigures row_figures(const EstimateRow& row, long line, Results results) {
     // Computed, as ROOFCALC computes it, with an area too wide to print: no amount to charge.
     figures.error = with_code(
         error_object(line, 0, "the area is printed as " + printed + ": no amount"), "no_amount");
+    figures.error["printed"] = printed;  // the area as the report prints it, for the page to say
     return figures;
   }
   std::optional<std::int64_t> amount = amount_of(*thousandths, row.count, row.unit_price);

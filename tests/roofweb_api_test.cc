@@ -89,10 +89,11 @@ std::string as_rows_array(const std::string& json_lines) {
 }
 
 // Every answer of the three formats for `rows` of `shape`, against ROOFCALC for the same rows.
-// ROOFWEB's rows without the code that each error has beside ROOFCALC's reason; fails the test
-// unless every error has one.
+// ROOFWEB's rows without the code that each error has beside ROOFCALC's reason (and a fault's
+// statement and function); fails the test unless every error has a code.
 std::string without_codes(const std::string& body) {
-  static const std::regex kCode(R"(,"code":"[A-Za-z0-9_]+")");
+  static const std::regex kCode(
+      R"(,"code":"[A-Za-z0-9_]+"(,"statement":\d+)?(,"function":"\w+")?)");
   auto count = [&](const std::regex& found) {
     return std::distance(std::sregex_iterator(body.begin(), body.end(), found), {});
   };
@@ -184,7 +185,7 @@ TEST(RoofWebApi, DrawingsAreRoofCalcsSvg) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (computed[i].contains("error")) {
         EXPECT_TRUE(answer[i].value("code", "") != "") << "row " << i + 1;
-        answer[i].erase("code");
+        for (const char* added : {"code", "statement", "function"}) answer[i].erase(added);
         EXPECT_EQ(answer[i], computed[i]) << "row " << i + 1;
         continue;
       }

@@ -798,7 +798,8 @@ TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount)
                                  {"line", 2},
                                  {"error_column", 0},
                                  {"error", "the area is printed as ********: no amount"},
-                                 {"code", "no_amount"}}));
+                                 {"code", "no_amount"},
+                                 {"printed", "********"}}));
   EXPECT_EQ(made.body["subtotal"], 53291);
   std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
   HttpReply r = server.ask("GET", path + "/export.xlsx");

@@ -92,13 +92,14 @@ TEST(InputFileAnswer, RefusalsCarryTheirCodeAndWhatItIsAbout) {
 }
 
 // The code of each error row, in the json rows and in the drawings' alike: the dialog's failure
-// code, the fault's, or the check's.
+// code, the fault's with its statement and function, or the check's.
 TEST(RowsAnswer, EachErrorRowHasTheCodeOfItsReason) {
   catch_failures_per_row();
   const struct {
     const char* shape;
     json row;
     const char* code;
+    json fault = json::object();  // a fault's statement and function
   } cases[] = {
       {"CONEFULL", {"3000", "abc", "90"}, "F6103"},
       {"CONEFULL", {"..5", "1200", "90"}, "F6102"},
@@ -108,7 +109,12 @@ TEST(RowsAnswer, EachErrorRowHasTheCodeOfItsReason) {
       {"CONEFULL", {"3000", "1200"}, "missing"},
       {"CONEFULL", {"3000", "1200", "90", "1"}, "too_many_values"},
       {"CONEFULL", {"1000", "100", "360"}, "h_too_low"},
-      {"CONEFULL", {"1E-30", "1E10", "90"}, "M6104"},
+      {"CONEFULL", {"1E-30", "1E10", "90"}, "M6104", {{"statement", 203}}},
+      {"CAPZONE",
+       {"1E-20", "1E-20", "1E-30", "1E-30"},
+       "M6201",
+       {{"statement", 205}, {"function", "asin"}}},
+      {"CAPZONE", {"1E-30", "1E-30", "1E-30", "1E30"}, "M6103", {{"statement", 204}}},
       {"CONECUT", {"1000", "1000", "500", "90"}, "r2_not_below_r1"},
       {"RINGGBL", {"5000", "6000", "3000", "1500", "1000", "45"}, "rcnt_not_below_rout"},
       {"RINGGBL", {"9000", "6000", "6000", "1500", "1000", "45"}, "rint_not_below_rcnt"},
@@ -121,6 +127,10 @@ TEST(RowsAnswer, EachErrorRowHasTheCodeOfItsReason) {
       json row = json::parse(answer.body).at("rows").at(0);
       EXPECT_EQ(row.value("code", ""), c.code) << format << " " << row;
       EXPECT_TRUE(row.contains("error")) << format << " " << row;
+      json fault = json::object();
+      for (const char* key : {"statement", "function"})
+        if (row.contains(key)) fault[key] = row[key];
+      EXPECT_EQ(fault, c.fault) << format << " " << row;
     }
   }
   set_failure_hook(nullptr);

@@ -295,6 +295,28 @@ describe('the saved state', () => {
   });
 
   // The server's own 507 is the whole-program tests' (a full tmpfs): here the page's side of it.
+  // Bounds that only the server holds: its refusal's code and bound, said in Japanese, and nothing
+  // saved.
+  for (const {field, text, state} of [
+    {field: '#estimate-name', text: '名'.repeat(201), state: '保存できません：名称は 200 文字以内で入力してください。'},
+    {field: '#job-table tbody tr:first-child .label', text: 'l'.repeat(101),
+     state: '保存できません：1 番の名称は 100 文字以内で入力してください。'},
+  ]) {
+    test(`a text beyond the server's bound: ${state}`, async () => {
+      const estimate = await stored({name: '長すぎる名前', rows: [cone]});
+      const p = await openPage(`#estimate-${estimate.id}`);
+      await p.waitForSelector('#job-table tbody tr');
+      await p.$eval(field, (input, typed) => {
+        input.value = typed;
+        input.dispatchEvent(new Event('input', {bubbles: true}));
+      }, text);
+      await p.waitForFunction(() => document.querySelector('#save-state').dataset.state === 'failed', {polling: 100});
+      assert.equal(await p.$eval('#save-state', (s) => s.textContent), state);
+      assert.equal((await fetched(estimate.id))[1].revision, 1);
+      await p.close();
+    });
+  }
+
   test('a full disk on the server is told in Japanese, and the change is saved once there is room', async () => {
     const estimate = await stored({name: 'ディスクがいっぱい', rows: [cone]});
     const p = await openPage(`#estimate-${estimate.id}`);
@@ -305,7 +327,7 @@ describe('the saved state', () => {
       if (full && request.method() === 'PUT') {
         full = false;
         request.respond({status: 507, contentType: 'application/json',
-                         body: JSON.stringify({error: 'the disk of the estimates is full'})});
+                         body: JSON.stringify({error: 'the disk of the estimates is full', code: 'disk_full'})});
       } else {
         request.continue();
       }

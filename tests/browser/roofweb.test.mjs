@@ -500,15 +500,19 @@ describe('the page', () => {
     await p.close();
   });
 
-  // The server on the office network refuses an address without its key: the page says which to open.
-  for (const [status, message] of [
-    [401, 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。'],
-    [503, 'サーバーに接続できません: busy']]) {
-    test(`says why it cannot start when the shapes are refused with ${status}`, async () => {
+  // The server on the office network refuses an address without its key, or with another: the page
+  // says which to open. A refusal of a code that the page has no text of is said as the server says it.
+  const keyText = 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。';
+  for (const [status, answer, message] of [
+    [401, {error: 'this server needs its key', code: 'key_needed'}, keyText],
+    [401, {error: 'the key is not this server\'s', code: 'key_wrong'}, keyText],
+    [503, {error: 'busy', code: 'a_code_of_a_later_server'}, 'サーバーに接続できません: busy'],
+    [503, {error: 'busy'}, 'サーバーに接続できません: busy']]) {
+    test(`says why it cannot start when the shapes are refused with ${status} ${answer.code ?? ''}`, async () => {
       const p = await browser.browser.newPage();
       await p.setRequestInterception(true);
       p.on('request', (request) => (request.url().endsWith('/api/shapes')
-        ? request.respond({status, contentType: 'application/json', body: '{"error":"busy"}'}) : request.continue()));
+        ? request.respond({status, contentType: 'application/json', body: JSON.stringify(answer)}) : request.continue()));
       await p.goto(server.url);
       await p.waitForSelector('#page-message:not([hidden])');
       assert.equal(await p.$eval('#page-message', (m) => m.textContent), message);

@@ -55,7 +55,7 @@ export function createForm(elements, onComputed) {
 
   function showError(row) {
     if (row.error_column === 0) {
-      elements.rowMessage.textContent = computationMessage(row.error);
+      elements.rowMessage.textContent = computationMessage(row);
       return;
     }
     const index = row.error_column - 1;
@@ -68,7 +68,7 @@ export function createForm(elements, onComputed) {
       elements.rowMessage.textContent = '値を入力すると計算します。';
       return;
     }
-    refuseAt(index, valueMessage(inputColumns(shape)[index].symbol, row.error));
+    refuseAt(index, valueMessage(inputColumns(shape)[index].symbol, row));
   }
 
   function refuseAt(index, text) {

@@ -13,9 +13,8 @@ const $ = (id) => document.getElementById(id);
 
 // Without the shapes the page can do nothing: it says why, and what to open instead.
 const shapeList = await fetchShapes().catch((error) => {
-  $('page-message').textContent = error.status === 401
-      ? 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。'
-      : `サーバーに接続できません: ${error.message}`;
+  const keyRefused = error.code === 'key_needed' || error.code === 'key_wrong';
+  $('page-message').textContent = keyRefused ? error.message : `サーバーに接続できません: ${error.message}`;
   $('page-message').hidden = false;
   throw error;
 });
@@ -153,7 +152,7 @@ async function openById(id) {
   } catch (error) {
     $('list-message').textContent = `見積を開けません: ${error.message}`;
     if (linkedId() === id) unlinkEstimate();
-    if (error.status === 404) list.removed(id);
+    if (error.code === 'no_estimate') list.removed(id);
   }
 }
 
@@ -191,7 +190,7 @@ async function removeEstimate(summary) {
     $('list-message').textContent = `見積「${summary.name}」を削除しました。`;
   } catch (error) {
     $('list-message').textContent = `見積「${summary.name}」を削除できません: ${error.message}`;
-    if (error.status === 404) list.removed(summary.id);
+    if (error.code === 'no_estimate') list.removed(summary.id);
   }
 }
 
@@ -273,7 +272,7 @@ async function lookOnce(polled) {
   try {
     stored = await fetchEstimate(id);
   } catch (error) {
-    if (error.status === 404 && open?.id === id && !saver.deleted()) showGone();
+    if (error.code === 'no_estimate' && open?.id === id && !saver.deleted()) showGone();
     return;  // a server that did not answer is asked again at the next look
   }
   if (saver.compare(stored, asked, editing >= 0) !== 'newer') return;

@@ -2,14 +2,12 @@
 // each over the revision that the page last read, so that nobody's change is overwritten unseen.
 import {saveEstimate} from './api.js';
 
-const retryAfter = 5000;  // a server that did not answer is asked again after this long
-// 507: the server's disk is full. Asked again, since the change saves once there is room.
-const diskFull = 'サーバーのディスクがいっぱいです。空きができしだい保存します（保存済みの内容は残っています）。';
+const retryAfter = 5000;  // a server that did not answer, or had no room, is asked again after this long
 
 // hooks: state(kind, why) with kind 'saved', 'saving', 'failed' or 'conflict';
 // saved(estimate, latest), latest when no change was made since it was sent;
 // conflict(theirs), the estimate stored by someone else, which this page's changes would overwrite;
-// gone(), the estimate deleted elsewhere (its save answered 404), for the page to call lost().
+// gone(), the estimate deleted elsewhere (its save answered no_estimate), for the page to call lost().
 export function createSaver(hooks, delay = 400) {
   let id = 0;
   let revision = 0;
@@ -86,15 +84,14 @@ export function createSaver(hooks, delay = 400) {
       hold(answer.conflict);
       return;
     }
-    if (answer.error.status === 404) {
+    if (answer.error.code === 'no_estimate') {
       hooks.gone();
       return;
     }
     // A refusal stays until the next change; a server that did not answer, or had no room, is
     // asked again.
-    const full = answer.error.status === 507;
-    if (answer.error instanceof TypeError || full) schedule(retryAfter);
-    report('failed', full ? diskFull : answer.error.message);
+    if (answer.error instanceof TypeError || answer.error.code === 'disk_full') schedule(retryAfter);
+    report('failed', answer.error.message);
   }
 
   return {
