@@ -1,5 +1,6 @@
 #include "web/rows_answer.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -94,7 +95,44 @@ Answer single_answer(const Shape& shape, const RowsRequest& request) {
   return {200, "text/plain; charset=utf-8", std::move(written.text)};
 }
 
+// One object with a member for each format asked, in the order asked: what the answer of that
+// format alone holds ("json", "svg": its rows; "csv", "report": its text as a string), and for a
+// report with a row that fails, "report_errors" in place of "report": the lines of the 422.
+Answer several_answer(const Shape& shape, const RowsRequest& request) {
+  std::string body = "{";
+  for (Format format : request.formats) {
+    if (body.size() > 1) body.push_back(',');
+    std::string member;
+    if (format == Format::json) {
+      member = json_rows(shape, request.rows);
+    } else if (format == Format::svg) {
+      member = svg_rows(shape, request.rows);
+    } else {
+      RowsText written = rows_text(shape, format, request.rows);
+      member = nlohmann::json(written.text).dump();
+      if (written.failed) {
+        body += nlohmann::json(format_name(format) + std::string("_errors")).dump() + ":" + member;
+        continue;
+      }
+    }
+    body += nlohmann::json(format_name(format)).dump() + ":" + member;
+  }
+  body.push_back('}');
+  return {200, "application/json", std::move(body)};
+}
+
+bool draws(const RowsRequest& request) {
+  if (request.formats.empty()) return request.format == Format::svg;
+  return std::find(request.formats.begin(), request.formats.end(), Format::svg) !=
+         request.formats.end();
+}
+
 }  // namespace
+
+std::size_t most_rows(const RowsRequest& request) {
+  if (draws(request)) return kMaxDrawingRows;
+  return kMaxRows / std::max<std::size_t>(1, request.formats.size());
+}
 
 Answer rows_answer(std::string_view shape_name, std::string_view body) {
   const Shape* shape = find_shape(shape_name);
@@ -103,13 +141,13 @@ Answer rows_answer(std::string_view shape_name, std::string_view body) {
   RowsRequest request;
   BodyRefusal refusal;
   if (!parse_rows_request(body, request, refusal)) return refusal_answer(refusal);
-  bool draws = request.format == Format::svg;
-  std::size_t most = draws ? kMaxDrawingRows : kMaxRows;
+  std::size_t most = most_rows(request);
   if (request.rows.size() > most)
-    return error_answer(
-        413, "too_many_rows",
-        "a request may have at most " + std::to_string(most) + " rows" + (draws ? " to draw" : ""),
-        {{"limit", most}});
+    return error_answer(413, "too_many_rows",
+                        "a request may have at most " + std::to_string(most) + " rows" +
+                            (draws(request) ? " to draw" : ""),
+                        {{"limit", most}});
+  if (!request.formats.empty()) return several_answer(*shape, request);
   return single_answer(*shape, request);
 }
 

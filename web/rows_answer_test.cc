@@ -63,12 +63,22 @@ TEST(RowsAnswer, RefusalsCarryTheirCodeAndWhatItIsAbout) {
       {"CONEFULL",
        many_rows(201, "\"format\":\"svg\","),
        {413, "too_many_rows", {{"limit", 200}}, "a request may have at most 200 rows to draw"}},
+      // Several formats share the bound of one, or take the drawings' where they draw.
+      {"CONEFULL",
+       many_rows(5001, "\"formats\":[\"json\",\"report\"],"),
+       {413, "too_many_rows", {{"limit", 5000}}, "a request may have at most 5000 rows"}},
+      {"CONEFULL",
+       many_rows(201, "\"formats\":[\"json\",\"report\",\"svg\"],"),
+       {413, "too_many_rows", {{"limit", 200}}, "a request may have at most 200 rows to draw"}},
   };
   for (const Case& c : cases)
     expect_refusal(rows_answer(c.shape, c.body), c.refusal, c.body.substr(0, 60));
   // At the bound, the answer.
   EXPECT_EQ(rows_answer("CONEFULL", many_rows(200, "\"format\":\"svg\",")).status, 200);
   EXPECT_EQ(rows_answer("CONEFULL", many_rows(10000)).status, 200);
+  EXPECT_EQ(rows_answer("CONEFULL", many_rows(200, "\"formats\":[\"svg\",\"json\"],")).status, 200);
+  EXPECT_EQ(rows_answer("CONEFULL", many_rows(5000, "\"formats\":[\"json\",\"csv\"],")).status,
+            200);
 }
 
 TEST(InputFileAnswer, RefusalsCarryTheirCodeAndWhatItIsAbout) {
@@ -132,6 +142,36 @@ TEST(RowsAnswer, EachErrorRowHasTheCodeOfItsReason) {
         if (row.contains(key)) fault[key] = row[key];
       EXPECT_EQ(fault, c.fault) << format << " " << row;
     }
+  }
+  set_failure_hook(nullptr);
+}
+
+// One request for several formats answers what each answers alone: the same rows, the report's and
+// the drawings' bytes, in the order asked.
+TEST(RowsAnswer, SeveralFormatsAreTheAnswersOfEachAlone) {
+  catch_failures_per_row();
+  const json computing = {{"3000", "1200", "90"}, {"1000", "200", "45"}};
+  const json failing = {{"3000", "1200", "90"}, {"1000", "100", "360"}, {"1E-30", "1E10", "90"}};
+  for (const json& rows : {computing, failing}) {
+    SCOPED_TRACE(rows.dump());
+    auto alone = [&](const char* format) {
+      return rows_answer("CONEFULL", json{{"format", format}, {"rows", rows}}.dump());
+    };
+    Answer several = rows_answer(
+        "CONEFULL", json{{"formats", {"svg", "json", "report", "csv"}}, {"rows", rows}}.dump());
+    ASSERT_EQ(several.status, 200) << several.body;
+    EXPECT_EQ(several.media_type, "application/json");
+    EXPECT_TRUE(several.body.starts_with("{\"svg\":[")) << several.body.substr(0, 40);
+    json answer = json::parse(several.body);
+    EXPECT_EQ(answer.at("json"), json::parse(alone("json").body).at("rows"));
+    EXPECT_EQ(answer.at("svg"), json::parse(alone("svg").body).at("rows"));
+    EXPECT_EQ(answer.at("csv").get<std::string>(), alone("csv").body);
+    Answer report = alone("report");
+    bool fails = rows == failing;
+    EXPECT_EQ(report.status, fails ? 422 : 200);
+    EXPECT_EQ(answer.value(fails ? "report_errors" : "report", ""), report.body);
+    EXPECT_FALSE(answer.contains(fails ? "report" : "report_errors"));
+    EXPECT_EQ(answer.size(), 4u);
   }
   set_failure_hook(nullptr);
 }

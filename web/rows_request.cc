@@ -1,14 +1,13 @@
 #include "web/rows_request.h"
 
-#include <utility>
+#include <algorithm>
 
 namespace roof::web {
 namespace {
 
 using nlohmann::json;
 
-constexpr std::pair<Format, const char*> kFormats[] = {
-    {Format::json, "json"}, {Format::csv, "csv"}, {Format::report, "report"}, {Format::svg, "svg"}};
+constexpr Format kFormats[] = {Format::json, Format::csv, Format::report, Format::svg};
 
 bool refuse(BodyRefusal& refusal, std::string reason, const std::string& field = "") {
   refusal = {"bad_request", std::move(reason)};
@@ -17,8 +16,8 @@ bool refuse(BodyRefusal& refusal, std::string reason, const std::string& field =
 }
 
 bool format_of(const json& name, Format& format) {
-  for (auto [known, text] : kFormats) {
-    if (name == text) {
+  for (Format known : kFormats) {
+    if (name == format_name(known)) {
       format = known;
       return true;
     }
@@ -30,6 +29,26 @@ bool read_format(const json& body, Format& format, BodyRefusal& refusal) {
   auto found = body.find("format");
   if (found == body.end() || format_of(*found, format)) return true;
   return refuse(refusal, "format must be \"json\", \"csv\", \"report\" or \"svg\"", "format");
+}
+
+// "formats": one or more formats, each once.
+bool read_formats(const json& body, std::vector<Format>& formats, BodyRefusal& refusal) {
+  auto found = body.find("formats");
+  if (found == body.end()) return true;
+  if (body.contains("format"))
+    return refuse(refusal, "a request asks for one format or for formats, not both", "formats");
+  if (!found->is_array() || found->empty())
+    return refuse(refusal, "formats must be an array of one or more formats", "formats");
+  for (std::size_t i = 0; i < found->size(); ++i) {
+    std::string where = "formats[" + std::to_string(i) + "]";
+    Format format;
+    if (!format_of((*found)[i], format))
+      return refuse(refusal, where + " must be \"json\", \"csv\", \"report\" or \"svg\"", where);
+    if (std::find(formats.begin(), formats.end(), format) != formats.end())
+      return refuse(refusal, where + " asks again for a format asked before", where);
+    formats.push_back(format);
+  }
+  return true;
 }
 
 bool read_rows(const json& body, std::vector<std::vector<std::string>>& rows,
@@ -54,11 +73,26 @@ bool read_rows(const json& body, std::vector<std::vector<std::string>>& rows,
 
 }  // namespace
 
+const char* format_name(Format format) {
+  switch (format) {
+    case Format::json:
+      return "json";
+    case Format::csv:
+      return "csv";
+    case Format::report:
+      return "report";
+    case Format::svg:
+      return "svg";
+  }
+  return "";
+}
+
 bool parse_rows_request(std::string_view body, RowsRequest& request, BodyRefusal& refusal) {
   json parsed;
   if (!read_json_body(body, parsed, refusal)) return false;
   if (!parsed.is_object()) return refuse(refusal, "the body must be a JSON object");
-  return read_format(parsed, request.format, refusal) && read_rows(parsed, request.rows, refusal);
+  return read_format(parsed, request.format, refusal) &&
+         read_formats(parsed, request.formats, refusal) && read_rows(parsed, request.rows, refusal);
 }
 
 }  // namespace roof::web

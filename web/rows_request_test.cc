@@ -12,12 +12,18 @@ TEST(RowsRequest, ReadsTheFormatAndTheTypedValues) {
                                  refusal))
       << refusal.reason;
   EXPECT_EQ(request.format, Format::csv);
+  EXPECT_TRUE(request.formats.empty());
   ASSERT_EQ(request.rows.size(), 2u);
   EXPECT_EQ(request.rows[0], (std::vector<std::string>{"3000", "1.2E3", "12+2"}));
   EXPECT_TRUE(request.rows[1].empty());
   RowsRequest plain;
   ASSERT_TRUE(parse_rows_request(R"({"rows":[]})", plain, refusal));
   EXPECT_EQ(plain.format, Format::json);
+  RowsRequest several;
+  ASSERT_TRUE(
+      parse_rows_request(R"({"formats":["svg","json","report"],"rows":[]})", several, refusal))
+      << refusal.reason;
+  EXPECT_EQ(several.formats, (std::vector<Format>{Format::svg, Format::json, Format::report}));
 }
 
 // Each refusal: its reason for a person, and its code with the member at fault for a program.
@@ -42,6 +48,16 @@ TEST(RowsRequest, RefusalsSayWhatIsWrongAndWhere) {
       {"{\"format\":\"png\",\"rows\":[]}",
        "format must be \"json\", \"csv\", \"report\" or \"svg\"", "bad_request", "format"},
       {"{\"format\":1,\"rows\":[]}", "format must be", "bad_request", "format"},
+      {"{\"formats\":\"json\",\"rows\":[]}", "formats must be an array of one or more",
+       "bad_request", "formats"},
+      {"{\"formats\":[],\"rows\":[]}", "formats must be an array of one or more", "bad_request",
+       "formats"},
+      {"{\"formats\":[\"json\",\"pdf\"],\"rows\":[]}", "formats[1] must be \"json\"", "bad_request",
+       "formats[1]"},
+      {"{\"formats\":[\"svg\",\"json\",\"svg\"],\"rows\":[]}",
+       "formats[2] asks again for a format asked before", "bad_request", "formats[2]"},
+      {"{\"format\":\"json\",\"formats\":[\"json\"],\"rows\":[]}",
+       "a request asks for one format or for formats, not both", "bad_request", "formats"},
   };
   for (const Case& c : cases) {
     RowsRequest request;

@@ -195,6 +195,33 @@ describe('each shape', () => {
     assert.deepEqual(shown, endingDialog);
   });
 
+  // A keystroke asks the server once for the row's results, report and drawing together: whether
+  // the row computes or not.
+  test('one request a keystroke', async () => {
+    await chooseShape('CONEFULL');
+    await typeValues(['3000', '1200', '9']);
+    // The computations asked for; the slow look at the estimate open may come at any time.
+    const asked = [];
+    const count = (request) => {
+      const path = new URL(request.url()).pathname;
+      if (request.url().startsWith(server.url) && path.startsWith('/api/shapes')) asked.push([request.method(), path]);
+    };
+    page.on('request', count);
+    try {
+      for (const [key, computes] of [['0', true], ['x', false]]) {
+        asked.length = 0;
+        await page.type('#value-2', key);
+        await settle();
+        assert.deepEqual(asked, [['POST', '/api/shapes/CONEFULL/rows']], `after ${key}`);
+        assert.equal(await page.$eval('#drawing', (d) => d.querySelector('svg') !== null), computes, `after ${key}`);
+        if (computes) assert.match(await text('#report'), /\S/);
+        else assert.equal(await text('#message-2'), '数値ではありません。（F6103）');
+      }
+    } finally {
+      page.off('request', count);
+    }
+  });
+
   // Each value as typed, read by the dialog's field rules; a result too wide for its field shown as
   // the report prints it, in its overflow fill.
   for (const [typed, read] of [[['1.2E3', '14+2', '9E1'], ['1200', '1400', '90']],

@@ -50,15 +50,12 @@ export async function rowsText(shape, rows, format) {
   return response.text();
 }
 
-// The drawing of each row, as ROOFCALC --format svg makes it: [{line, svg}], or the row's error.
-export async function rowDrawings(shape, rows) {
-  return (await answerOf(await send('POST', `/api/shapes/${shape}/rows`, {rows, format: 'svg'}))).rows;
-}
-
-// The report's text and the drawing (SVG) of one row that computes, asked for together.
-export async function reportAndDrawing(shape, values) {
-  const [report, [drawing]] = await Promise.all([rowsText(shape, [values], 'report'), rowDrawings(shape, [values])]);
-  return {report, svg: drawing.svg};
+// One row's json object, its report's text and its drawing (SVG), in one request: {row, report,
+// svg}; report '' and svg null when the row does not compute.
+export async function rowShown(shape, values) {
+  const answer = await answerOf(await send('POST', `/api/shapes/${shape}/rows`,
+                                           {rows: [values], formats: ['json', 'report', 'svg']}));
+  return {row: answer.json[0], report: answer.report ?? '', svg: answer.svg[0].svg ?? null};
 }
 
 // The rows of a ROOFCALC input file: [{line, values}].

@@ -1,6 +1,6 @@
 // The form of one shape: a field for each typed value, labelled by the dialog's prompt, the
 // results, the report and the drawing computed on the server as the user types.
-import {computeRows, reportAndDrawing} from './api.js';
+import {rowShown} from './api.js';
 import {showDrawing, showDrawingNote} from './drawing.js';
 import {angleWarning, computationMessage, misreadMessage, valueMessage} from './messages.js';
 import {showReport} from './report.js';
@@ -94,8 +94,7 @@ export function createForm(elements, onComputed) {
     let row = null, shown = {report: '', svg: null};
     if (!misread.some(Boolean)) {
       try {
-        [row] = await computeRows(shape.name, [values]);
-        if (!row.error) shown = await reportAndDrawing(shape.name, values);
+        ({row, ...shown} = await rowShown(shape.name, values));
       } catch (error) {
         if (number !== asked) return;
         clearMessages();
