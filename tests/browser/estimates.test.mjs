@@ -283,6 +283,28 @@ describe('the saved state', () => {
     });
   }
 
+  // What is typed into a roof's fields stays as it was typed while the table is built anew around
+  // it: a roof above it removed, another changed in the form.
+  test('a roof\'s label and count stay as typed when another roof is removed', async () => {
+    const estimate = await stored({name: '打ちかけの数量', rows: [cone, {...cone, label: '南棟'}, cone]});
+    const p = await openPage(`#estimate-${estimate.id}`);
+    await p.waitForSelector('#job-table tbody tr:nth-child(3)');
+    await retype(p, '#job-table tbody tr:nth-child(2) .label', '東棟');
+    await retype(p, '#job-table tbody tr:nth-child(2) .count', '０');
+    await p.click('#job-table tbody tr:nth-child(1) button:nth-child(2)');
+    await p.waitForFunction(() => document.querySelectorAll('#job-table tbody tr').length === 2);
+    const shown = await p.$$eval('#job-table tbody tr', (rows) => rows.map((tr) => [
+      tr.querySelector('.label').value, tr.querySelector('.count').value, tr.querySelector('.count').getAttribute('aria-invalid')]));
+    assert.deepEqual(shown, [['東棟', '０', 'true'], ['北棟', '2', null]]);
+    assert.equal(await p.$eval('#save-state', (s) => s.textContent),
+                 '保存できません：1 番：数量は 1 から 1,000,000 までの整数で入力してください。');
+    await retype(p, '#job-table tbody tr:nth-child(1) .count', '３');
+    await whenSaved(p);
+    const [, kept] = await fetched(estimate.id);
+    assert.deepEqual(kept.rows.map((r) => [r.label, r.count]), [['東棟', 3], ['北棟', 2]]);
+    await p.close();
+  });
+
   test('an estimate deleted elsewhere cannot be saved, and the page says so', async () => {
     const estimate = await stored({name: 'ほかで削除', rows: [cone]});
     const p = await openPage(`#estimate-${estimate.id}`);
