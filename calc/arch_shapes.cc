@@ -45,8 +45,8 @@ constexpr Column kVltZoneColumns[] = {
 };
 // clang-format on
 
-const char* no_refusal(int, const Real*) {
-  return nullptr;
+InputRefusal no_refusal(int, const Real*) {
+  return {};
 }
 
 void vltfull_compute(const Real* in, Real* out) {

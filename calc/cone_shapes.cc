@@ -42,8 +42,10 @@ constexpr Column kConeCutColumns[] = {
 };
 // clang-format on
 
-const char* conefull_refusal(int index, const Real* in) {
-  return index == 1 && !conefull_height_accepted(in[0], in[1]) ? "must exceed 0.1 R" : nullptr;
+InputRefusal conefull_refusal(int index, const Real* in) {
+  if (index == 1 && !conefull_height_accepted(in[0], in[1]))
+    return {"must exceed 0.1 R", "h_too_low"};
+  return {};
 }
 
 void conefull_compute(const Real* in, Real* out) {
@@ -58,8 +60,10 @@ void conefull_write_report(Channel& out, const Real* in) {
   write_conefull_report(out, R, H, kWorkWidth, c.S, c.D, c.L, c.C, c.AREA, A);
 }
 
-const char* conecut_refusal(int index, const Real* in) {
-  return index == 1 && !conecut_top_radius_accepted(in[0], in[1]) ? "must be below R1" : nullptr;
+InputRefusal conecut_refusal(int index, const Real* in) {
+  if (index == 1 && !conecut_top_radius_accepted(in[0], in[1]))
+    return {"must be below R1", "r2_not_below_r1"};
+  return {};
 }
 
 void conecut_compute(const Real* in, Real* out) {

@@ -43,8 +43,8 @@ constexpr Column kCapZoneColumns[] = {
 };
 // clang-format on
 
-const char* no_refusal(int, const Real*) {
-  return nullptr;
+InputRefusal no_refusal(int, const Real*) {
+  return {};
 }
 
 void capfull_compute(const Real* in, Real* out) {

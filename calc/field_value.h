@@ -13,6 +13,7 @@ inline constexpr std::size_t kFieldColumns = 10;
 struct FieldValue {
   Real value;
   const char* failure = nullptr;  // "is longer than 10 columns", "is not a number (F6103)", ...
+  const char* code = nullptr;     // of the failure: "too_many_columns", "F6103", ...
 };
 
 // Reads the field as the dialog reads a typed line holding it: blanks and tabs skipped, leading

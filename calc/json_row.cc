@@ -61,12 +61,24 @@ std::string_view printed_of(const ValueText& text, const Column& column) {
   return kept.substr(start, kept.find('"', start) - start);
 }
 
-void append_json_error(std::string& out, RowPlace place, const RowError& error) {
+void append_json_error(std::string& out, RowPlace place, const RowError& error, bool with_code) {
   append_place(out, place);
   out.append(",\"error_column\":");
   append_number(out, error.column);
   out.append(",\"error\":");
   append_string(out, error.reason);
+  if (with_code) {
+    out.append(",\"code\":");
+    append_string(out, error.code);
+    if (error.statement > 0) {
+      out.append(",\"statement\":");
+      append_number(out, error.statement);
+    }
+    if (!error.function.empty()) {
+      out.append(",\"function\":");
+      append_string(out, error.function);
+    }
+  }
   out.append("}\n");
 }
 

@@ -20,7 +20,10 @@ void append_json_values(std::string& out, const Shape& shape, RowPlace place, co
 // keeps for the column in `text`: what a caller that needs no other value reads, unparsed.
 std::string_view printed_of(const ValueText& text, const Column& column);
 
-// {"file":1,"line":7,"error_column":2,"error":"H must exceed 0.1 R"}
-void append_json_error(std::string& out, RowPlace place, const RowError& error);
+// {"file":1,"line":7,"error_column":2,"error":"H must exceed 0.1 R"}; `with_code` adds
+// "code":"h_too_low" at its end, and a fault's "statement" and "function" where it has them, for
+// ROOFWEB's answers: ROOFCALC's own output has none of them.
+void append_json_error(std::string& out, RowPlace place, const RowError& error,
+                       bool with_code = false);
 
 }  // namespace roof

@@ -45,9 +45,12 @@ constexpr Column kRingGblColumns[] = {
 };
 // clang-format on
 
-const char* ringvlt_refusal(int index, const Real* in) {
-  return index == 1 && !ringvlt_centre_radius_accepted(in[0], in[1]) ? "must be below Rout"
-                                                                     : nullptr;
+constexpr InputRefusal kCentreNotInside = {"must be below Rout", "rcnt_not_below_rout"};
+constexpr InputRefusal kInnerNotInside = {"must be below Rcnt", "rint_not_below_rcnt"};
+
+InputRefusal ringvlt_refusal(int index, const Real* in) {
+  if (index == 1 && !ringvlt_centre_radius_accepted(in[0], in[1])) return kCentreNotInside;
+  return {};
 }
 
 void ringvlt_compute(const Real* in, Real* out) {
@@ -64,10 +67,10 @@ void ringvlt_write_report(Channel& out, const Real* in) {
                        r.S2, m, A);
 }
 
-const char* ringgbl_refusal(int index, const Real* in) {
-  if (index == 1 && !ringgbl_centre_radius_accepted(in[0], in[1])) return "must be below Rout";
-  if (index == 2 && !ringgbl_inner_radius_accepted(in[1], in[2])) return "must be below Rcnt";
-  return nullptr;
+InputRefusal ringgbl_refusal(int index, const Real* in) {
+  if (index == 1 && !ringgbl_centre_radius_accepted(in[0], in[1])) return kCentreNotInside;
+  if (index == 2 && !ringgbl_inner_radius_accepted(in[1], in[2])) return kInnerNotInside;
+  return {};
 }
 
 // The share of the circle first, as the main routine has it, then the area.

@@ -23,6 +23,13 @@ void catch_failures_per_row();
 // statement: "M6104: MATH - floating-point error: overflow (statement 203)".
 std::string fault_reason(const RowFault& fault);
 
+// The code of the fault as its report names it: "M6104", "M6201".
+std::string fault_code(const RowFault& fault);
+
+// The function that failed, as the report of a function's error names it ("asin"); "" for an
+// arithmetic fault.
+std::string fault_function(const RowFault& fault);
+
 // Runs `work` with clear fault flags; a failure report on its way becomes `error` (column 0).
 // True when the work is done without one.
 template <typename Work>
@@ -35,6 +42,9 @@ bool without_fault(Work&& work, RowError& error) {
   } catch (const RowFault& fault) {
     error.column = 0;
     error.reason = fault_reason(fault);
+    error.code = fault_code(fault);
+    error.statement = fault.statement;
+    error.function = fault_function(fault);
     return false;
   }
 }

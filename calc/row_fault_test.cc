@@ -16,8 +16,14 @@ TEST(RowFault, AFaultEndsTheRowAndTheNextRowGoesOn) {
   EXPECT_FALSE(without_fault([&] { store(203, big * big); }, error));
   EXPECT_EQ(error.column, 0);
   EXPECT_EQ(error.reason, "M6104: MATH - floating-point error: overflow (statement 203)");
+  EXPECT_EQ(error.code, "M6104");
+  EXPECT_EQ(error.statement, 203);
+  EXPECT_EQ(error.function, "");
   EXPECT_FALSE(without_fault([&] { store(202, sqrt(minus)); }, error));
   EXPECT_EQ(error.reason, "M6201: MATH - sqrt: DOMAIN error (statement 202)");
+  EXPECT_EQ(error.code, "M6201");
+  EXPECT_EQ(error.statement, 202);
+  EXPECT_EQ(error.function, "sqrt");
   Real four;
   EXPECT_TRUE(without_fault([&] { four = store(201, two * two); }, error));
   EXPECT_EQ(four.value, 4.0f);

@@ -56,7 +56,7 @@ void write_row_error(RowOutput& out, RowPlace place, const RowError& error) {
       append_csv_error(out.text, out.shape, place, error);
       return;
     case Format::json:
-      append_json_error(out.text, place, error);
+      append_json_error(out.text, place, error, out.error_codes);
       return;
     case Format::report:
     case Format::svg:

@@ -24,6 +24,8 @@ struct RowOutput {
   std::string report;            // a report's bytes as its channel collects them
   RowError fault;                // a fault of the computation
   ValueText texts[kMaxColumns];  // the last text of each column
+  // Each json error with its code, as ROOFWEB answers it; ROOFCALC's own output has none.
+  bool error_codes = false;
   // The drawing of a computed row's columns, for the svg format; false when the row failed.
   std::function<bool(RowPlace, const Real* columns)> drawing;
 };

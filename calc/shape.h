@@ -23,15 +23,21 @@ struct Column {
   const char* name;  // as the report names the value, in Japanese: "斜長", "屋根面積(頂部を除く)"
 };
 
+// Why the dialog asks again for a value that its own check refuses, and the code of the check.
+struct InputRefusal {
+  const char* reason = nullptr;  // "must exceed 0.1 R"; nullptr for a value accepted
+  const char* code = nullptr;    // "h_too_low"
+};
+
 struct Shape {
   const char* name;     // the dialog program's name
   const char* meaning;  // one line
   // Every printed value in the order of the dialog: the inputs in prompt order with the fixed
   // values where the dialog sets them, then the results in the order of the report.
   std::span<const Column> columns;
-  // Why the input `index` (from 0) is refused, the inputs before it accepted, or nullptr. A value
-  // of 0 or less has been refused before.
-  const char* (*refusal)(int index, const Real* inputs);
+  // Why the input `index` (from 0) is refused, the inputs before it accepted, or no reason. A
+  // value of 0 or less has been refused before.
+  InputRefusal (*refusal)(int index, const Real* inputs);
   // The computation: every value of `columns`, in its order.
   void (*compute)(const Real* inputs, Real* columns);
   // The report of one roof on `out`, with its own computation as the dialog program makes it.

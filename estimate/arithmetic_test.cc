@@ -80,6 +80,10 @@ TEST(Arithmetic, AnEstimateIsPricedFromEachRowsPrintedArea) {
   EXPECT_EQ(figures.rows[1].result,
             (nlohmann::json{
                 {"file", 1}, {"line", 2}, {"error_column", 2}, {"error", "H must exceed 0.1 R"}}));
+  // The API's error has its code; ROOFCALC's own object, which the exports write, has none.
+  nlohmann::json error = figures.rows[1].result;
+  error["code"] = "h_too_low";
+  EXPECT_EQ(figures.rows[1].error, error);
   EXPECT_EQ(figures.rows[2].amount, 22839);
   EXPECT_EQ(figures.subtotal, 49485);
   EXPECT_EQ(figures.tax, 4948);

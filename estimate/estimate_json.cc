@@ -1,5 +1,7 @@
 #include "estimate/estimate_json.h"
 
+#include <optional>
+
 #include "calc/shape_table.h"
 
 namespace roof::estimate {
@@ -7,41 +9,57 @@ namespace {
 
 using nlohmann::json;
 
-// Why `text`, the value of `what`, cannot be stored, or "": past `most` characters, or holding a
-// NUL, which no workbook's cell can.
-std::string refusal_of_text(const std::string& text, const std::string& what, std::size_t most) {
-  if (characters_of(text) > most)
-    return what + " must be at most " + std::to_string(most) + " characters";
-  if (text.find('\0') != std::string::npos) return what + " must not hold a NUL character";
-  return {};
+// Refuses the field `field` with `code`; `limit` its bound, where it has one.
+bool refuse(FieldRefusal& refusal, const char* code, const std::string& field, std::string reason,
+            std::optional<std::int64_t> limit = std::nullopt) {
+  refusal = {400, code, std::move(reason), {{"field", field}}};
+  if (limit) refusal.details["limit"] = *limit;
+  return false;
 }
 
-// Reads a text member of at most `most` characters when present.
+// Refuses `text`, the value of `field`, when it cannot be stored: past `most` characters, or
+// holding a NUL, which no workbook's cell can. `what` names it in the reason.
+bool refuse_text(const std::string& text, const std::string& field, const std::string& what,
+                 std::size_t most, FieldRefusal& refusal) {
+  if (characters_of(text) > most)
+    return refuse(refusal, "text_too_long", field,
+                  what + " must be at most " + std::to_string(most) + " characters",
+                  static_cast<std::int64_t>(most));
+  if (text.find('\0') != std::string::npos)
+    return refuse(refusal, "text_nul", field, what + " must not hold a NUL character");
+  return true;
+}
+
+// The name of a row's member in a refusal's field: "rows[2].label".
+std::string row_field(const std::string& row, const char* key) {
+  return row + "." + key;
+}
+
+// Reads a text member of at most `most` characters when present; `where` before a row's.
 bool read_text(const json& object, const char* key, std::size_t most, std::string& out,
-               std::string& error) {
+               FieldRefusal& refusal, const std::string& row = "") {
   auto found = object.find(key);
   if (found == object.end()) return true;
-  if (!found->is_string()) {
-    error = std::string(key) + " must be a string";
+  std::string field = row.empty() ? key : row_field(row, key);
+  std::string where = row.empty() ? "" : row + ": ";
+  if (!found->is_string())
+    return refuse(refusal, "bad_field", field, where + key + " must be a string");
+  if (!refuse_text(found->get_ref<const std::string&>(), field, where + key, most, refusal))
     return false;
-  }
-  error = refusal_of_text(found->get_ref<const std::string&>(), key, most);
-  if (!error.empty()) return false;
   out = found->get<std::string>();
   return true;
 }
 
 // Reads a whole number from `least` to `most` when present.
 bool read_whole(const json& object, const char* key, std::int64_t least, std::int64_t most,
-                std::int64_t& out, std::string& error) {
+                std::int64_t& out, FieldRefusal& refusal, const std::string& row = "") {
   auto found = object.find(key);
   if (found == object.end()) return true;
   if (!found->is_number_integer() || found->get<std::int64_t>() < least ||
-      found->get<std::int64_t>() > most) {
-    error = std::string(key) + " must be a whole number from " + std::to_string(least) + " to " +
-            std::to_string(most);
-    return false;
-  }
+      found->get<std::int64_t>() > most)
+    return refuse(refusal, "bad_field", row.empty() ? key : row_field(row, key),
+                  (row.empty() ? "" : row + ": ") + key + " must be a whole number from " +
+                      std::to_string(least) + " to " + std::to_string(most));
   out = found->get<std::int64_t>();
   return true;
 }
@@ -60,47 +78,40 @@ bool is_date(const std::string& text) {
   return month != 2 || day <= 28 || leap;
 }
 
-bool read_row(const json& object, std::size_t index, EstimateRow& row, std::string& error) {
-  std::string where = "rows[" + std::to_string(index) + "]: ";
-  if (!object.is_object()) {
-    error = where + "a row must be an object";
-    return false;
-  }
-  auto shape = object.find("shape");
-  if (shape == object.end() || !shape->is_string() ||
-      find_shape(shape->get<std::string>()) == nullptr) {
-    error = where + "shape must name a shape, as ROOFCALC takes it";
-    return false;
-  }
-  row.shape = find_shape(shape->get<std::string>())->name;  // as ROOFCALC names it
-  auto values = object.find("values");
-  if (values != object.end()) {
-    if (!values->is_array() || values->size() > kMaxColumns) {
-      error =
-          where + "values must be an array of at most " + std::to_string(kMaxColumns) + " strings";
+bool read_values(const json& values, const std::string& row, EstimateRow& read,
+                 FieldRefusal& refusal) {
+  std::string field = row_field(row, "values");
+  if (!values.is_array() || values.size() > kMaxColumns)
+    return refuse(
+        refusal, "bad_field", field,
+        row + ": values must be an array of at most " + std::to_string(kMaxColumns) + " strings");
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::string at = field + "[" + std::to_string(i) + "]";
+    if (!values[i].is_string())
+      return refuse(refusal, "bad_field", at, row + ": each value must be a string, as typed");
+    if (!refuse_text(values[i].get_ref<const std::string&>(), at, row + ": each value",
+                     kMaxValueCharacters, refusal))
       return false;
-    }
-    for (const json& value : *values) {
-      if (!value.is_string()) {
-        error = where + "each value must be a string, as typed";
-        return false;
-      }
-      error =
-          refusal_of_text(value.get_ref<const std::string&>(), "each value", kMaxValueCharacters);
-      if (!error.empty()) {
-        error = where + error;
-        return false;
-      }
-      row.values.push_back(value.get<std::string>());
-    }
-  }
-  if (!read_text(object, "label", kMaxLabelCharacters, row.label, error) ||
-      !read_whole(object, "count", 1, kMaxCount, row.count, error) ||
-      !read_whole(object, "unit_price", 0, kMaxUnitPrice, row.unit_price, error)) {
-    error = where + error;
-    return false;
+    read.values.push_back(values[i].get<std::string>());
   }
   return true;
+}
+
+bool read_row(const json& object, std::size_t index, EstimateRow& row, FieldRefusal& refusal) {
+  std::string where = "rows[" + std::to_string(index) + "]";
+  if (!object.is_object())
+    return refuse(refusal, "bad_field", where, where + ": a row must be an object");
+  auto shape = object.find("shape");
+  if (shape == object.end() || !shape->is_string() ||
+      find_shape(shape->get<std::string>()) == nullptr)
+    return refuse(refusal, "bad_field", row_field(where, "shape"),
+                  where + ": shape must name a shape, as ROOFCALC takes it");
+  row.shape = find_shape(shape->get<std::string>())->name;  // as ROOFCALC names it
+  auto values = object.find("values");
+  if (values != object.end() && !read_values(*values, where, row, refusal)) return false;
+  return read_text(object, "label", kMaxLabelCharacters, row.label, refusal, where) &&
+         read_whole(object, "count", 1, kMaxCount, row.count, refusal, where) &&
+         read_whole(object, "unit_price", 0, kMaxUnitPrice, row.unit_price, refusal, where);
 }
 
 }  // namespace
@@ -217,40 +228,43 @@ nlohmann::json listed_json(const ListedEstimate& estimate) {
           {"total", estimate.total}};
 }
 
-bool read_estimate(const json& object, Estimate& estimate, std::string& error,
+bool read_estimate(const json& object, Estimate& estimate, FieldRefusal& refusal,
                    std::int64_t* revision) {
   if (!object.is_object()) {
-    error = "the body must be a JSON object: an estimate";
+    refusal = {400, "bad_request", "the body must be a JSON object: an estimate"};
     return false;
   }
-  if (!read_text(object, "name", kMaxNameCharacters, estimate.name, error) ||
-      !read_text(object, "client", kMaxNameCharacters, estimate.client, error) ||
-      !read_text(object, "site", kMaxNameCharacters, estimate.site, error) ||
-      !read_text(object, "date", 10, estimate.date, error) ||
-      !read_text(object, "notes", kMaxNotesCharacters, estimate.notes, error) ||
-      !read_whole(object, "tax_rate", 0, kMaxTaxRate, estimate.tax_rate, error))
+  if (!read_text(object, "name", kMaxNameCharacters, estimate.name, refusal) ||
+      !read_text(object, "client", kMaxNameCharacters, estimate.client, refusal) ||
+      !read_text(object, "site", kMaxNameCharacters, estimate.site, refusal) ||
+      !read_text(object, "date", 10, estimate.date, refusal) ||
+      !read_text(object, "notes", kMaxNotesCharacters, estimate.notes, refusal) ||
+      !read_whole(object, "tax_rate", 0, kMaxTaxRate, estimate.tax_rate, refusal))
     return false;
-  if (!is_date(estimate.date)) {
-    error = "date must be a date as YYYY-MM-DD, or empty";
-    return false;
-  }
+  if (!is_date(estimate.date))
+    return refuse(refusal, "bad_field", "date", "date must be a date as YYYY-MM-DD, or empty");
   if (revision != nullptr) {
-    if (!object.contains("revision")) {
-      error = "revision must name the revision the estimate was read at";
-      return false;
-    }
-    if (!read_whole(object, "revision", 1, INT64_MAX, *revision, error)) return false;
+    if (!object.contains("revision"))
+      return refuse(refusal, "bad_field", "revision",
+                    "revision must name the revision the estimate was read at");
+    if (!read_whole(object, "revision", 1, INT64_MAX, *revision, refusal)) return false;
   }
   auto rows = object.find("rows");
   if (rows == object.end()) return true;
-  if (!rows->is_array() || rows->size() > kMaxEstimateRows) {
-    error = "rows must be an array of at most " + std::to_string(kMaxEstimateRows) + " rows";
+  if (!rows->is_array())
+    return refuse(refusal, "bad_field", "rows",
+                  "rows must be an array of at most " + std::to_string(kMaxEstimateRows) + " rows");
+  if (rows->size() > kMaxEstimateRows) {
+    refusal = {413,
+               "too_many_rows",
+               "rows must be an array of at most " + std::to_string(kMaxEstimateRows) + " rows",
+               {{"limit", kMaxEstimateRows}}};
     return false;
   }
   estimate.rows.clear();
   for (std::size_t i = 0; i < rows->size(); ++i) {
     EstimateRow row;
-    if (!read_row((*rows)[i], i, row, error)) return false;
+    if (!read_row((*rows)[i], i, row, refusal)) return false;
     estimate.rows.push_back(std::move(row));
   }
   return true;

@@ -18,11 +18,21 @@ std::string estimate_json_text(const Estimate& estimate, const Figures& figures)
 // {"id","name","client","site","date","updated","revision","total"} for the list of estimates.
 nlohmann::json listed_json(const ListedEstimate& estimate);
 
+// Why a body is not an estimate: its status and the API's code, the English reason, and what the
+// code is about: the field as the reason names it and any bound ({"field":"name","limit":200}).
+struct FieldRefusal {
+  int status = 400;
+  std::string code;
+  std::string reason;
+  nlohmann::json details = nlohmann::json::object();
+};
+
 // Reads the stored fields of `object`, a request's body as parsed (and bounded) by the server, over
 // the ones `estimate` holds (its defaults, for a new one): the computed ones are ignored. With
-// `revision` set, "revision" is required, and read into it. False, with the reason in `error`, for
-// a body that is not such an estimate.
-bool read_estimate(const nlohmann::json& object, Estimate& estimate, std::string& error,
+// `revision` set, "revision" is required, and read into it. False, with the refusal in `refusal`,
+// for a body that is not such an estimate: bad_request for no object, bad_field, text_too_long or
+// text_nul for a field, too_many_rows (413) for rows past kMaxEstimateRows.
+bool read_estimate(const nlohmann::json& object, Estimate& estimate, FieldRefusal& refusal,
                    std::int64_t* revision = nullptr);
 
 }  // namespace roof::estimate

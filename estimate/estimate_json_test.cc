@@ -166,10 +166,11 @@ TEST(EstimateJson, ABodyThatIsNoEstimateIsRefusedWithItsReason) {
   };
   for (const Case& c : cases) {
     Estimate estimate;
-    std::string error;
+    FieldRefusal refusal;
     std::int64_t revision = 0;
-    EXPECT_FALSE(read_estimate(c.body, estimate, error, &revision)) << c.body.dump().substr(0, 80);
-    EXPECT_EQ(error, c.error) << c.body.dump().substr(0, 80);
+    EXPECT_FALSE(read_estimate(c.body, estimate, refusal, &revision))
+        << c.body.dump().substr(0, 80);
+    EXPECT_EQ(refusal.reason, c.error) << c.body.dump().substr(0, 80);
   }
   // The second of two rows is named by its place; 1,001 rows are more than an estimate holds.
   json second = with_row(json::object());
@@ -179,10 +180,10 @@ TEST(EstimateJson, ABodyThatIsNoEstimateIsRefusedWithItsReason) {
        {std::pair{second, "rows[1]: count must be a whole number from 1 to 1000000"},
         std::pair{too_many, "rows must be an array of at most 1000 rows"}}) {
     Estimate estimate;
-    std::string said;
+    FieldRefusal said;
     std::int64_t revision = 0;
     EXPECT_FALSE(read_estimate(body, estimate, said, &revision));
-    EXPECT_EQ(said, error);
+    EXPECT_EQ(said.reason, error);
   }
 }
 
@@ -205,9 +206,9 @@ TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
   stored.notes = times(4000, "足");
   json text = json::parse(estimate_json_text(stored, figures_of(stored, Results::not_kept)));
   Estimate read;
-  std::string error;
+  FieldRefusal error;
   std::int64_t revision = 0;
-  ASSERT_TRUE(read_estimate(text, read, error, &revision)) << error;
+  ASSERT_TRUE(read_estimate(text, read, error, &revision)) << error.reason;
   EXPECT_EQ(stored_fields(read), stored_fields(stored));
   EXPECT_EQ(revision, stored.revision);
 
@@ -217,24 +218,110 @@ TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
   json body = {{"name", "倉庫"},
                {"total", 1},
                {"rows", {{{"shape", "conefull"}, {"area", "1.000"}, {"amount", 1}}}}};
-  ASSERT_TRUE(read_estimate(body, made, error)) << error;
+  ASSERT_TRUE(read_estimate(body, made, error)) << error.reason;
   Estimate expected;
   expected.name = "倉庫";
   expected.rows = {{"CONEFULL", {}, "", 1, 0}};
   EXPECT_EQ(stored_fields(made), stored_fields(expected));
   // Over a stored one, the fields it names alone; rows it names replace all of them.
-  ASSERT_TRUE(read_estimate({{"site", "横浜"}, {"revision", 4}}, read, error, &revision)) << error;
+  ASSERT_TRUE(read_estimate({{"site", "横浜"}, {"revision", 4}}, read, error, &revision))
+      << error.reason;
   EXPECT_EQ(revision, 4);
   EXPECT_EQ(read.site, "横浜");
   EXPECT_EQ(read.name, stored.name);
   EXPECT_EQ(read.rows.size(), 4u);
-  ASSERT_TRUE(read_estimate({{"rows", json::array()}, {"date", ""}}, read, error)) << error;
+  ASSERT_TRUE(read_estimate({{"rows", json::array()}, {"date", ""}}, read, error)) << error.reason;
   EXPECT_EQ(read.rows.size(), 0u);
   EXPECT_EQ(read.date, "");
   for (const char* date : {"2028-02-29", "2000-02-29", "2026-12-31", "2026-01-01"}) {
-    EXPECT_TRUE(read_estimate({{"date", date}}, read, error)) << date << ": " << error;
+    EXPECT_TRUE(read_estimate({{"date", date}}, read, error)) << date << ": " << error.reason;
     EXPECT_EQ(read.date, date);
   }
+}
+
+// Each refusal of a body: its English reason, and its code with the field at fault and its bound.
+TEST(EstimateJson, RefusalsNameTheFieldAndItsBound) {
+  struct Case {
+    json body;
+    int status;
+    const char* code;
+    json details;
+    const char* reason;  // its start
+  };
+  json too_many = json::array();
+  for (std::size_t i = 0; i <= kMaxEstimateRows; ++i) too_many.push_back({{"shape", "CONEFULL"}});
+  const json row = {{"shape", "CONEFULL"}};
+  const Case cases[] = {
+      {json::array(), 400, "bad_request", json::object(), "the body must be a JSON object"},
+      {{{"name", std::string(201, 'x')}},
+       400,
+       "text_too_long",
+       {{"field", "name"}, {"limit", 200}},
+       "name must be at most 200 characters"},
+      {{{"notes", std::string(4001, 'x')}},
+       400,
+       "text_too_long",
+       {{"field", "notes"}, {"limit", 4000}},
+       "notes must be at most 4000 characters"},
+      {{{"client", std::string("a\0b", 3)}},
+       400,
+       "text_nul",
+       {{"field", "client"}},
+       "client must not hold a NUL character"},
+      {{{"site", 5}}, 400, "bad_field", {{"field", "site"}}, "site must be a string"},
+      {{{"tax_rate", 101}}, 400, "bad_field", {{"field", "tax_rate"}}, "tax_rate must be a whole"},
+      {{{"date", "2026-02-30"}}, 400, "bad_field", {{"field", "date"}}, "date must be a date"},
+      {{{"rows", "x"}}, 400, "bad_field", {{"field", "rows"}}, "rows must be an array"},
+      {{{"rows", too_many}},
+       413,
+       "too_many_rows",
+       {{"limit", kMaxEstimateRows}},
+       "rows must be an array of at most 1000 rows"},
+      {{{"rows", {row, 7}}}, 400, "bad_field", {{"field", "rows[1]"}}, "rows[1]: a row must be"},
+      {{{"rows", {{{"shape", "DOME"}}}}},
+       400,
+       "bad_field",
+       {{"field", "rows[0].shape"}},
+       "rows[0]: shape must name a shape"},
+      {{{"rows", {{{"shape", "CONEFULL"}, {"label", std::string(101, 'l')}}}}},
+       400,
+       "text_too_long",
+       {{"field", "rows[0].label"}, {"limit", 100}},
+       "rows[0]: label must be at most 100 characters"},
+      {{{"rows", {{{"shape", "CONEFULL"}, {"values", {"1", std::string(101, '1')}}}}}},
+       400,
+       "text_too_long",
+       {{"field", "rows[0].values[1]"}, {"limit", 100}},
+       "rows[0]: each value must be at most 100 characters"},
+      {{{"rows", {{{"shape", "CONEFULL"}, {"values", {1}}}}}},
+       400,
+       "bad_field",
+       {{"field", "rows[0].values[0]"}},
+       "rows[0]: each value must be a string"},
+      {{{"rows", {{{"shape", "CONEFULL"}, {"count", 0}}}}},
+       400,
+       "bad_field",
+       {{"field", "rows[0].count"}},
+       "rows[0]: count must be a whole number from 1 to 1000000"},
+  };
+  for (const Case& c : cases) {
+    Estimate estimate;
+    FieldRefusal refusal;
+    EXPECT_FALSE(read_estimate(c.body, estimate, refusal)) << c.body.dump().substr(0, 80);
+    EXPECT_EQ(refusal.status, c.status) << refusal.reason;
+    EXPECT_EQ(refusal.code, c.code) << refusal.reason;
+    EXPECT_EQ(refusal.details, c.details) << refusal.reason;
+    EXPECT_TRUE(refusal.reason.starts_with(c.reason)) << refusal.reason;
+  }
+  // A save names the revision it was read at.
+  Estimate estimate;
+  FieldRefusal refusal;
+  std::int64_t revision = 0;
+  EXPECT_FALSE(read_estimate(json::object(), estimate, refusal, &revision));
+  EXPECT_EQ(refusal.code, "bad_field");
+  EXPECT_EQ(refusal.details, (json{{"field", "revision"}}));
+  EXPECT_TRUE(read_estimate({{"revision", 3}, {"rows", {row}}}, estimate, refusal, &revision));
+  EXPECT_EQ(revision, 3);
 }
 
 }  // namespace

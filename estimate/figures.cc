@@ -17,14 +17,34 @@ std::size_t area_column(const Shape& shape) {
   return area;
 }
 
+// The error object of a row as ROOFCALC --format json writes it.
 nlohmann::json error_object(long line, int column, const std::string& reason) {
   return {{"file", 1}, {"line", line}, {"error_column", column}, {"error", reason}};
 }
 
-// Runs the row through ROOFCALC's computation; false when it failed.
+// The API's error of a row: ROOFCALC's object with the code beside, and a fault's statement and
+// function, which the exports leave out.
+nlohmann::json with_code(nlohmann::json error, const RowError& why) {
+  error["code"] = why.code;
+  if (why.statement > 0) error["statement"] = why.statement;
+  if (!why.function.empty()) error["function"] = why.function;
+  return error;
+}
+
+nlohmann::json with_code(nlohmann::json error, const char* code) {
+  RowError why;
+  why.code = code;
+  return with_code(std::move(error), why);
+}
+
+// Runs the row through ROOFCALC's computation; false, with its error in `error`, when it failed.
+bool run_estimate_row(RowOutput& out, const EstimateRow& row, long line, RowError& error) {
+  return run_typed_row(out, {1, line}, row.values, error);
+}
+
 bool run_estimate_row(RowOutput& out, const EstimateRow& row, long line) {
   RowError error;
-  return run_typed_row(out, {1, line}, row.values, error);
+  return run_estimate_row(out, row, line, error);
 }
 
 // Computes the row, its area printed into `printed` as the report prints it; false when it failed.
@@ -45,7 +65,8 @@ RowFigures row_figures(const EstimateRow& row, long line, Results results) {
   figures.failed = true;
   const Shape* shape = find_shape(row.shape);
   if (shape == nullptr) {
-    figures.result = figures.error = error_object(line, 0, "no shape named " + row.shape);
+    figures.result = error_object(line, 0, "no shape named " + row.shape);
+    figures.error = with_code(figures.result, "no_shape");
     return figures;
   }
   std::string printed;
@@ -53,10 +74,11 @@ RowFigures row_figures(const EstimateRow& row, long line, Results results) {
   bool computed = results == Results::not_kept && print_area(*shape, row, line, printed);
   if (!computed) {
     RowOutput out(*shape, Format::json);
-    computed = run_estimate_row(out, row, line);
+    RowError error;
+    computed = run_estimate_row(out, row, line, error);
     figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
     if (!computed) {
-      figures.error = figures.result;
+      figures.error = with_code(figures.result, error);
       return figures;
     }
     printed = figures.result.value(shape->columns[area_column(*shape)].symbol, std::string());
@@ -64,7 +86,9 @@ RowFigures row_figures(const EstimateRow& row, long line, Results results) {
   std::optional<std::int64_t> thousandths = thousandths_of(printed);
   if (!thousandths) {
     // Computed, as ROOFCALC computes it, with an area too wide to print: no amount to charge.
-    figures.error = error_object(line, 0, "the area is printed as " + printed + ": no amount");
+    figures.error = with_code(
+        error_object(line, 0, "the area is printed as " + printed + ": no amount"), "no_amount");
+    figures.error["printed"] = printed;  // the area as the report prints it, for the page to say
     return figures;
   }
   std::optional<std::int64_t> amount = amount_of(*thousandths, row.count, row.unit_price);

@@ -15,14 +15,15 @@ namespace roof::estimate {
 // The version of the calculation that makes a row's figures: a store whose figures another version
 // made computes them anew. Raise it whenever ROOFCALC's computation, the arithmetic of the yen or
 // what a row's figures hold changes what a row's figures are.
-inline constexpr std::int64_t kFiguresVersion = 1;
+// 2: each row's error has its code.
+inline constexpr std::int64_t kFiguresVersion = 2;
 
 struct RowFigures {
   bool failed = false;      // no amount: ROOFCALC's error, or an area printed as overflow fill
   std::string area;         // the shape's last m2 column as printed; "" when the row failed
   std::int64_t amount = 0;  // whole yen; 0 when the row failed
-  // Why the row has no amount, as the API reports it ({file, line, error_column, error}); null when
-  // it has one.
+  // Why the row has no amount, as the API reports it ({file, line, error_column, error, code});
+  // null when it has one.
   nlohmann::json error;
   // The row's object as ROOFCALC --format json writes it, the row's place in the estimate (from 1)
   // as its line: its values, or its error. Not stored: only the exports need it, and compute it

@@ -572,6 +572,28 @@ TEST(Store, FiguresOfAnotherVersionOfTheCalculationAreComputedAnewOnOpening) {
   EXPECT_EQ(open_store(path)->figures_computed_at_opening(), 0);
 }
 
+// The first version of the figures stored each row's error without its code: a store of it gets
+// the codes at its opening, from the rows' own values.
+TEST(Store, ErrorsStoredWithoutTheirCodeGetThemOnOpening) {
+  TempFolder folder;
+  std::string path = folder.file("estimates.sqlite");
+  Estimate estimate = yamada();
+  estimate.rows.push_back({"CONEFULL", {"1000", "100", "360"}, "", 1, 0});
+  estimate.rows.push_back({"CONEFULL", {"3000", "abc", "90"}, "", 1, 0});
+  std::int64_t id = open_store(path)->create(estimate).id;
+  run_sql(path,
+          "UPDATE estimates SET figures_version = 1; UPDATE estimate_rows SET error = "
+          "json_remove(error, '$.code') WHERE error IS NOT NULL");
+  auto store = open_store(path);
+  EXPECT_EQ(store->figures_computed_at_opening(), 1);
+  auto [stored, figures] = stored_with_figures(*store, id);
+  ASSERT_EQ(figures.rows.size(), 4u);
+  EXPECT_TRUE(figures.rows[0].error.is_null());
+  EXPECT_EQ(figures.rows[2].error.value("code", ""), "h_too_low") << figures.rows[2].error;
+  EXPECT_EQ(figures.rows[3].error.value("code", ""), "F6103") << figures.rows[3].error;
+  EXPECT_EQ(figures.rows[3].error.value("error", ""), "H is not a number (F6103)");
+}
+
 // A store of several pages, closed, so that its file holds it all.
 std::string whole_store(const std::string& path) {
   {

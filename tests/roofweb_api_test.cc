@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,12 +76,24 @@ std::string as_rows_array(const std::string& json_lines) {
 }
 
 // Every answer of the three formats for `rows` of `shape`, against ROOFCALC for the same rows.
+// ROOFWEB's rows without the code that each error has beside ROOFCALC's reason (and a fault's
+// statement and function); fails the test unless every error has a code.
+std::string without_codes(const std::string& body) {
+  static const std::regex kCode(
+      R"(,"code":"[A-Za-z0-9_]+"(,"statement":\d+)?(,"function":"\w+")?)");
+  auto count = [&](const std::regex& found) {
+    return std::distance(std::sregex_iterator(body.begin(), body.end(), found), {});
+  };
+  EXPECT_EQ(count(kCode), count(std::regex(R"("error":)"))) << body;
+  return std::regex_replace(body, kCode, "");
+}
+
 void expect_roofcalcs_answers(const std::string& shape,
                               const std::vector<std::vector<std::string>>& rows) {
   Outcome json_out = roofcalc(shape, "json", rows);
   Reply json_reply = post_rows(shape, rows_body(rows));
   EXPECT_EQ(json_reply.status, 200);
-  EXPECT_EQ(json_reply.text, as_rows_array(json_out.out));
+  EXPECT_EQ(without_codes(json_reply.text), as_rows_array(json_out.out));
   EXPECT_EQ(post_rows(shape, rows_body(rows, "json")).text, json_reply.text);
 
   Outcome csv_out = roofcalc(shape, "csv", rows);
@@ -158,6 +171,8 @@ TEST(RoofWebApi, DrawingsAreRoofCalcsSvg) {
     ASSERT_EQ(answer.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (computed[i].contains("error")) {
+        EXPECT_TRUE(answer[i].value("code", "") != "") << "row " << i + 1;
+        for (const char* added : {"code", "statement", "function"}) answer[i].erase(added);
         EXPECT_EQ(answer[i], computed[i]) << "row " << i + 1;
         continue;
       }

@@ -733,7 +733,9 @@ TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount)
   EXPECT_EQ(wide["error"], json({{"file", 1},
                                  {"line", 2},
                                  {"error_column", 0},
-                                 {"error", "the area is printed as ********: no amount"}}));
+                                 {"error", "the area is printed as ********: no amount"},
+                                 {"code", "no_amount"},
+                                 {"printed", "********"}}));
   EXPECT_EQ(made.body["subtotal"], 53291);
   std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
   Reply r = server.client().get(path + "/export.xlsx");

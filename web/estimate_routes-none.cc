@@ -14,7 +14,8 @@ std::shared_ptr<EstimateStore> open_estimate_store(const std::string&, std::stri
 bool estimate_route(EstimateStore*, std::string_view, std::string_view target, Route& route) {
   std::string_view path = split_target(target).path;
   if (path != "/api/estimates" && !path.starts_with("/api/estimates/")) return false;
-  route = refused(404, "this build of ROOFWEB keeps no estimates");
+  route = Route{};
+  route.refusal = error_answer(404, "no_store", "this build of ROOFWEB keeps no estimates");
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "estimate/arithmetic.h"
 #include "estimate/csv_export.h"
 #include "estimate/estimate_json.h"
 #include "estimate/figures.h"
@@ -87,13 +88,13 @@ struct ListQuery {
   std::optional<std::int64_t> after;
 };
 
-// The list's query of `target`, or the reason it is refused.
-std::optional<ListQuery> list_query_of(std::string_view target, std::string& error) {
+// The list's query of `target`, or the refusal of it.
+std::optional<ListQuery> list_query_of(std::string_view target, BodyRefusal& refusal) {
   ListQuery list;
   if (std::optional<std::string_view> q = query_value(target, "q")) {
     std::optional<std::string> search = decoded(*q);
     if (!search) {
-      error = "the query's q has a broken %-escape";
+      refusal = {"bad_request", "the query's q has a broken %-escape", {{"field", "q"}}};
       return std::nullopt;
     }
     list.search = std::move(*search);
@@ -102,7 +103,9 @@ std::optional<ListQuery> list_query_of(std::string_view target, std::string& err
     if (after->find_first_not_of("0123456789") == std::string_view::npos)
       list.after = id_of(*after);
     if (!list.after) {
-      error = "after must be the cursor of a page, as the list's next gives it";
+      refusal = {"bad_request",
+                 "after must be the cursor of a page, as the list's next gives it",
+                 {{"field", "after"}}};
       return std::nullopt;
     }
   }
@@ -110,7 +113,11 @@ std::optional<ListQuery> list_query_of(std::string_view target, std::string& err
 }
 
 Answer not_found(std::int64_t id) {
-  return error_answer(404, "there is no estimate " + std::to_string(id));
+  return error_answer(404, "no_estimate", "there is no estimate " + std::to_string(id));
+}
+
+Answer refused_estimate(const estimate::FieldRefusal& refusal) {
+  return error_answer(refusal.status, refusal.code, refusal.reason, refusal.details);
 }
 
 // 409 for a save at `revision` of an estimate changed since: the reason, and the estimate as it is
@@ -119,7 +126,7 @@ Answer conflict(std::int64_t revision, const Estimate& stored, const estimate::F
   json why = "the estimate was changed by someone else since revision " + std::to_string(revision) +
              ": it is now at revision " + std::to_string(stored.revision);
   return {409, "application/json",
-          "{\"error\":" + why.dump() +
+          "{\"code\":\"stale_revision\",\"error\":" + why.dump() +
               ",\"estimate\":" + estimate::estimate_json_text(stored, figures) + "}"};
 }
 
@@ -137,9 +144,10 @@ Answer created(estimate::Store& store, std::string_view body) {
   Estimate fresh;
   fresh.date = store.today();
   json parsed;
-  std::string error;
-  if (!parse_json_body(body, parsed, error) || !estimate::read_estimate(parsed, fresh, error))
-    return error_answer(400, error);
+  BodyRefusal unread;
+  if (!read_json_body(body, parsed, unread)) return refusal_answer(unread);
+  estimate::FieldRefusal refusal;
+  if (!estimate::read_estimate(parsed, fresh, refusal)) return refused_estimate(refusal);
   estimate::Figures figures;
   Estimate stored = store.create(fresh, &figures);
   return estimate_answer(201, stored, figures);
@@ -150,15 +158,17 @@ Answer saved(estimate::Store& store, std::int64_t id, std::string_view body) {
   if (!edited) return not_found(id);
   std::int64_t revision = 0;
   json parsed;
-  std::string error;
-  if (!parse_json_body(body, parsed, error)) return error_answer(400, error);
+  BodyRefusal unread;
+  if (!read_json_body(body, parsed, unread)) return refusal_answer(unread);
   // A save that leaves out the rows keeps those stored.
   if (parsed.is_object() && !parsed.contains("rows")) {
     std::optional<Estimate> stored = store.find(id);
     if (!stored) return not_found(id);
     edited->rows = std::move(stored->rows);
   }
-  if (!estimate::read_estimate(parsed, *edited, error, &revision)) return error_answer(400, error);
+  estimate::FieldRefusal refusal;
+  if (!estimate::read_estimate(parsed, *edited, refusal, &revision))
+    return refused_estimate(refusal);
   estimate::Figures figures;
   switch (store.save(*edited, revision, &figures)) {
     case estimate::Saved::saved:
@@ -208,8 +218,10 @@ Answer exported(estimate::Store& store, std::int64_t id, bool xlsx) {
   estimate::Workbook book = estimate::xlsx_export(*stored, figures);
   // The estimate as it stands is what cannot be a workbook: edited, it can; its csv keeps all.
   if (!book.refused.empty())
-    return error_answer(409, "the estimate cannot be a workbook as it stands: " + book.refused);
-  if (!book.bytes) return error_answer(500, "the workbook could not be made: no room for it");
+    return error_answer(409, "not_a_workbook",
+                        "the estimate cannot be a workbook as it stands: " + book.refused);
+  if (!book.bytes)
+    return error_answer(500, "server_fault", "the workbook could not be made: no room for it");
   return download("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
                   std::move(*book.bytes), *stored, ".xlsx");
 }
@@ -226,17 +238,19 @@ Route store_route(EstimateStore* estimates, Serve serve) {
   Route route;
   route.on_pool = true;
   route.compute = [estimates, serve](std::string_view body) {
-    if (estimates == nullptr) return error_answer(404, "this server keeps no estimates");
+    if (estimates == nullptr)
+      return error_answer(404, "no_store", "this server keeps no estimates");
     try {
       return serve(*estimates->store, body);
     } catch (const estimate::StoreError& failure) {
       if (failure.full)
-        return error_answer(507, std::string("the disk of the estimates is full, so nothing was "
-                                             "changed; what was saved before stays (") +
-                                     failure.what() + ")");
-      return error_answer(500, failure.what());
+        return error_answer(507, "disk_full",
+                            std::string("the disk of the estimates is full, so nothing was "
+                                        "changed; what was saved before stays (") +
+                                failure.what() + ")");
+      return error_answer(500, "store_fault", failure.what());
     } catch (const estimate::FiguresTooLarge& refusal) {
-      return error_answer(400, refusal.what());
+      return error_answer(400, "amount_too_large", refusal.what(), {{"limit", estimate::kMaxYen}});
     }
   };
   return route;
@@ -248,9 +262,13 @@ Route list_route(EstimateStore* estimates, std::string_view method, std::string_
       return created(store, body);
     });
   if (method != "GET") return wrong_method(method, "/api/estimates", "GET, POST");
-  std::string error;
-  std::optional<ListQuery> query = list_query_of(target, error);
-  if (!query) return refused(400, error);
+  BodyRefusal refusal;
+  std::optional<ListQuery> query = list_query_of(target, refusal);
+  if (!query) {
+    Route route;
+    route.refusal = refusal_answer(refusal);
+    return route;
+  }
   return store_route(estimates,
                      [query = std::move(*query)](estimate::Store& store, std::string_view) {
                        return listed(store, query);

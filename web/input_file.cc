@@ -23,10 +23,12 @@ bool next_text_line(std::string_view& text, std::string_view& line) {
 
 Answer input_file_answer(std::string_view body) {
   json parsed;
-  std::string error;
-  if (!parse_json_body(body, parsed, error)) return error_answer(400, error);
+  BodyRefusal refusal;
+  if (!read_json_body(body, parsed, refusal)) return refusal_answer(refusal);
   if (!parsed.is_object() || !parsed.contains("text") || !parsed["text"].is_string())
-    return error_answer(400, "the body must be an object with the file's text as \"text\"");
+    return error_answer(400, "bad_request",
+                        "the body must be an object with the file's text as \"text\"",
+                        {{"field", "text"}});
   std::string text = parsed["text"].get<std::string>();
   std::string_view rest = text, line, fields[kHeldFields];
   RowScan scan;
@@ -35,7 +37,9 @@ Answer input_file_answer(std::string_view body) {
     int count = scan_row(scan, line, fields);
     if (count < 0) continue;
     if (rows.size() == kMaxRows)
-      return error_answer(413, "a file may have at most " + std::to_string(kMaxRows) + " rows");
+      return error_answer(413, "too_many_rows",
+                          "a file may have at most " + std::to_string(kMaxRows) + " rows",
+                          {{"limit", kMaxRows}});
     json values = json::array();
     for (int i = 0; i < count && i < kHeldFields; ++i) values.push_back(std::string(fields[i]));
     rows.push_back({{"line", number}, {"values", values}});

@@ -57,4 +57,15 @@ bool parse_json_body(std::string_view body, json& parsed, std::string& error) {
   return false;
 }
 
+bool read_json_body(std::string_view body, json& parsed, BodyRefusal& refusal) {
+  std::string error;
+  if (parse_json_body(body, parsed, error)) return true;
+  refusal = {"bad_json", std::move(error)};
+  return false;
+}
+
+Answer refusal_answer(const BodyRefusal& refusal) {
+  return error_answer(400, refusal.code, refusal.reason, refusal.details);
+}
+
 }  // namespace roof::web

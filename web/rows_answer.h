@@ -1,9 +1,11 @@
 // The computation of rows of one shape, answered as ROOFCALC writes them for the same rows.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "web/answer.h"
+#include "web/rows_request.h"
 
 namespace roof::web {
 
@@ -17,8 +19,17 @@ namespace roof::web {
 //   lines that ROOFCALC writes on its standard error stream instead;
 // - svg: {"rows":[...]}, each row {"file":1,"line":1,"svg":"..."} with the drawing that ROOFCALC
 //   --format svg writes for it, or the json format's error object.
-// 404 for an unknown shape, 400 with the reason for a body that is not such a request, 413 for more
-// than kMaxRows rows, or kMaxDrawingRows to draw.
+// {"formats":["json","report","svg"],"rows":...} asks for several at once, for one request where
+// the page shows a row's results, report and drawing: one JSON object with a member for each
+// format, named as it, holding what the answer of that format alone holds: "json" and "svg" the
+// array of rows, "csv" and "report" the text, byte for byte, as a string; a report with a row that
+// fails is "report_errors" instead, the lines of the 422, and the answer stays 200.
+// 404 no_shape for an unknown shape, 400 (bad_json, bad_request) for a body that is not such a
+// request, 413 too_many_rows past most_rows().
 Answer rows_answer(std::string_view shape_name, std::string_view body);
+
+// The most rows of `request`: kMaxDrawingRows where it draws; else kMaxRows shared among the
+// formats asked, so that the answer of several stays within the bytes of the largest of one.
+std::size_t most_rows(const RowsRequest& request);
 
 }  // namespace roof::web

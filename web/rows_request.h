@@ -1,4 +1,4 @@
-// The body of a computation request: the format and the rows of typed values.
+// The body of a computation request: the formats and the rows of typed values.
 #pragma once
 
 #include <string>
@@ -6,16 +6,24 @@
 #include <vector>
 
 #include "calc/row_output.h"
+#include "web/json_body.h"
 
 namespace roof::web {
 
 struct RowsRequest {
   Format format = Format::json;
+  // The formats of a request for several at once ("formats"), in the order asked; empty for one
+  // ("format").
+  std::vector<Format> formats;
   std::vector<std::vector<std::string>> rows;  // each value as typed, in UTF-8
 };
 
-// Reads {"format":...,"rows":[[...],...]}. False with the reason in `error` when the body is not
-// JSON, not such an object, or holds a value that is not a string.
-bool parse_rows_request(std::string_view body, RowsRequest& request, std::string& error);
+// The name of `format` in a request: "json", "csv", "report" or "svg".
+const char* format_name(Format format);
+
+// Reads {"format":...,"rows":[[...],...]}, or {"formats":[...],"rows":...}. False with the
+// refusal (bad_json, bad_request and the field at fault) when the body is not JSON, not such an
+// object, or holds a value that is not a string.
+bool parse_rows_request(std::string_view body, RowsRequest& request, BodyRefusal& refusal);
 
 }  // namespace roof::web

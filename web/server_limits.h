@@ -14,7 +14,9 @@ inline constexpr std::size_t kMaxHeaderFields = 64;
 // hundred roofs fits.
 inline constexpr std::size_t kMaxBodyBytes = 1 << 20;
 // Rows of one computation: each answers at most a few kilobytes, so an answer stays below about
-// twenty megabytes. A drawing costs milliseconds and kilobytes of its own, so fewer of them.
+// twenty megabytes. A drawing costs milliseconds and kilobytes of its own, so fewer of them. A
+// request for several formats at once shares kMaxRows among them (most_rows()), so that its answer
+// stays within about the bytes of one.
 inline constexpr std::size_t kMaxRows = 10000;
 inline constexpr std::size_t kMaxDrawingRows = 200;
 // A JSON body deeper than this is no request of the page's.

@@ -219,9 +219,11 @@ void check_body(std::string_view body) {
   }
 
   roof::web::RowsRequest request;
-  std::string rows_error;
-  if (!roof::web::parse_rows_request(body, request, rows_error)) {
-    require(!rows_error.empty(), "a rows request refused without a reason");
+  roof::web::BodyRefusal rows_refusal;
+  if (!roof::web::parse_rows_request(body, request, rows_refusal)) {
+    require(!rows_refusal.reason.empty(), "a rows request refused without a reason");
+    require(rows_refusal.code == (read ? "bad_request" : "bad_json"),
+            "a rows request refused with the code of another fault");
     return;
   }
   require(read && parsed.is_object(), "a rows request read from a body that is no object");

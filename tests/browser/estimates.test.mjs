@@ -283,6 +283,28 @@ describe('the saved state', () => {
     });
   }
 
+  // What is typed into a roof's fields stays as it was typed while the table is built anew around
+  // it: a roof above it removed, another changed in the form.
+  test('a roof\'s label and count stay as typed when another roof is removed', async () => {
+    const estimate = await stored({name: '打ちかけの数量', rows: [cone, {...cone, label: '南棟'}, cone]});
+    const p = await openPage(`#estimate-${estimate.id}`);
+    await p.waitForSelector('#job-table tbody tr:nth-child(3)');
+    await retype(p, '#job-table tbody tr:nth-child(2) .label', '東棟');
+    await retype(p, '#job-table tbody tr:nth-child(2) .count', '０');
+    await p.click('#job-table tbody tr:nth-child(1) button:nth-child(2)');
+    await p.waitForFunction(() => document.querySelectorAll('#job-table tbody tr').length === 2);
+    const shown = await p.$$eval('#job-table tbody tr', (rows) => rows.map((tr) => [
+      tr.querySelector('.label').value, tr.querySelector('.count').value, tr.querySelector('.count').getAttribute('aria-invalid')]));
+    assert.deepEqual(shown, [['東棟', '０', 'true'], ['北棟', '2', null]]);
+    assert.equal(await p.$eval('#save-state', (s) => s.textContent),
+                 '保存できません：1 番：数量は 1 から 1,000,000 までの整数で入力してください。');
+    await retype(p, '#job-table tbody tr:nth-child(1) .count', '３');
+    await whenSaved(p);
+    const [, kept] = await fetched(estimate.id);
+    assert.deepEqual(kept.rows.map((r) => [r.label, r.count]), [['東棟', 3], ['北棟', 2]]);
+    await p.close();
+  });
+
   test('an estimate deleted elsewhere cannot be saved, and the page says so', async () => {
     const estimate = await stored({name: 'ほかで削除', rows: [cone]});
     const p = await openPage(`#estimate-${estimate.id}`);
@@ -295,6 +317,28 @@ describe('the saved state', () => {
   });
 
   // The server's own 507 is the whole-program tests' (a full tmpfs): here the page's side of it.
+  // Bounds that only the server holds: its refusal's code and bound, said in Japanese, and nothing
+  // saved.
+  for (const {field, text, state} of [
+    {field: '#estimate-name', text: '名'.repeat(201), state: '保存できません：名称は 200 文字以内で入力してください。'},
+    {field: '#job-table tbody tr:first-child .label', text: 'l'.repeat(101),
+     state: '保存できません：1 番の名称は 100 文字以内で入力してください。'},
+  ]) {
+    test(`a text beyond the server's bound: ${state}`, async () => {
+      const estimate = await stored({name: '長すぎる名前', rows: [cone]});
+      const p = await openPage(`#estimate-${estimate.id}`);
+      await p.waitForSelector('#job-table tbody tr');
+      await p.$eval(field, (input, typed) => {
+        input.value = typed;
+        input.dispatchEvent(new Event('input', {bubbles: true}));
+      }, text);
+      await p.waitForFunction(() => document.querySelector('#save-state').dataset.state === 'failed', {polling: 100});
+      assert.equal(await p.$eval('#save-state', (s) => s.textContent), state);
+      assert.equal((await fetched(estimate.id))[1].revision, 1);
+      await p.close();
+    });
+  }
+
   test('a full disk on the server is told in Japanese, and the change is saved once there is room', async () => {
     const estimate = await stored({name: 'ディスクがいっぱい', rows: [cone]});
     const p = await openPage(`#estimate-${estimate.id}`);
@@ -305,7 +349,7 @@ describe('the saved state', () => {
       if (full && request.method() === 'PUT') {
         full = false;
         request.respond({status: 507, contentType: 'application/json',
-                         body: JSON.stringify({error: 'the disk of the estimates is full'})});
+                         body: JSON.stringify({error: 'the disk of the estimates is full', code: 'disk_full'})});
       } else {
         request.continue();
       }

@@ -195,6 +195,33 @@ describe('each shape', () => {
     assert.deepEqual(shown, endingDialog);
   });
 
+  // A keystroke asks the server once for the row's results, report and drawing together: whether
+  // the row computes or not.
+  test('one request a keystroke', async () => {
+    await chooseShape('CONEFULL');
+    await typeValues(['3000', '1200', '9']);
+    // The computations asked for; the slow look at the estimate open may come at any time.
+    const asked = [];
+    const count = (request) => {
+      const path = new URL(request.url()).pathname;
+      if (request.url().startsWith(server.url) && path.startsWith('/api/shapes')) asked.push([request.method(), path]);
+    };
+    page.on('request', count);
+    try {
+      for (const [key, computes] of [['0', true], ['x', false]]) {
+        asked.length = 0;
+        await page.type('#value-2', key);
+        await settle();
+        assert.deepEqual(asked, [['POST', '/api/shapes/CONEFULL/rows']], `after ${key}`);
+        assert.equal(await page.$eval('#drawing', (d) => d.querySelector('svg') !== null), computes, `after ${key}`);
+        if (computes) assert.match(await text('#report'), /\S/);
+        else assert.equal(await text('#message-2'), '数値ではありません。（F6103）');
+      }
+    } finally {
+      page.off('request', count);
+    }
+  });
+
   // Each value as typed, read by the dialog's field rules; a result too wide for its field shown as
   // the report prints it, in its overflow fill.
   for (const [typed, read] of [[['1.2E3', '14+2', '9E1'], ['1200', '1400', '90']],
@@ -500,15 +527,19 @@ describe('the page', () => {
     await p.close();
   });
 
-  // The server on the office network refuses an address without its key: the page says which to open.
-  for (const [status, message] of [
-    [401, 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。'],
-    [503, 'サーバーに接続できません: busy']]) {
-    test(`says why it cannot start when the shapes are refused with ${status}`, async () => {
+  // The server on the office network refuses an address without its key, or with another: the page
+  // says which to open. A refusal of a code that the page has no text of is said as the server says it.
+  const keyText = 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。';
+  for (const [status, answer, message] of [
+    [401, {error: 'this server needs its key', code: 'key_needed'}, keyText],
+    [401, {error: 'the key is not this server\'s', code: 'key_wrong'}, keyText],
+    [503, {error: 'busy', code: 'a_code_of_a_later_server'}, 'サーバーに接続できません: busy'],
+    [503, {error: 'busy'}, 'サーバーに接続できません: busy']]) {
+    test(`says why it cannot start when the shapes are refused with ${status} ${answer.code ?? ''}`, async () => {
       const p = await browser.browser.newPage();
       await p.setRequestInterception(true);
       p.on('request', (request) => (request.url().endsWith('/api/shapes')
-        ? request.respond({status, contentType: 'application/json', body: '{"error":"busy"}'}) : request.continue()));
+        ? request.respond({status, contentType: 'application/json', body: JSON.stringify(answer)}) : request.continue()));
       await p.goto(server.url);
       await p.waitForSelector('#page-message:not([hidden])');
       assert.equal(await p.$eval('#page-message', (m) => m.textContent), message);

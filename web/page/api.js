@@ -1,5 +1,6 @@
 // The server's API: the shapes, the computation of rows, the rows of an input file, and the saved
 // estimates.
+import {refusalMessage} from './messages.js';
 
 // A request of `method`, with `body` as JSON when there is one.
 async function send(method, path, body) {
@@ -11,22 +12,27 @@ async function send(method, path, body) {
   return fetch(path, init);
 }
 
-async function failure(response) {
+// A refused request as an error: its message the page's Japanese for the answer's code (or the
+// server's reason), with the status and the code (key_needed, no_estimate, disk_full...).
+async function refusal(response) {
+  let answer = null;
   try {
-    return (await response.json()).error;
+    answer = await response.json();
   } catch {
-    return `HTTP ${response.status}`;
+    // no JSON: the status alone says it
   }
+  const message = refusalMessage(answer) ?? `HTTP ${response.status}`;
+  return Object.assign(new Error(message), {status: response.status, code: answer?.code});
 }
 
-// The answer's JSON; a refusal is thrown with its status (401: the address lacks the server's key;
-// 404: no such estimate, or no longer).
+// The answer's JSON; a refusal is thrown with its status and code.
 async function answerOf(response) {
-  if (!response.ok) throw Object.assign(new Error(await failure(response)), {status: response.status});
+  if (!response.ok) throw await refusal(response);
   return response.json();
 }
 
-// The shapes; a refusal is thrown with its status (401: the address lacks the server's key).
+// The shapes; a refusal is thrown with its status and code (key_needed: the address lacks the
+// server's key).
 export async function fetchShapes() {
   return (await answerOf(await fetch('/api/shapes'))).shapes;
 }
@@ -39,19 +45,17 @@ export async function computeRows(shape, rows) {
 // The text of ROOFCALC --format report or csv for rows that all compute.
 export async function rowsText(shape, rows, format) {
   const response = await send('POST', `/api/shapes/${shape}/rows`, {rows, format});
-  if (!response.ok) throw new Error(response.status === 422 ? await response.text() : await failure(response));
+  if (response.status === 422) throw new Error(await response.text());
+  if (!response.ok) throw await refusal(response);
   return response.text();
 }
 
-// The drawing of each row, as ROOFCALC --format svg makes it: [{line, svg}], or the row's error.
-export async function rowDrawings(shape, rows) {
-  return (await answerOf(await send('POST', `/api/shapes/${shape}/rows`, {rows, format: 'svg'}))).rows;
-}
-
-// The report's text and the drawing (SVG) of one row that computes, asked for together.
-export async function reportAndDrawing(shape, values) {
-  const [report, [drawing]] = await Promise.all([rowsText(shape, [values], 'report'), rowDrawings(shape, [values])]);
-  return {report, svg: drawing.svg};
+// One row's json object, its report's text and its drawing (SVG), in one request: {row, report,
+// svg}; report '' and svg null when the row does not compute.
+export async function rowShown(shape, values) {
+  const answer = await answerOf(await send('POST', `/api/shapes/${shape}/rows`,
+                                           {rows: [values], formats: ['json', 'report', 'svg']}));
+  return {row: answer.json[0], report: answer.report ?? '', svg: answer.svg[0].svg ?? null};
 }
 
 // The rows of a ROOFCALC input file: [{line, values}].
@@ -84,12 +88,12 @@ export async function createEstimate(fields) {
 
 // Saves the estimate's fields over the revision they were read at: {estimate} as stored now, or
 // {conflict} with the estimate that someone else stored meanwhile; throws on any other refusal,
-// with its status.
+// with its status and code.
 export async function saveEstimate(id, fields, revision) {
   const response = await send('PUT', estimatePath(id), {...fields, revision});
   if (response.status === 409) {
-    const answer = await response.json();
-    return {conflict: answer.estimate};
+    const answer = await response.clone().json().catch(() => null);
+    if (answer?.code === 'stale_revision') return {conflict: answer.estimate};
   }
   return {estimate: await answerOf(response)};
 }

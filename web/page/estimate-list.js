@@ -25,11 +25,11 @@ const holds = (summary, query) =>
   !query || [summary.name, summary.client, summary.site].some((text) => folded(text).includes(folded(query)));
 
 // elements: table, search, empty (what the list says when it lists none), message, more (the
-// button that shows the next page); actions: open(id), duplicate(id), remove(summary).
-export function createEstimateList(elements, actions) {
+// button that shows the next page); open, the open estimate, marked in the list; actions:
+// open(id), duplicate(id), remove(summary).
+export function createEstimateList(elements, open, actions) {
   const body = elements.table.tBodies[0];
   const rows = new Map();  // the row of each estimate listed, by id
-  let openId = 0;
   let query = '';          // the search of the estimates listed
   let next = null;         // the cursor of the page after those listed, or null at the last
   let listing = 0;         // the number of the latest listing: an answer to an older one is dropped
@@ -44,7 +44,7 @@ export function createEstimateList(elements, actions) {
   function rowOf(summary) {
     const tr = document.createElement('tr');
     tr.dataset.revision = summary.revision;
-    if (summary.id === openId) tr.setAttribute('aria-current', 'true');
+    if (summary.id === open.id && !open.gone) tr.setAttribute('aria-current', 'true');
     const name = summary.name || '（名称なし）';
     for (const text of [name, summary.client, summary.site, dateText(summary.date)]) {
       tr.insertCell().textContent = text;
@@ -200,11 +200,10 @@ export function createEstimateList(elements, actions) {
     },
     // The estimate deleted, here or elsewhere: no longer listed.
     removed: (id) => record({removed: id}),
-    // The estimate now open, marked in the list.
-    opened(id) {
-      openId = id;
+    // The estimate open now (none once it was deleted elsewhere), marked in the list.
+    markOpen() {
       for (const [listedId, tr] of rows) {
-        if (listedId === id) tr.setAttribute('aria-current', 'true');
+        if (listedId === open.id && !open.gone) tr.setAttribute('aria-current', 'true');
         else tr.removeAttribute('aria-current');
       }
     },

@@ -46,59 +46,59 @@ function failure(shape, error) {
   return element;
 }
 
-// elements: particulars (the form), table, taxMessage; shapes by name; actions: changed() after
-// every edit, edit(index) and remove(index) for a roof's buttons.
-export function createEstimateView(elements, shapes, actions) {
-  let rows = [];  // each roof's shape and values; its label, count and price are in its fields
+// elements: particulars (the form), table, taxMessage; open, the open estimate, whose fields the
+// view shows and writes what is typed into; shapes by name; actions: changed() after every edit,
+// edit(index) and remove(index) for a roof's buttons.
+export function createEstimateView(elements, open, shapes, actions) {
   const field = (name) => elements.particulars.elements.namedItem(name);
+  const body = elements.table.tBodies[0];
 
-  for (const name of [...texts, 'tax_rate']) field(name).addEventListener('input', actions.changed);
+  for (const name of [...texts, 'tax_rate']) {
+    field(name).addEventListener('input', () => {
+      if (!open.edited) return;  // shown only with an estimate open
+      open.edited[name] = field(name).value;
+      actions.changed();
+    });
+  }
+
+  // A field of the roof `row`, which writes what is typed into it.
+  function rowInput(row, key, className, label, numeric) {
+    const element = input(className, row[key], label, numeric);
+    element.addEventListener('input', () => {
+      row[key] = element.value;
+      actions.changed();
+    });
+    return element;
+  }
 
   function buildRow(row, index) {
-    const tr = elements.table.tBodies[0].insertRow();
+    const tr = body.insertRow();
     const number = index + 1;
     tr.insertCell().textContent = String(number);
-    tr.insertCell().append(input('label', row.label ?? '', `${number} 番の名称`, false));
+    tr.insertCell().append(rowInput(row, 'label', 'label', `${number} 番の名称`, false));
     tr.insertCell().textContent = shapes.has(row.shape) ? shapeTitle(shapes.get(row.shape)) : row.shape;
     tr.insertCell().textContent = shapes.has(row.shape) ? valuesText(shapes.get(row.shape), row.values)
                                                           : row.values.join(', ');
     const area = tr.insertCell();
     area.className = 'number figure area';
     area.textContent = '…';
-    tr.insertCell().append(input('count', row.count ?? 1, `${number} 番の数量`, true));
-    tr.insertCell().append(input('unit-price', row.unit_price ?? 0, `${number} 番の単価 (円/m2)`, true));
+    tr.insertCell().append(rowInput(row, 'count', 'count', `${number} 番の数量`, true));
+    tr.insertCell().append(rowInput(row, 'unit_price', 'unit-price', `${number} 番の単価 (円/m2)`, true));
     const amount = tr.insertCell();
     amount.className = 'number figure amount';
     amount.textContent = '…';
     tr.insertCell().append(button('編集', `${number} 番を編集`, () => actions.edit(index)),
                            button('削除', `${number} 番を削除`, () => actions.remove(index)));
-    for (const typed of tr.querySelectorAll('input')) typed.addEventListener('input', actions.changed);
   }
 
   function buildRows() {
-    elements.table.tBodies[0].replaceChildren();
-    rows.forEach(buildRow);
+    body.replaceChildren();
+    open.edited.rows.forEach(buildRow);
   }
 
-  // The roofs' labels, counts and prices as they stand in their fields.
-  function typedRows() {
-    return [...elements.table.tBodies[0].rows].map((tr) => ({
-      label: tr.querySelector('.label').value,
-      count: tr.querySelector('.count'),
-      unit_price: tr.querySelector('.unit-price'),
-    }));
-  }
-
-  // The labels, counts and prices as typed, kept in `rows` for the table to be built again.
-  function keepTyped() {
-    const typed = typedRows();
-    rows.forEach((row, i) => Object.assign(row, {label: typed[i].label, count: typed[i].count.value,
-                                                 unit_price: typed[i].unit_price.value}));
-  }
-
-  // The value of a whole-number field, marked where it is refused: [value, why].
-  function whole(element, kind, where) {
-    const value = wholeNumber(element.value, kind);
+  // The value of a whole number as typed, its field marked where it is refused: [value, why].
+  function whole(typed, element, kind, where) {
+    const value = wholeNumber(typed, kind);
     if (value === null) {
       element.setAttribute('aria-invalid', 'true');
       return [null, `${where}${wholes[kind][2]}`];
@@ -108,46 +108,49 @@ export function createEstimateView(elements, shapes, actions) {
   }
 
   return {
-    // The estimate as the server answered it, its fields and figures in place of those shown.
-    show(estimate) {
-      for (const name of texts) field(name).value = estimate[name] ?? '';
-      field('tax_rate').value = String(estimate.tax_rate);
-      rows = estimate.rows.map((r) => ({...r}));
+    // The open estimate as it stands: its fields as edited, and the figures the server last gave.
+    show() {
+      for (const name of [...texts, 'tax_rate']) field(name).value = open.edited[name];
       buildRows();
-      this.figures(estimate);
+      this.figures(open.stored);
     },
-    rows: () => rows,
     add(row) {
-      rows.push(row);
-      buildRow(row, rows.length - 1);
+      const edited = {...row, count: String(row.count), unit_price: String(row.unit_price)};
+      open.edited.rows.push(edited);
+      buildRow(edited, open.edited.rows.length - 1);
     },
     replace(index, shape, values) {
-      rows[index] = {...rows[index], shape, values};
-      keepTyped();
+      open.edited.rows[index] = {...open.edited.rows[index], shape, values};
       buildRows();
     },
     remove(index) {
-      keepTyped();
-      rows.splice(index, 1);
+      open.edited.rows.splice(index, 1);
       buildRows();
     },
-    clear() {
-      rows = [];
+    clearRows() {
+      open.edited.rows = [];
       buildRows();
+    },
+    // No estimate open: nothing shown.
+    clear() {
+      body.replaceChildren();
+      elements.table.tFoot.replaceChildren();
     },
     // The stored fields as they stand: {fields}, or {why} the first field refused.
     fields() {
-      const fields = Object.fromEntries(texts.map((name) => [name, field(name).value]));
+      const edited = open.edited;
+      const fields = Object.fromEntries(texts.map((name) => [name, edited[name]]));
       const reasons = [];
       let why;
-      [fields.tax_rate, why] = whole(field('tax_rate'), 'tax_rate', '');
+      [fields.tax_rate, why] = whole(edited.tax_rate, field('tax_rate'), 'tax_rate', '');
       elements.taxMessage.textContent = why;
       reasons.push(why);
-      fields.rows = typedRows().map((typed, i) => {
-        const row = {shape: rows[i].shape, values: rows[i].values, label: typed.label};
-        [row.count, why] = whole(typed.count, 'count', `${i + 1} 番：`);
+      fields.rows = edited.rows.map((typed, i) => {
+        const tr = body.rows[i];
+        const row = {shape: typed.shape, values: typed.values, label: typed.label};
+        [row.count, why] = whole(typed.count, tr.querySelector('.count'), 'count', `${i + 1} 番：`);
         reasons.push(why);
-        [row.unit_price, why] = whole(typed.unit_price, 'unit_price', `${i + 1} 番：`);
+        [row.unit_price, why] = whole(typed.unit_price, tr.querySelector('.unit-price'), 'unit_price', `${i + 1} 番：`);
         reasons.push(why);
         return row;
       });
@@ -156,7 +159,7 @@ export function createEstimateView(elements, shapes, actions) {
     },
     // The server's figures for the estimate as it was saved, which are those of the fields shown.
     figures(estimate) {
-      [...elements.table.tBodies[0].rows].forEach((tr, i) => {
+      [...body.rows].forEach((tr, i) => {
         const row = estimate.rows[i];
         if (!row) return;
         const area = tr.querySelector('.area');

@@ -1,6 +1,6 @@
 // The form of one shape: a field for each typed value, labelled by the dialog's prompt, the
 // results, the report and the drawing computed on the server as the user types.
-import {computeRows, reportAndDrawing} from './api.js';
+import {rowShown} from './api.js';
 import {showDrawing, showDrawingNote} from './drawing.js';
 import {angleWarning, computationMessage, misreadMessage, valueMessage} from './messages.js';
 import {showReport} from './report.js';
@@ -55,7 +55,7 @@ export function createForm(elements, onComputed) {
 
   function showError(row) {
     if (row.error_column === 0) {
-      elements.rowMessage.textContent = computationMessage(row.error);
+      elements.rowMessage.textContent = computationMessage(row);
       return;
     }
     const index = row.error_column - 1;
@@ -68,7 +68,7 @@ export function createForm(elements, onComputed) {
       elements.rowMessage.textContent = '値を入力すると計算します。';
       return;
     }
-    refuseAt(index, valueMessage(inputColumns(shape)[index].symbol, row.error));
+    refuseAt(index, valueMessage(inputColumns(shape)[index].symbol, row));
   }
 
   function refuseAt(index, text) {
@@ -94,8 +94,7 @@ export function createForm(elements, onComputed) {
     let row = null, shown = {report: '', svg: null};
     if (!misread.some(Boolean)) {
       try {
-        [row] = await computeRows(shape.name, [values]);
-        if (!row.error) shown = await reportAndDrawing(shape.name, values);
+        ({row, ...shown} = await rowShown(shape.name, values));
       } catch (error) {
         if (number !== asked) return;
         clearMessages();

@@ -1,6 +1,6 @@
 // The roofs of an estimate as a job: their csv, the rows of an input file, the printed pages, and the
 // job that the page once kept in the browser's own storage.
-import {computeRows, inputFileRows, reportAndDrawing, rowsText} from './api.js';
+import {computeRows, inputFileRows, rowShown, rowsText} from './api.js';
 import {showDrawing} from './drawing.js';
 import {inputColumns, shapeTitle} from './form.js';
 import {rowError} from './messages.js';
@@ -81,7 +81,7 @@ const printedRoofs = new Map();
 function roofPrinted(shape, values) {
   const key = JSON.stringify([shape, values]);
   if (!printedRoofs.has(key)) {
-    printedRoofs.set(key, reportAndDrawing(shape, values).catch((error) => {
+    printedRoofs.set(key, rowShown(shape, values).catch((error) => {
       printedRoofs.delete(key);
       throw error;
     }));

@@ -5,6 +5,7 @@ import {createEstimateList} from './estimate-list.js';
 import {createEstimateView} from './estimate-view.js';
 import {createForm, shapeTitle} from './form.js';
 import {buildPrintPages, download, jobCsv, jobOffered, jobToOffer, newRow, roofsOfFile} from './job.js';
+import {createOpenEstimate} from './open-estimate.js';
 import {quoteParticulars, quoteTable} from './quote.js';
 import {createSaver} from './saver.js';
 import {watchStored} from './watch.js';
@@ -13,16 +14,13 @@ const $ = (id) => document.getElementById(id);
 
 // Without the shapes the page can do nothing: it says why, and what to open instead.
 const shapeList = await fetchShapes().catch((error) => {
-  $('page-message').textContent = error.status === 401
-      ? 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。'
-      : `サーバーに接続できません: ${error.message}`;
+  const keyRefused = error.code === 'key_needed' || error.code === 'key_wrong';
+  $('page-message').textContent = keyRefused ? error.message : `サーバーに接続できません: ${error.message}`;
   $('page-message').hidden = false;
   throw error;
 });
 const shapes = new Map(shapeList.map((s) => [s.name, s]));
-let open = null;     // the estimate open, as the server last answered it, or null
-let theirs = null;   // after a conflict, the version that someone else saved
-let editing = -1;    // the roof that the form edits, or -1 for a new one
+const open = createOpenEstimate();  // the estimate open, if any: all the page knows of it
 let printed = Promise.resolve();
 let looking = false;  // while the stored version of the open estimate is asked for
 let lookAfter = false;  // the user came back meanwhile: it is asked for again once answered
@@ -38,22 +36,21 @@ const form = createForm(
     (computed) => { $('add').setAttribute('aria-disabled', String(!computed)); });
 
 const view = createEstimateView(
-    {particulars: $('particulars'), table: $('job-table'), taxMessage: $('message-tax-rate')}, shapes,
+    {particulars: $('particulars'), table: $('job-table'), taxMessage: $('message-tax-rate')}, open, shapes,
     {changed, edit, remove: removeRoof});
 
 const list = createEstimateList(
     {table: $('estimate-list'), search: $('search'), empty: $('list-empty'), message: $('list-message'),
      more: $('list-more')},
-    {open: (id) => openById(id), duplicate, remove: removeEstimate});
+    open, {open: (id) => openById(id), duplicate, remove: removeEstimate});
 
-const saver = createSaver({
+const saver = createSaver(open, {
   state(kind, why) {
     $('save-state').textContent = why ? `${saveStates[kind]}：${why}` : saveStates[kind];
     $('save-state').dataset.state = kind;
     if (kind === 'saving') view.stale();
   },
   saved(estimate, latest) {
-    open = estimate;
     if (latest) {
       view.figures(estimate);
       estimateShown(estimate);
@@ -104,24 +101,22 @@ function estimateShown(estimate) {
 }
 
 function showEstimate(estimate) {
-  open = estimate;
-  theirs = null;
+  open.open(estimate);
   $('conflict').hidden = true;
   $('gone').hidden = true;
   $('no-estimate').hidden = true;
   $('estimate-body').hidden = false;
   stopEditing();
-  view.show(estimate);
-  saver.open(estimate);
+  view.show();
+  saver.opened();
   estimateShown(estimate);
   history.replaceState(null, '', estimateLink(estimate.id));
-  list.opened(estimate.id);
+  list.markOpen();
 }
 
 function closeEstimate() {
-  open = null;
-  theirs = null;
-  saver.close();
+  open.close();
+  saver.closed();
   $('conflict').hidden = true;
   $('gone').hidden = true;
   stopEditing();
@@ -132,20 +127,20 @@ function closeEstimate() {
   document.title = '屋根面積の計算・見積';
   $('print-pages').replaceChildren();
   unlinkEstimate();
-  list.opened(0);
+  list.markOpen();
 }
 
 // Whether the open estimate may be left: its changes saved, or the user lets them go.
 async function mayLeave() {
-  if (!open || (await saver.settled()) === 'saved') return true;
-  if (saver.deleted()) {
-    return confirm(`見積「${open.name}」はほかの画面で削除されました。この画面の版を保存せずにほかの見積へ移りますか？`);
+  if (!open.stored || (await saver.settled()) === 'saved') return true;
+  if (open.gone) {
+    return confirm(`見積「${open.stored.name}」はほかの画面で削除されました。この画面の版を保存せずにほかの見積へ移りますか？`);
   }
-  return confirm(`見積「${open.name}」の変更は保存されていません。保存せずにほかの見積へ移りますか？`);
+  return confirm(`見積「${open.stored.name}」の変更は保存されていません。保存せずにほかの見積へ移りますか？`);
 }
 
 async function openById(id) {
-  if (open?.id !== id && !(await mayLeave())) return;
+  if (open.id !== id && !(await mayLeave())) return;
   try {
     const estimate = await fetchEstimate(id);
     showEstimate(estimate);
@@ -153,7 +148,7 @@ async function openById(id) {
   } catch (error) {
     $('list-message').textContent = `見積を開けません: ${error.message}`;
     if (linkedId() === id) unlinkEstimate();
-    if (error.status === 404) list.removed(id);
+    if (error.code === 'no_estimate') list.removed(id);
   }
 }
 
@@ -172,7 +167,7 @@ async function newEstimate(fields) {
 }
 
 async function duplicate(id) {
-  if (open?.id === id) await saver.settled();
+  if (open.id === id) await saver.settled();
   try {
     const original = await fetchEstimate(id);
     const copy = await newEstimate({...storedFields(original), name: `${original.name} のコピー`});
@@ -186,25 +181,24 @@ async function removeEstimate(summary) {
   if (!confirm(`見積「${summary.name}」を削除しますか？削除すると元に戻せません。`)) return;
   try {
     await deleteEstimate(summary.id);
-    if (open?.id === summary.id) closeEstimate();
+    if (open.id === summary.id) closeEstimate();
     list.removed(summary.id);
     $('list-message').textContent = `見積「${summary.name}」を削除しました。`;
   } catch (error) {
     $('list-message').textContent = `見積「${summary.name}」を削除できません: ${error.message}`;
-    if (error.status === 404) list.removed(summary.id);
+    if (error.code === 'no_estimate') list.removed(summary.id);
   }
 }
 
 // After every edit: the estimate's fields as they stand, saved a moment later.
 function changed() {
-  if (!open) return;
+  if (!open.stored) return;
   const {fields, why} = view.fields();
   if (why) saver.invalid(why);
   else saver.changed(fields);
 }
 
 function showConflict(stored) {
-  theirs = stored;
   list.saved(stored);
   $('conflict-theirs').replaceChildren(quoteParticulars(stored), quoteTable(stored, shapes));
   $('conflict').hidden = false;
@@ -213,14 +207,14 @@ function showConflict(stored) {
 // The open estimate deleted elsewhere: this page's version stays on the screen, nothing more is
 // sent, and the user keeps it as a new estimate or closes it.
 function showGone() {
-  theirs = null;
+  open.theirs = null;
   $('conflict').hidden = true;
   $('gone-message').textContent = '';
   $('gone').hidden = false;
   saver.lost(goneWhy);
   unlinkEstimate();
-  list.opened(0);
   list.removed(open.id);
+  list.markOpen();
 }
 
 // This page's version of the estimate deleted elsewhere, stored as a new estimate and opened.
@@ -267,30 +261,30 @@ async function lookAgain(polled) {
 }
 
 async function lookOnce(polled) {
-  if (!open || saver.deleted() || (polled && (editing >= 0 || saver.unsaved()))) return;
-  const asked = saver.revision(), id = open.id;
+  if (!open.stored || open.gone || (polled && (open.editing >= 0 || open.unsaved()))) return;
+  const asked = open.revision, id = open.id;
   let stored;
   try {
     stored = await fetchEstimate(id);
   } catch (error) {
-    if (error.status === 404 && open?.id === id && !saver.deleted()) showGone();
+    if (error.code === 'no_estimate' && open.id === id && !open.gone) showGone();
     return;  // a server that did not answer is asked again at the next look
   }
-  if (saver.compare(stored, asked, editing >= 0) !== 'newer') return;
+  if (saver.compare(stored, asked, open.editing >= 0) !== 'newer') return;
   showEstimate(stored);
   list.saved(stored);
   $('job-message').textContent = 'ほかの人が保存した新しい版を表示しました。';
 }
 
 function stopEditing() {
-  editing = -1;
+  open.editing = -1;
   $('add').textContent = '見積に追加';
   $('cancel-edit').hidden = true;
 }
 
 function edit(index) {
-  const row = view.rows()[index];
-  editing = index;
+  const row = open.edited.rows[index];
+  open.editing = index;
   chooseShape(shapes.get(row.shape), row.values);
   $('add').textContent = `${index + 1} 番を変更`;
   $('cancel-edit').hidden = false;
@@ -299,8 +293,8 @@ function edit(index) {
 
 function removeRoof(index) {
   view.remove(index);
-  if (editing === index) stopEditing();
-  if (editing > index) editing--;
+  if (open.editing === index) stopEditing();
+  if (open.editing > index) open.editing--;
   changed();
   $('job-message').textContent = `${index + 1} 番を削除しました。`;
 }
@@ -313,14 +307,14 @@ $('inputs').addEventListener('submit', async (event) => {
     return;
   }
   const shape = form.shape(), values = form.values();
-  if (!open && !(await newEstimate({}))) return;
-  if (editing >= 0) {
-    view.replace(editing, shape.name, values);
-    $('job-message').textContent = `${editing + 1} 番を変更しました。`;
+  if (!open.stored && !(await newEstimate({}))) return;
+  if (open.editing >= 0) {
+    view.replace(open.editing, shape.name, values);
+    $('job-message').textContent = `${open.editing + 1} 番を変更しました。`;
     stopEditing();
   } else {
     view.add(newRow(shape, values));
-    $('job-message').textContent = `${view.rows().length} 番として追加しました。`;
+    $('job-message').textContent = `${open.edited.rows.length} 番として追加しました。`;
   }
   changed();
 });
@@ -335,7 +329,7 @@ $('new-estimate').addEventListener('click', async () => {
 });
 
 $('conflict-take').addEventListener('click', () => {
-  showEstimate(theirs);
+  showEstimate(open.theirs);
   $('job-message').textContent = 'ほかの人が保存した版を開きました。';
 });
 
@@ -347,23 +341,22 @@ $('gone-close').addEventListener('click', () => {
 });
 
 $('conflict-overwrite').addEventListener('click', () => {
-  const seen = theirs;
-  theirs = null;
+  const seen = open.theirs;
   $('conflict').hidden = true;
   // Seen before this page's changes were sent (or while they could not be): they are sent now.
   if (!saver.overwrite(seen)) changed();
 });
 
 $('clear-job').addEventListener('click', () => {
-  if (!view.rows().length || !confirm('この見積の屋根をすべて削除しますか？')) return;
-  view.clear();
+  if (!open.edited?.rows.length || !confirm('この見積の屋根をすべて削除しますか？')) return;
+  view.clearRows();
   stopEditing();
   changed();
 });
 
 $('download').addEventListener('click', async () => {
   try {
-    download(await jobCsv(view.rows(), shapeList), 'roofs.csv', 'text/csv');
+    download(await jobCsv(open.edited?.rows ?? [], shapeList), 'roofs.csv', 'text/csv');
   } catch (error) {
     $('job-message').textContent = `CSV を作れません: ${error.message}`;
   }
@@ -373,7 +366,7 @@ $('download').addEventListener('click', async () => {
 // deleted elsewhere has none.
 for (const id of ['export-xlsx', 'export-csv']) {
   $(id).addEventListener('click', async (event) => {
-    if (!saver.pending() && !saver.deleted()) return;
+    if (!saver.pending() && !open.gone) return;
     event.preventDefault();
     const link = event.currentTarget;
     if ((await saver.settled()) === 'saved') link.click();
@@ -386,7 +379,7 @@ $('load').addEventListener('change', async (event) => {
   const shape = form.shape();
   try {
     const {roofs, refused} = await roofsOfFile(await file.text(), shape);
-    if (open || (await newEstimate({}))) {
+    if (open.stored || (await newEstimate({}))) {
       for (const roof of roofs) view.add(roof);
       changed();
       $('job-message').textContent =
@@ -410,11 +403,11 @@ $('print').addEventListener('click', async () => {
 
 window.addEventListener('hashchange', () => {
   const id = linkedId();
-  if (id && id !== open?.id) openById(id);
+  if (id && id !== open.id) openById(id);
 });
 
 window.addEventListener('beforeunload', (event) => {
-  if (saver.pending() || saver.deleted()) event.preventDefault();
+  if (saver.pending() || open.gone) event.preventDefault();
 });
 
 // The job that the page once kept in this browser, offered once as a new estimate.

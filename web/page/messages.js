@@ -1,36 +1,35 @@
-// Why a value is not taken, in Japanese: the reasons of the server's error rows, as the dialog
-// would ask again or end, and the values that the page refuses before the server reads them. And
-// the warning on a value that is taken but may not be what was meant.
+// Why a value is not taken, in Japanese: the server's error rows by their codes, as the dialog
+// would ask again or end, the values that the page refuses before the server reads them, and the
+// server's refusals by their codes. And the warning on a value that is taken but may not be what
+// was meant. No English of the server's is read: a code the page has no text of shows it as it is.
 
-// The checks after which the dialog asks for the value again.
+// The checks after which the dialog asks for the value again, by the code of the server's error row.
 const askAgain = {
-  'must be greater than 0': '0 より大きい値を入力してください。',
-  'must exceed 0.1 R': '円錐高さ H は円錐半径 R の 1/10 より大きくしてください。',
-  'must be below R1': '上面半径 R2 は底面半径 R1 より小さくしてください。',
-  'must be below Rout': '中心半径 Rcnt は外側半径 Rout より小さくしてください。',
-  'must be below Rcnt': '内側半径 Rint は中心半径 Rcnt より小さくしてください。',
-  'is missing': '値を入力してください。',
+  not_positive: '0 より大きい値を入力してください。',
+  h_too_low: '円錐高さ H は円錐半径 R の 1/10 より大きくしてください。',
+  r2_not_below_r1: '上面半径 R2 は底面半径 R1 より小さくしてください。',
+  rcnt_not_below_rout: '中心半径 Rcnt は外側半径 Rout より小さくしてください。',
+  rint_not_below_rcnt: '内側半径 Rint は中心半径 Rcnt より小さくしてください。',
+  missing: '値を入力してください。',
 };
 
-// The values that end the dialog with a failure report: its reason, and what it means.
-const endsDialog = [
-  ['is longer than 10 columns', '10 桁を超える値は入力できません。'],
-  ['is not a number: two points before a digit', '数値ではありません（小数点が二つ）。'],
-  ['is beyond the largest 32-bit real', '値が大きすぎます（32 ビット実数の範囲外）。'],
-  ['is not a number', '数値ではありません。'],
-];
+// The values that end the dialog with a failure report, by its code: what it means. The dialog's
+// own failure codes (F....) are said after it, for whoever reports it.
+const endsDialog = {
+  too_many_columns: '10 桁を超える値は入力できません。',
+  F6102: '数値ではありません（小数点が二つ）。',
+  F6104: '値が大きすぎます（32 ビット実数の範囲外）。',
+  F6103: '数値ではありません。',
+};
 
-// The Japanese message for the reason of an error row about the value `symbol`.
-export function valueMessage(symbol, reason) {
-  const why = reason.startsWith(symbol + ' ') ? reason.slice(symbol.length + 1) : reason;
-  if (askAgain[why]) return askAgain[why];
-  for (const [start, text] of endsDialog) {
-    if (!why.startsWith(start)) continue;
-    // The failure code of the dialog's report, for whoever reports it.
-    const code = why.match(/\((F\d{4})\)$/)?.[1];
-    return code ? `${text}（${code}）` : text;
+// The Japanese message for an error row about the value `symbol` ({code, error}); the server's
+// reason, after the symbol, for a code the page does not know.
+export function valueMessage(symbol, row) {
+  if (Object.hasOwn(askAgain, row.code)) return askAgain[row.code];
+  if (Object.hasOwn(endsDialog, row.code)) {
+    return row.code.startsWith('F') ? `${endsDialog[row.code]}（${row.code}）` : endsDialog[row.code];
   }
-  return why;
+  return row.error.startsWith(symbol + ' ') ? row.error.slice(symbol.length + 1) : row.error;
 }
 
 // The dialog's field: ten columns, ended early at a comma, blanks and tabs skipped wherever they
@@ -76,34 +75,65 @@ export function angleWarning(degrees) {
   return `注意：${degrees} 度は 360 度（1 周）を超えています。屋根が円を 1 周より多く覆うものとして計算しました。`;
 }
 
-// The kinds of the faults of the computation, as the failure report names them.
-const arithmeticFaults = {'invalid': '無効な演算', 'divide by 0': 'ゼロ除算', 'overflow': 'オーバーフロー'};
-const functionErrors = {DOMAIN: 'の引数が定義域外', SING: 'の特異点', OVERFLOW: 'のオーバーフロー', TLOSS: 'の精度の喪失'};
+// The faults of the computation by their code: an arithmetic fault's kind, or what went wrong in
+// the function that the error row names.
+const arithmeticFaults = {M6101: '無効な演算', M6103: 'ゼロ除算', M6104: 'オーバーフロー'};
+const functionErrors = {M6201: 'の引数が定義域外', M6202: 'の特異点', M6203: 'のオーバーフロー', M6205: 'の精度の喪失'};
 
-// A fault of the computation, the dialog's failure report ("M6104: MATH - floating-point error:
-// overflow (statement 203)"): its kind, then its code and statement for whoever reports it.
-export function computationMessage(reason) {
-  const fault = /^(M\d{4}): MATH - (?:floating-point error: (.+)|(\w+): (\w+) error) \(statement (\d+)\)$/
-      .exec(reason);
-  const kind = fault &&
-      (fault[2] ? arithmeticFaults[fault[2]] : functionErrors[fault[4]] && `${fault[3]} ${functionErrors[fault[4]]}`);
-  if (!kind) return `計算できません（演算エラー）。（${reason}）`;
-  return `計算できません（演算エラー：${kind}）。（${fault[1]}、文 ${fault[5]}）`;
+// A fault of the computation, an error row with the code, statement and function of the dialog's
+// failure report: its kind, then its code and statement for whoever reports it.
+export function computationMessage(row) {
+  const kind = Object.hasOwn(arithmeticFaults, row.code) ? arithmeticFaults[row.code]
+      : Object.hasOwn(functionErrors, row.code) && row.function ? `${row.function} ${functionErrors[row.code]}` : null;
+  if (!kind || !row.statement) return `計算できません（演算エラー）。（${row.error}）`;
+  return `計算できません（演算エラー：${kind}）。（${row.code}、文 ${row.statement}）`;
 }
 
-// The estimate's reason for a row whose area is printed as overflow fill, which prices nothing.
-const areaOverflow = /^the area is printed as (\S+): no amount$/;
-
-// Why a row does not compute, as the form says it: the error object of ROOFCALC's json for the
-// row (error_column, error), `inputs` the shape's typed values. {symbol, why}: the symbol of the
-// value at fault, '' for the computation.
+// Why a row does not compute, as the form says it: the server's error object for the row
+// (error_column, error, code and what the code is about), `inputs` the shape's typed values.
+// {symbol, why}: the symbol of the value at fault, '' for the computation.
 export function rowError(inputs, row) {
   if (row.error_column === 0) {
-    const fill = areaOverflow.exec(row.error)?.[1];
-    const why = fill ? `面積が印字の桁に収まらないため（${fill}）、金額を計算できません。値を見直してください。`
-        : computationMessage(row.error);
+    const why = row.code === 'no_amount'
+        ? `面積が印字の桁に収まらないため（${row.printed}）、金額を計算できません。値を見直してください。`
+        : computationMessage(row);
     return {symbol: '', why};
   }
   const column = inputs[row.error_column - 1];
-  return column ? {symbol: column.symbol, why: valueMessage(column.symbol, row.error)} : {symbol: '', why: row.error};
+  return column ? {symbol: column.symbol, why: valueMessage(column.symbol, row)} : {symbol: '', why: row.error};
+}
+
+// What the fields of an estimate are called on the page, by the names of the server's refusals.
+const fieldNames = {name: '名称', client: '客先', site: '現場', date: '日付', notes: '備考', tax_rate: '消費税率'};
+const rowFieldNames = {label: '名称', values: '値', count: '数量', unit_price: '単価'};
+
+// The field of a refusal as the page calls it ("rows[2].label": "3 番の名称"), or null.
+function fieldName(field) {
+  if (typeof field !== 'string') return null;
+  if (Object.hasOwn(fieldNames, field)) return fieldNames[field];
+  const row = /^rows\[(\d+)\]\.(\w+)/.exec(field);
+  return row && Object.hasOwn(rowFieldNames, row[2]) ? `${Number(row[1]) + 1} 番の${rowFieldNames[row[2]]}` : null;
+}
+
+// 507: the server's disk is full. The page asks again, since the change saves once there is room.
+export const diskFull = 'サーバーのディスクがいっぱいです。空きができしだい保存します（保存済みの内容は残っています）。';
+const keyMissing = 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。';
+
+// The Japanese of a refusal by its code, with the field and bound it names; null for a code the
+// page has no text of, which then shows the server's own reason.
+const refusals = {
+  text_too_long: ({field, limit}) => fieldName(field) && `${fieldName(field)}は ${limit} 文字以内で入力してください。`,
+  text_nul: ({field}) => fieldName(field) && `${fieldName(field)}に使えない文字（NUL）が含まれています。`,
+  too_many_rows: ({limit}) => `行が多すぎます（${limit} 行まで）。`,
+  amount_too_large: ({limit}) => `金額が大きすぎます（金額・小計・合計は ${Number(limit).toLocaleString('ja-JP')} 円まで）。`,
+  disk_full: () => diskFull,
+  key_needed: () => keyMissing,
+  key_wrong: () => keyMissing,
+};
+
+// The message of a refused request's answer ({error, code, ...details}): the page's Japanese for its
+// code, or the server's English reason.
+export function refusalMessage(answer) {
+  const text = Object.hasOwn(refusals, answer?.code) ? refusals[answer.code](answer) : null;
+  return text || answer?.error;
 }
