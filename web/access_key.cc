@@ -1,8 +1,11 @@
 #include "web/access_key.h"
 
-#include "web/http_text.h"
+#include "http/http_text.h"
 
 namespace roof::web {
+
+using http::split_target;
+using http::trimmed;
 namespace {
 
 // True when one of the `separator`-separated NAME=VALUE pairs of `pairs` is `name` with `key` as

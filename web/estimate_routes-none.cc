@@ -1,8 +1,10 @@
 // A build without SQLite keeps no estimates: their paths say so.
+#include "http/http_text.h"
 #include "web/estimate_routes.h"
-#include "web/http_text.h"
 
 namespace roof::web {
+
+using http::split_target;
 
 struct EstimateStore {};
 

@@ -9,10 +9,13 @@
 #include "estimate/figures.h"
 #include "estimate/store.h"
 #include "estimate/xlsx_export.h"
-#include "web/http_text.h"
-#include "web/json_body.h"
+#include "http/http_text.h"
+#include "http/json_body.h"
 
 namespace roof::web {
+
+using http::parse_json_body;
+using http::split_target;
 
 // The store that the server's estimates are kept in: open_estimate_store makes none without it.
 struct EstimateStore {

@@ -1,10 +1,12 @@
 #include "web/input_file.h"
 
 #include "calc/run_rows.h"
-#include "web/json_body.h"
-#include "web/server_limits.h"
+#include "http/json_body.h"
+#include "web/row_limits.h"
 
 namespace roof::web {
+
+using http::parse_json_body;
 namespace {
 
 using nlohmann::json;

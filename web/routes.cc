@@ -1,13 +1,15 @@
 #include "web/routes.h"
 
+#include "http/http_text.h"
 #include "web/estimate_routes.h"
-#include "web/http_text.h"
 #include "web/input_file.h"
 #include "web/page_files.h"
 #include "web/rows_answer.h"
 #include "web/shape_catalogue.h"
 
 namespace roof::web {
+
+using http::split_target;
 namespace {
 
 // The page may load nothing from another site, and nothing may frame it.

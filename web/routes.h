@@ -8,9 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "web/answer.h"
+#include "http/answer.h"
 
 namespace roof::web {
+
+// ROOFWEB's answers are the server's (http/answer.h).
+using http::Answer;
+using http::error_answer;
 
 // The answers that never change while the server runs, by path.
 using FixedAnswers = std::map<std::string, Answer, std::less<>>;

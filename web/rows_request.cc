@@ -1,8 +1,10 @@
 #include "web/rows_request.h"
 
-#include "web/json_body.h"
+#include "http/json_body.h"
 
 namespace roof::web {
+
+using http::parse_json_body;
 namespace {
 
 using nlohmann::json;

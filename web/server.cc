@@ -12,13 +12,16 @@
 #include <thread>
 
 #include "calc/row_fault.h"
+#include "http/http_head.h"
+#include "http/http_request.h"
+#include "http/os.h"
+#include "http/server_limits.h"
 #include "web/access_key.h"
-#include "web/http_head.h"
-#include "web/http_request.h"
-#include "web/os.h"
-#include "web/server_limits.h"
 
 namespace roof::web {
+
+using namespace ::roof::http;
+
 namespace {
 
 namespace asio = boost::asio;

@@ -83,7 +83,8 @@ TEST(Server, AnAnswerWhoseHeadCannotBeSentIsA500ThatSaysSo) {
       // Past the 64 KiB of a field that Beast builds.
       {"/a-field-beyond-beast", with_field("Content-Disposition", std::string(70000, 'a')),
        "its header fields take"},
-      {"/a-head-beyond-its-bound", with_field("X-Long", std::string(kMaxAnswerHeadBytes, 'a')),
+      {"/a-head-beyond-its-bound",
+       with_field("X-Long", std::string(roof::http::kMaxAnswerHeadBytes, 'a')),
        "its header fields take"},
       // Sent as it is, it would end the head early and add a field of its own.
       {"/a-line-break", with_field("Content-Disposition", "a\r\nSet-Cookie: x=1"),
@@ -97,8 +98,9 @@ TEST(Server, AnAnswerWhoseHeadCannotBeSentIsA500ThatSaysSo) {
   };
   FixedAnswers extra;
   for (const Case& c : cases) extra.emplace(c.path, c.answer);
-  extra.emplace("/a-tab-and-a-full-head",
-                with_field("X-Long", "a\tb" + std::string(kMaxAnswerHeadBytes - 30, 'c')));
+  extra.emplace(
+      "/a-tab-and-a-full-head",
+      with_field("X-Long", "a\tb" + std::string(roof::http::kMaxAnswerHeadBytes - 30, 'c')));
   RunningServer server(extra);
   ASSERT_NE(server.port(), 0u);
   Client client(server.port());

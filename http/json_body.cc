@@ -1,8 +1,8 @@
-#include "web/json_body.h"
+#include "http/json_body.h"
 
-#include "web/server_limits.h"
+#include "http/server_limits.h"
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 using nlohmann::json;
@@ -57,4 +57,4 @@ bool parse_json_body(std::string_view body, json& parsed, std::string& error) {
   return false;
 }
 
-}  // namespace roof::web
+}  // namespace roof::http

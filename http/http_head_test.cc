@@ -1,11 +1,11 @@
-#include "web/http_head.h"
+#include "http/http_head.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 const ServerIdentity kServer{"roofs-pc", 8470};
@@ -222,4 +222,4 @@ TEST(HttpHead, TheHostsPort) {
 }
 
 }  // namespace
-}  // namespace roof::web
+}  // namespace roof::http

@@ -1,12 +1,12 @@
-#include "web/http_head.h"
+#include "http/http_head.h"
 
 #include <charconv>
 
-#include "web/host_check.h"
-#include "web/http_text.h"
-#include "web/server_limits.h"
+#include "http/host_check.h"
+#include "http/http_text.h"
+#include "http/server_limits.h"
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 // The media type without its parameters: "application/json" of "application/json; charset=utf-8".
@@ -107,4 +107,4 @@ Refusal check_computing_request(const RequestHead& head) {
   return {};
 }
 
-}  // namespace roof::web
+}  // namespace roof::http

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace roof::web {
+namespace roof::http {
 
 struct Answer {
   int status = 200;
@@ -36,4 +36,4 @@ inline constexpr std::size_t kMaxAnswerHeadBytes = 7 * 1024;
 // beyond kMaxAnswerHeadBytes; "" when it can.
 std::string unsendable(const Answer& answer);
 
-}  // namespace roof::web
+}  // namespace roof::http

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace roof::web {
+namespace roof::http {
 
 // False with the reason in `error` when `body` is not JSON, holds a number beyond the range of a
 // double, or nests deeper than kMaxJsonDepth; the reason names the byte where reading stopped.
 bool parse_json_body(std::string_view body, nlohmann::json& parsed, std::string& error);
 
-}  // namespace roof::web
+}  // namespace roof::http

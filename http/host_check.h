@@ -7,7 +7,7 @@
 #include <boost/asio/ip/address.hpp>
 #include <string_view>
 
-namespace roof::web {
+namespace roof::http {
 
 // True when the Host header `host` (with or without its port) names this machine: "localhost",
 // `machine_name`, the name the system gives this machine, or an IPv4 or bracketed IPv6 address
@@ -15,4 +15,4 @@ namespace roof::web {
 bool is_own_host(std::string_view host, std::string_view machine_name,
                  const boost::asio::ip::address& reached);
 
-}  // namespace roof::web
+}  // namespace roof::http

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace roof::web {
+namespace roof::http {
 
 // True when `a` and `b` are the same bytes but for the case of ASCII letters.
 inline bool same_text(std::string_view a, std::string_view b) {
@@ -37,4 +37,4 @@ inline std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-}  // namespace roof::web
+}  // namespace roof::http

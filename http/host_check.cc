@@ -1,10 +1,10 @@
-#include "web/host_check.h"
+#include "http/host_check.h"
 
 #include <string>
 
-#include "web/http_text.h"
+#include "http/http_text.h"
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 namespace ip = boost::asio::ip;
@@ -65,4 +65,4 @@ bool is_own_host(std::string_view host, std::string_view machine_name, const ip:
          (!name.empty() && same_text(name, machine_name));
 }
 
-}  // namespace roof::web
+}  // namespace roof::http

@@ -1,8 +1,8 @@
-#include "web/host_check.h"
+#include "http/host_check.h"
 
 #include <gtest/gtest.h>
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 using boost::asio::ip::make_address;
@@ -57,4 +57,4 @@ TEST(HostCheck, OtherNamesAndAddressesAreRefused) {
 }
 
 }  // namespace
-}  // namespace roof::web
+}  // namespace roof::http

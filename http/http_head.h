@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace roof::web {
+namespace roof::http {
 
 // The fields of a request's head that the rules look at, as the HTTP parser read them.
 struct RequestHead {
@@ -69,4 +69,4 @@ Refusal check_computing_request(const RequestHead& head);
 // The port that the Host header `host` names, 80 when it names none, 0 when it is not a port.
 unsigned host_port(std::string_view host);
 
-}  // namespace roof::web
+}  // namespace roof::http

@@ -1,9 +1,9 @@
-#include "web/answer.h"
+#include "http/answer.h"
 
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 // The characters of an HTTP token (RFC 9110 5.6.2), which a field's name is.
@@ -59,4 +59,4 @@ std::string unsendable(const Answer& answer) {
   return "";
 }
 
-}  // namespace roof::web
+}  // namespace roof::http
