@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "http/host_check.h"
 #include "http/http_text.h"
 #include "http/server_limits.h"
 
@@ -48,8 +47,7 @@ unsigned host_port(std::string_view host) {
   return port;
 }
 
-Refusal check_head(const RequestHead& head, const ServerIdentity& server,
-                   const boost::asio::ip::address& reached) {
+Refusal check_head(const RequestHead& head) {
   if (head.head_bytes > kMaxHeaderBytes)
     return refuse(431, "the request line and header fields are longer than " +
                            std::to_string(kMaxHeaderBytes) + " bytes");
@@ -70,13 +68,10 @@ Refusal check_head(const RequestHead& head, const ServerIdentity& server,
     return refuse(400, "a Content-Length must be a plain number");
   if (head.has_content_encoding && !same_text(trimmed(head.content_encoding), "identity"))
     return refuse(415, "a body must not be encoded (Content-Encoding)");
-  if (!is_own_host(head.host, server.machine_name, reached))
-    return refuse(403, head.host.empty()
-                           ? "a request must name its Host"
-                           : "the Host " + std::string(head.host) + " is not this machine");
-  if (host_port(head.host) != server.port)
-    return refuse(403,
-                  "the Host " + std::string(head.host) + " names another port than this server's");
+  return {};
+}
+
+Refusal check_site(const RequestHead& head) {
   if (same_text(head.sec_fetch_site, "cross-site") && !opens_the_page(head))
     return refuse(403, "a request from another site is refused");
   return {};

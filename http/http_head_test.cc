@@ -5,12 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "http/admission.h"
+
 namespace roof::http {
 namespace {
 
-const ServerIdentity kServer{"roofs-pc", 8470};
-// The address that the test's requests come to.
-const boost::asio::ip::address kReached = boost::asio::ip::make_address("127.0.0.1");
+const AdmissionPolicy kPolicy{"roofs-pc", nullptr};
+// The address that the test's requests come to, and the server's port.
+const Arrival kArrival{boost::asio::ip::make_address("127.0.0.1"), 8470};
 
 // A computing request as the page sends it: every rule passed.
 RequestHead page_post() {
@@ -51,31 +53,32 @@ RequestHead page_get(std::string_view target) {
   return head;
 }
 
-// Both checks, as the server makes them of a request that computes.
-Refusal check_post(const RequestHead& head, const ServerIdentity& server) {
-  Refusal refusal = check_head(head, server, kReached);
-  return refusal.status != 0 ? refusal : check_computing_request(head);
+// The head's rules and then the admission, as the server makes them of a request on a path that
+// takes it.
+Refusal check_post(const RequestHead& head) {
+  Refusal refusal = check_head(head);
+  return refusal.status != 0 ? refusal : admit(kPolicy, head, kArrival, true).refusal;
 }
 
 TEST(HttpHead, RequestsOfThePageItselfPass) {
-  EXPECT_EQ(check_post(page_post(), kServer).status, 0);
+  EXPECT_EQ(check_post(page_post()).status, 0);
   RequestHead json_with_charset = page_post();
   json_with_charset.content_type = " Application/JSON ; charset=utf-8";
-  EXPECT_EQ(check_post(json_with_charset, kServer).status, 0);
+  EXPECT_EQ(check_post(json_with_charset).status, 0);
   RequestHead no_origin = page_post();  // a script on this machine, not a browser
   no_origin.has_origin = false;
-  EXPECT_EQ(check_post(no_origin, kServer).status, 0);
+  EXPECT_EQ(check_post(no_origin).status, 0);
   // A request without a body has no media type: a DELETE, with the page's origin or none.
-  EXPECT_EQ(check_post(page_delete(), kServer).status, 0);
+  EXPECT_EQ(check_post(page_delete()).status, 0);
   RequestHead empty = page_delete();
   empty.has_origin = false, empty.content_length_fields = 1, empty.content_length = "0";
-  EXPECT_EQ(check_post(empty, kServer).status, 0);
-  EXPECT_EQ(check_head(page_get("/main.js"), kServer, kReached).status, 0);
+  EXPECT_EQ(check_post(empty).status, 0);
+  EXPECT_EQ(check_post(page_get("/main.js")).status, 0);
   // A link on another site may open the page, and nothing else.
   RequestHead opened = page_get("/?from=intranet");
   opened.sec_fetch_site = "cross-site";
   opened.sec_fetch_mode = "navigate";
-  EXPECT_EQ(check_head(opened, kServer, kReached).status, 0);
+  EXPECT_EQ(check_post(opened).status, 0);
 }
 
 TEST(HttpHead, EachRuleRefusesWithItsStatus) {
@@ -121,7 +124,7 @@ TEST(HttpHead, EachRuleRefusesWithItsStatus) {
   for (const Case& c : cases) {
     RequestHead head = page_post();
     c.change(head);
-    Refusal refusal = check_post(head, kServer);
+    Refusal refusal = check_post(head);
     EXPECT_EQ(refusal.status, c.status) << c.name << ": " << refusal.reason;
     EXPECT_FALSE(refusal.reason.empty()) << c.name;
   }
@@ -140,13 +143,13 @@ TEST(HttpHead, EachRuleRefusesWithItsStatus) {
   for (const Case& c : bodiless) {
     RequestHead head = page_delete();
     c.change(head);
-    Refusal refusal = check_post(head, kServer);
+    Refusal refusal = check_post(head);
     EXPECT_EQ(refusal.status, c.status) << "DELETE: " << c.name << ": " << refusal.reason;
   }
   RequestHead image = page_get("/main.js");  // <img src> on a foreign page
   image.sec_fetch_site = "cross-site";
   image.sec_fetch_mode = "no-cors";
-  EXPECT_EQ(check_head(image, kServer, kReached).status, 403);
+  EXPECT_EQ(check_post(image).status, 403);
 }
 
 // Every request that changes data, with or without a body, comes from the page of this server.
@@ -182,7 +185,7 @@ TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
     head.target = "/api/estimates/7";
     c.change(head);
     EXPECT_TRUE(changes_data(head.method)) << c.method;
-    Refusal refusal = check_post(head, kServer);
+    Refusal refusal = check_post(head);
     EXPECT_EQ(refusal.status, c.status) << c.method << ": " << refusal.reason;
     EXPECT_EQ(check_request_origin(head).status, 0) << c.method;
   }
@@ -200,7 +203,7 @@ TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
       RequestHead head = page_post();
       head.method = method;
       change(head);
-      Refusal refusal = check_post(head, kServer);
+      Refusal refusal = check_post(head);
       EXPECT_EQ(refusal.status, 403) << method << " " << head.origin << " " << head.sec_fetch_site;
       EXPECT_FALSE(refusal.reason.empty());
       // On a path that takes no such request as well: who asks is checked before the path.

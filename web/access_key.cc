@@ -44,6 +44,15 @@ Access check_access(std::string_view method, std::string_view target, std::strin
           "it started, which ends in ?key="};
 }
 
+http::KeyCheck key_check(std::string key) {
+  if (key.empty()) return nullptr;
+  return [key = std::move(key)](const http::RequestHead& head) {
+    Access access = check_access(head.method, head.target, head.cookie, key);
+    if (!access.allowed) return http::Admission{{401, access.reason}, ""};
+    return http::Admission{{}, access.set_cookie ? key_cookie(key) : ""};
+  };
+}
+
 std::string key_cookie(std::string_view key) {
   return std::string(kKeyCookie) + "=" + std::string(key) + "; HttpOnly; SameSite=Strict; Path=/";
 }

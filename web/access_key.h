@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "http/admission.h"
+
 namespace roof::web {
 
 // The cookie that carries the key.
@@ -25,6 +27,10 @@ struct Access {
 // browser shows it and it can ask for the keyed address.
 Access check_access(std::string_view method, std::string_view target, std::string_view cookie,
                     std::string_view key);
+
+// The server's check of `key` by check_access, which hands out the cookie with the answer to the
+// address that holds the key; none when `key` is empty.
+http::KeyCheck key_check(std::string key);
 
 // The Set-Cookie value that keeps `key` in the browser for this server's pages alone.
 std::string key_cookie(std::string_view key);

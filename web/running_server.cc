@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "http/os.h"
-#include "web/server.h"
+#include "http/server.h"
 
 namespace roof::web {
 namespace {
@@ -18,6 +18,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using beast::error_code;
 using roof::http::interface_addresses;
+using roof::http::kServerName;
 
 // Long enough for a busy server on this machine; short enough that a program that holds the port
 // and never answers keeps the user waiting no longer than this.

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "http/admission.h"
 #include "http/http_head.h"
 #include "http/http_request.h"
 #include "http/http_text.h"
@@ -30,10 +31,10 @@ using roof::http::kMaxHeaderBytes;
 using roof::http::same_text;
 using roof::http::trimmed;
 
-// The server as the requests' Host must name it.
-const roof::http::ServerIdentity kServer{"roofhost", 8080};
-// The server's address that the request came to.
-const boost::asio::ip::address kReached = boost::asio::ip::make_address_v4("127.0.0.1");
+// The server as the requests' Host must name it: its machine's name, the address that the request
+// came to, and its port.
+const roof::http::AdmissionPolicy kPolicy{"roofhost", nullptr};
+const roof::http::Arrival kArrival{boost::asio::ip::make_address_v4("127.0.0.1"), 8080};
 // Requests of one input that are read; more add nothing but time.
 constexpr int kMaxRequests = 4;
 
@@ -131,7 +132,7 @@ void check_passed_head(const roof::http::RequestParser& parser) {
   require(fields <= roof::http::kMaxHeaderFields, "a head of too many fields passed");
   require(fields_named(request, http::field::host) == 1, "a head passed without exactly one Host");
   std::string_view host = view(request[http::field::host]);
-  require(port_digits(host) == kServer.port, "a head passed whose Host names another port");
+  require(port_digits(host) == kArrival.port, "a head passed whose Host names another port");
   for (char c : host)
     require(static_cast<unsigned char>(c) > ' ' && c != 0x7f, "a Host with a control byte passed");
   require(fields_named(request, http::field::transfer_encoding) <= 1,
@@ -259,15 +260,13 @@ bool read_request(Wire& wire) {
 
   const auto& request = parser.get();
   roof::http::RequestHead head = roof::http::head_of(request, consumed);
-  roof::http::Refusal refusal = roof::http::check_head(head, kServer, kReached);
+  roof::http::Refusal refusal = roof::http::check_head(head);
+  // As on a path that takes the request: a body that computes comes as JSON.
+  if (refusal.status == 0) refusal = roof::http::admit(kPolicy, head, kArrival, true).refusal;
   if (refusal.status == 0) {
     require(consumed <= kMaxHeaderBytes, "a head beyond its bound passed");
     check_passed_head(parser);
-    roof::http::Refusal computing = roof::http::check_computing_request(head);
-    if (computing.status == 0)
-      check_passed_computing_request(request, parser);
-    else
-      require(!computing.reason.empty(), "a computing request refused without a reason");
+    if (roof::http::changes_data(head.method)) check_passed_computing_request(request, parser);
   } else {
     require(!refusal.reason.empty(), "a head refused without a reason");
   }

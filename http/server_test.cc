@@ -1,6 +1,6 @@
 // The server in this process on a free port of 127.0.0.1, asked over HTTP: answers that a route
 // makes but that cannot go out as they are.
-#include "web/server.h"
+#include "http/server.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +8,38 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
-namespace http = beast::http;
+namespace beast_http = beast::http;
 
-// A server with the `extra` answers, running on a thread of its own until the test ends.
+// Answers by path, each to GET.
+using Answers = std::map<std::string, Answer, std::less<>>;
+
+// The router of `answers`, which it keeps; 404 for any other request.
+Router router_of(Answers answers) {
+  auto kept = std::make_shared<const Answers>(std::move(answers));
+  return [kept](const RequestHead& head) {
+    auto found = kept->find(head.target);
+    if (found == kept->end()) return no_route(head.method, head.target);
+    Route route;
+    route.fixed = &found->second;
+    return route;
+  };
+}
+
+// A server of `answers` on a free port of 127.0.0.1, running on a thread of its own until the test
+// ends.
 class RunningServer {
  public:
-  explicit RunningServer(FixedAnswers extra) : server_(setup(std::move(extra))) {
+  explicit RunningServer(Answers answers) : server_({}, router_of(std::move(answers)), {}) {
     if (server_.listening()) thread_ = std::thread([this] { server_.run(); });
   }
   ~RunningServer() {
@@ -32,12 +49,6 @@ class RunningServer {
   unsigned port() const { return server_.port(); }
 
  private:
-  static ServerSetup setup(FixedAnswers extra) {
-    ServerSetup setup;
-    setup.extra = std::move(extra);
-    return setup;
-  }
-
   Server server_;
   std::thread thread_;
 };
@@ -50,16 +61,16 @@ class Client {
   }
 
   // The answer; status 0 when the connection closed without one.
-  http::response<http::string_body> get(const std::string& path) {
-    http::request<http::empty_body> request(http::verb::get, path, 11);
-    request.set(http::field::host, "127.0.0.1:" + std::to_string(port_));
+  beast_http::response<beast_http::string_body> get(const std::string& path) {
+    beast_http::request<beast_http::empty_body> request(beast_http::verb::get, path, 11);
+    request.set(beast_http::field::host, "127.0.0.1:" + std::to_string(port_));
     stream_.expires_after(std::chrono::seconds(10));
-    http::write(stream_, request);
+    beast_http::write(stream_, request);
     beast::flat_buffer buffer;
-    http::response<http::string_body> response;
+    beast_http::response<beast_http::string_body> response;
     beast::error_code error;
-    http::read(stream_, buffer, response, error);
-    if (error) response.result(http::status::unknown);
+    beast_http::read(stream_, buffer, response, error);
+    if (error) response.result(beast_http::status::unknown);
     return response;
   }
 
@@ -83,8 +94,7 @@ TEST(Server, AnAnswerWhoseHeadCannotBeSentIsA500ThatSaysSo) {
       // Past the 64 KiB of a field that Beast builds.
       {"/a-field-beyond-beast", with_field("Content-Disposition", std::string(70000, 'a')),
        "its header fields take"},
-      {"/a-head-beyond-its-bound",
-       with_field("X-Long", std::string(roof::http::kMaxAnswerHeadBytes, 'a')),
+      {"/a-head-beyond-its-bound", with_field("X-Long", std::string(kMaxAnswerHeadBytes, 'a')),
        "its header fields take"},
       // Sent as it is, it would end the head early and add a field of its own.
       {"/a-line-break", with_field("Content-Disposition", "a\r\nSet-Cookie: x=1"),
@@ -96,19 +106,18 @@ TEST(Server, AnAnswerWhoseHeadCannotBeSentIsA500ThatSaysSo) {
        {200, "text/plain\r\nX-A: b", "the body", {}},
        "its media type holds a control character"},
   };
-  FixedAnswers extra;
-  for (const Case& c : cases) extra.emplace(c.path, c.answer);
-  extra.emplace(
-      "/a-tab-and-a-full-head",
-      with_field("X-Long", "a\tb" + std::string(roof::http::kMaxAnswerHeadBytes - 30, 'c')));
-  RunningServer server(extra);
+  Answers answers;
+  for (const Case& c : cases) answers.emplace(c.path, c.answer);
+  answers.emplace("/a-tab-and-a-full-head",
+                  with_field("X-Long", "a\tb" + std::string(kMaxAnswerHeadBytes - 30, 'c')));
+  RunningServer server(answers);
   ASSERT_NE(server.port(), 0u);
   Client client(server.port());
   for (const Case& c : cases) {
     auto answer = client.get(c.path);
     ASSERT_EQ(answer.result_int(), 500) << c.path << ": the connection closed without an answer";
-    EXPECT_EQ(answer[http::field::content_type], "application/json") << c.path;
-    EXPECT_EQ(answer[http::field::set_cookie], "") << c.path;
+    EXPECT_EQ(answer[beast_http::field::content_type], "application/json") << c.path;
+    EXPECT_EQ(answer[beast_http::field::set_cookie], "") << c.path;
     nlohmann::json body = nlohmann::json::parse(answer.body(), nullptr, false);
     std::string said = "the answer could not be sent: " + std::string(c.why);
     EXPECT_EQ(body.value("error", "").substr(0, said.size()), said)
@@ -119,8 +128,8 @@ TEST(Server, AnAnswerWhoseHeadCannotBeSentIsA500ThatSaysSo) {
   ASSERT_EQ(whole.result_int(), 200);
   EXPECT_EQ(whole["X-Long"].substr(0, 4), "a\tbc");
   EXPECT_EQ(whole.body(), "the body");
-  EXPECT_EQ(client.get("/api/shapes").result_int(), 200);
+  EXPECT_EQ(client.get("/nowhere").result_int(), 404);
 }
 
 }  // namespace
-}  // namespace roof::web
+}  // namespace roof::http

@@ -1,4 +1,4 @@
-#include "web/server.h"
+#include "http/server.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,22 +11,17 @@
 #include <string_view>
 #include <thread>
 
-#include "calc/row_fault.h"
 #include "http/http_head.h"
 #include "http/http_request.h"
 #include "http/os.h"
 #include "http/server_limits.h"
-#include "web/access_key.h"
 
-namespace roof::web {
-
-using namespace ::roof::http;
-
+namespace roof::http {
 namespace {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
-namespace http = beast::http;
+namespace beast_http = beast::http;
 using tcp = asio::ip::tcp;
 using beast::error_code;
 
@@ -54,10 +49,9 @@ Answer answer_safely(const Route& route, std::string_view body) {
 
 // What the server and its connections share.
 struct ServerState {
-  ServerIdentity identity;
-  std::string key;
-  FixedAnswers fixed;
-  std::shared_ptr<EstimateStore> estimates;
+  Router router;
+  AdmissionPolicy policy;
+  unsigned port = 0;
   std::size_t max_connections = 0;
   std::atomic<std::size_t> connections{0};
   std::atomic<std::size_t> held_bytes{0};
@@ -92,7 +86,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       : server_(server), socket_(std::move(socket)), deadline_(server.io) {
     ++server_.connections;
     error_code unknown;  // then no address is the one it came to
-    reached_ = socket_.local_endpoint(unknown).address();
+    arrival_ = {socket_.local_endpoint(unknown).address(), server_.port};
   }
   ~Connection() {
     give_back();
@@ -117,40 +111,36 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_.emplace();
     bound_request(*parser_);
     set_deadline(kHeaderSeconds);
-    http::async_read_header(socket_, buffer_, *parser_,
-                            [self = shared_from_this()](error_code error, std::size_t bytes) {
-                              self->end_deadline();
-                              self->on_head(error, bytes);
-                            });
+    beast_http::async_read_header(socket_, buffer_, *parser_,
+                                  [self = shared_from_this()](error_code error, std::size_t bytes) {
+                                    self->end_deadline();
+                                    self->on_head(error, bytes);
+                                  });
   }
 
   void on_head(error_code error, std::size_t head_bytes) {
     if (timed_out_)
       return refuse(408, "the request's head did not come within " +
                              std::to_string(kHeaderSeconds) + " seconds");
-    if (error == http::error::header_limit)
+    if (error == beast_http::error::header_limit)
       return refuse(431, "the request line and header fields are longer than " +
                              std::to_string(kMaxHeaderBytes) + " bytes");
-    if (error == http::error::body_limit) return refuse_large_body();
-    if (error == http::error::end_of_stream || (error && !is_http_fault(error))) return close();
+    if (error == beast_http::error::body_limit) return refuse_large_body();
+    if (error == beast_http::error::end_of_stream || (error && !is_http_fault(error)))
+      return close();
     if (error) return refuse(400, "the request is not HTTP as this server reads it");
     const auto& request = parser_->get();
     version_ = request.version();
     keep_alive_ = request.keep_alive();
     RequestHead head = head_of(request, head_bytes);
-    Refusal refusal = check_head(head, server_.identity, reached_);
-    route_ = find_route(server_.fixed, head.method, head.target, server_.estimates.get());
+    if (Refusal refusal = check_head(head); refusal.status != 0)
+      return refuse(refusal.status, refusal.reason);
+    route_ = server_.router(head);
     bool served = route_.fixed != nullptr || route_.compute != nullptr;
-    // Who asks comes before what is asked: a foreign page is refused as such on any path.
-    if (refusal.status == 0 && changes_data(head.method))
-      refusal = served ? check_computing_request(head) : check_request_origin(head);
-    if (refusal.status == 0) {
-      // After the origin's check: a request of another origin is refused as such, key or none.
-      Access access = check_access(head.method, head.target, head.cookie, server_.key);
-      if (!access.allowed) refusal = {401, access.reason};
-      set_cookie_ = access.set_cookie;
-    }
-    if (refusal.status != 0) return refuse(refusal.status, refusal.reason);
+    Admission admission = admit(server_.policy, head, arrival_, served);
+    if (admission.refusal.status != 0)
+      return refuse(admission.refusal.status, admission.refusal.reason);
+    set_cookie_ = std::move(admission.set_cookie);
     if (route_.compute == nullptr || parser_->is_done())
       return route_.compute == nullptr ? answer(answer_of(route_, {})) : compute();
     boost::optional<std::uint64_t> length = parser_->content_length();
@@ -167,19 +157,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void read_body() {
-    http::async_read(socket_, buffer_, *parser_,
-                     [self = shared_from_this()](error_code error, std::size_t) {
-                       self->end_deadline();
-                       if (error) return self->body_failed(error);
-                       self->compute();
-                     });
+    beast_http::async_read(socket_, buffer_, *parser_,
+                           [self = shared_from_this()](error_code error, std::size_t) {
+                             self->end_deadline();
+                             if (error) return self->body_failed(error);
+                             self->compute();
+                           });
   }
 
   void body_failed(error_code error) {
     if (timed_out_)
       return refuse(408, "the request's body did not come within " + std::to_string(kBodySeconds) +
                              " seconds");
-    if (error == http::error::body_limit) return refuse_large_body();
+    if (error == beast_http::error::body_limit) return refuse_large_body();
     if (is_http_fault(error)) return refuse(400, "the request's body is not HTTP");
     close();
   }
@@ -238,29 +228,30 @@ class Connection : public std::enable_shared_from_this<Connection> {
       Answer failed = error_answer(500, "the answer could not be sent: " + why);
       if (!compose(failed).empty()) return close();
     }
-    set_cookie_ = false;
+    set_cookie_.clear();
     set_deadline(kWriteSeconds);
-    http::async_write(socket_, *response_,
-                      [self = shared_from_this()](error_code error, std::size_t) {
-                        self->end_deadline();
-                        self->on_written(error);
-                      });
+    beast_http::async_write(socket_, *response_,
+                            [self = shared_from_this()](error_code error, std::size_t) {
+                              self->end_deadline();
+                              self->on_written(error);
+                            });
   }
 
   // Makes `answer` the response to write; why it cannot be sent as it is, or "".
   std::string compose(Answer& answer) {
     if (std::string why = unsendable(answer); !why.empty()) return why;
     try {
-      response_.emplace(static_cast<http::status>(answer.status), version_);
-      response_->set(http::field::server, kServerName);
-      response_->set(http::field::content_type, answer.media_type);
+      response_.emplace(static_cast<beast_http::status>(answer.status), version_);
+      response_->set(beast_http::field::server, kServerName);
+      response_->set(beast_http::field::content_type, answer.media_type);
       response_->set("X-Content-Type-Options", "nosniff");
       for (const auto& [name, value] : answer.fields) response_->set(name, value);
       // No cache keeps an answer of the office's data, which may be gone or on a shared PC, nor
       // the key handed out: every answer but the page's own files, which say how they may be kept.
-      if (set_cookie_ || response_->find(http::field::cache_control) == response_->end())
-        response_->set(http::field::cache_control, "no-store");
-      if (set_cookie_) response_->set(http::field::set_cookie, key_cookie(server_.key));
+      if (!set_cookie_.empty() ||
+          response_->find(beast_http::field::cache_control) == response_->end())
+        response_->set(beast_http::field::cache_control, "no-store");
+      if (!set_cookie_.empty()) response_->set(beast_http::field::set_cookie, set_cookie_);
       response_->body() = std::move(answer.body);
       response_->keep_alive(keep_alive_);
       response_->prepare_payload();
@@ -348,18 +339,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   ServerState& server_;
   tcp::socket socket_;
-  asio::ip::address reached_;  // the server's address that the client connected to
+  Arrival arrival_;  // the server's address that the client connected to, and its port
   asio::steady_timer deadline_;
   unsigned deadline_id_ = 0;
   bool timed_out_ = false;
   beast::flat_buffer buffer_{kReadBufferBytes};
   std::optional<RequestParser> parser_;
-  std::optional<http::response<http::string_body>> response_;
+  std::optional<beast_http::response<beast_http::string_body>> response_;
   Route route_;
   unsigned version_ = 11;
   bool keep_alive_ = false;
-  bool set_cookie_ = false;  // the request's address held the key: the answer keeps it in a cookie
-  std::size_t held_ = 0;     // of server_.held_bytes, for this connection's body or answer
+  std::string set_cookie_;  // of the admission, for the answer to the request
+  std::size_t held_ = 0;    // of server_.held_bytes, for this connection's body or answer
 };
 
 }  // namespace
@@ -387,14 +378,11 @@ void ServerState::accept() {
   });
 }
 
-Server::Server(const ServerSetup& setup) : state_(std::make_unique<ServerState>()) {
-  catch_failures_per_row();
-  return_large_blocks();
-  state_->identity = {setup.machine_name, setup.port};
-  state_->key = setup.key;
-  state_->fixed = fixed_answers();
-  state_->estimates = setup.estimates;
-  for (const auto& [path, answer] : setup.extra) state_->fixed.insert_or_assign(path, answer);
+Server::Server(const ServerSetup& setup, Router router, AdmissionPolicy policy)
+    : state_(std::make_unique<ServerState>()) {
+  state_->router = std::move(router);
+  state_->policy = std::move(policy);
+  state_->port = setup.port;
   state_->max_connections = connections_allowed(kMaxConnections);
   error_code error;
   tcp::resolver resolver(state_->io);
@@ -409,7 +397,7 @@ Server::Server(const ServerSetup& setup) : state_(std::make_unique<ServerState>(
   acceptor.bind(endpoint, error);
   if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (error) return;
-  state_->identity.port = acceptor.local_endpoint(error).port();
+  state_->port = acceptor.local_endpoint(error).port();
   state_->listening = !error;
 }
 
@@ -420,7 +408,7 @@ bool Server::listening() const {
 }
 
 unsigned Server::port() const {
-  return state_->identity.port;
+  return state_->port;
 }
 
 void Server::run() {
@@ -441,4 +429,4 @@ void Server::stop() {
   state_->io.stop();
 }
 
-}  // namespace roof::web
+}  // namespace roof::http
