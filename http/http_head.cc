@@ -1,7 +1,5 @@
 #include "http/http_head.h"
 
-#include <charconv>
-
 #include "http/http_text.h"
 #include "http/server_limits.h"
 
@@ -34,18 +32,6 @@ Refusal refuse(int status, std::string reason) {
 }
 
 }  // namespace
-
-unsigned host_port(std::string_view host) {
-  std::size_t close = host.rfind(']');
-  std::size_t colon = host.rfind(':');
-  if (colon == std::string_view::npos || (close != std::string_view::npos && colon < close))
-    return 80;
-  std::string_view digits = host.substr(colon + 1);
-  unsigned port = 0;
-  auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-  if (fault != std::errc() || end != digits.data() + digits.size() || port > 65535) return 0;
-  return port;
-}
 
 Refusal check_head(const RequestHead& head) {
   if (head.head_bytes > kMaxHeaderBytes)

@@ -61,7 +61,4 @@ Refusal check_request_origin(const RequestHead& head);
 // form cannot send. DELETE has no body.
 Refusal check_computing_request(const RequestHead& head);
 
-// The port that the Host header `host` names, 80 when it names none, 0 when it is not a port.
-unsigned host_port(std::string_view host);
-
 }  // namespace roof::http

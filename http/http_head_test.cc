@@ -214,15 +214,5 @@ TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
   for (const char* method : {"GET", "HEAD", "OPTIONS"}) EXPECT_FALSE(changes_data(method));
 }
 
-TEST(HttpHead, TheHostsPort) {
-  EXPECT_EQ(host_port("127.0.0.1:8470"), 8470u);
-  EXPECT_EQ(host_port("[::1]:8470"), 8470u);
-  EXPECT_EQ(host_port("[::1]"), 80u);
-  EXPECT_EQ(host_port("roofs-pc"), 80u);
-  EXPECT_EQ(host_port("roofs-pc:99999"), 0u);
-  EXPECT_EQ(host_port("roofs-pc:+80"), 0u);
-  EXPECT_EQ(host_port("roofs-pc:"), 0u);
-}
-
 }  // namespace
 }  // namespace roof::http

@@ -4,6 +4,7 @@
 
 namespace roof::web {
 
+using http::hex_digit;
 using http::split_target;
 using http::trimmed;
 namespace {
@@ -79,7 +80,7 @@ std::string key_text(std::string_view bytes) {
 bool is_key_text(std::string_view text) {
   if (text.size() != 2 * kKeyBytes) return false;
   for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    if (hex_digit(c) < 0 || (c >= 'A' && c <= 'F')) return false;  // as key_text writes it
   return true;
 }
 

@@ -14,6 +14,7 @@
 
 namespace roof::web {
 
+using http::hex_digit;
 using http::parse_json_body;
 using http::split_target;
 
@@ -34,13 +35,6 @@ Answer json_answer(int status, const json& body) {
 // The estimate as the API sends it, with its figures as the store keeps them.
 Answer estimate_answer(int status, const Estimate& stored, const estimate::Figures& figures) {
   return {status, "application/json", estimate::estimate_json_text(stored, figures)};
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // A query's value with its %XX and + decoded; none for a broken escape.

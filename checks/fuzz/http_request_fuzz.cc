@@ -146,8 +146,7 @@ void check_passed_head(const roof::http::RequestParser& parser) {
                       [](std::string_view v) { return same_text(v, "identity"); }),
           "a head passed with a content coding");
   // Only the browser's navigation to the page may come from another site.
-  std::string_view path = view(request.target());
-  path = path.substr(0, path.find('?'));
+  std::string_view path = roof::http::split_target(view(request.target())).path;
   bool opens_page = request.method() == http::verb::get && (path == "/" || path == "/index.html");
   for (const auto& field : request)
     require(opens_page || !(same_text(view(field.name_string()), "Sec-Fetch-Site") &&
