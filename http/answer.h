@@ -16,6 +16,12 @@ struct Answer {
   std::string media_type = "application/json";
   std::string body;
   std::vector<std::pair<std::string, std::string>> fields = {};  // e.g. {"Allow", "GET"}
+  // Bytes that outlive every request (a file compiled into the program), sent in place of `body`:
+  // an answer of them copies none.
+  std::string_view static_body = {};
+
+  // The bytes of the body: `static_body` when it is set, else `body`.
+  std::string_view bytes() const { return static_body.data() != nullptr ? static_body : body; }
 };
 
 // {"error":"..."} with `status`.

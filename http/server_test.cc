@@ -131,5 +131,34 @@ TEST(Server, AnAnswerWhoseHeadCannotBeSentIsA500ThatSaysSo) {
   EXPECT_EQ(client.get("/nowhere").result_int(), 404);
 }
 
+// The bytes of a file compiled into the program: they outlive every request.
+constexpr std::string_view kCompiledIn = "<p>the page\0with a NUL</p>";
+
+TEST(Server, AnAnswerOfBytesThatOutliveItIsSentAsTheyAreEachTime) {
+  Answer kept{200, "text/html", "", {{"Cache-Control", "no-cache"}}};
+  kept.static_body = kCompiledIn;
+  Answer empty{200, "text/css", "", {}};
+  empty.static_body = kCompiledIn.substr(0, 0);
+  RunningServer server({{"/kept", kept}, {"/empty", empty}, {"/made", with_field("X-A", "b")}});
+  ASSERT_NE(server.port(), 0u);
+  Client client(server.port());
+  for (int i = 0; i < 3; ++i) {
+    auto answer = client.get("/kept");
+    ASSERT_EQ(answer.result_int(), 200) << "request " << i;
+    EXPECT_EQ(answer.body(), kCompiledIn);
+    EXPECT_EQ(answer[beast_http::field::content_length], std::to_string(kCompiledIn.size()));
+    EXPECT_EQ(answer[beast_http::field::cache_control], "no-cache");
+  }
+  auto none = client.get("/empty");
+  ASSERT_EQ(none.result_int(), 200);
+  EXPECT_EQ(none.body(), "");
+  EXPECT_EQ(none[beast_http::field::content_length], "0");
+  // An answer made with its own body, on the same connection.
+  auto made = client.get("/made");
+  ASSERT_EQ(made.result_int(), 200);
+  EXPECT_EQ(made.body(), "the body");
+  EXPECT_EQ(made[beast_http::field::cache_control], "no-store");
+}
+
 }  // namespace
 }  // namespace roof::http

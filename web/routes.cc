@@ -20,8 +20,9 @@ constexpr const char* kPagePolicy =
 Answer page_answer(const PageFile& file) {
   return {200,
           media_type_of(file.path),
-          std::string(file.bytes),
-          {{"Content-Security-Policy", kPagePolicy}, {"Cache-Control", "no-cache"}}};
+          "",
+          {{"Content-Security-Policy", kPagePolicy}, {"Cache-Control", "no-cache"}},
+          file.bytes};
 }
 
 // The name in /api/shapes/NAME/rows, or "" when `path` is no such path.

@@ -17,8 +17,8 @@ TEST(Routes, ThePagesFilesAreFoundByTheirExactPath) {
     ASSERT_NE(route.fixed, nullptr) << target;
     EXPECT_EQ(route.fixed->status, 200) << target;
   }
-  EXPECT_EQ(find_route(fixed, "GET", "/").fixed->body,
-            find_route(fixed, "GET", "/index.html").fixed->body);
+  EXPECT_EQ(find_route(fixed, "GET", "/").fixed->bytes(),
+            find_route(fixed, "GET", "/index.html").fixed->bytes());
   EXPECT_FALSE(find_route(fixed, "GET", "/main.js").fixed->fields.empty());  // the page's policy
 }
 
@@ -33,7 +33,7 @@ TEST(Routes, EveryFileOfThePageFolderIsServedAsItIs) {
     std::string name = entry.path().filename().string();
     Route route = find_route(fixed, "GET", "/" + name);
     ASSERT_NE(route.fixed, nullptr) << "web/page/" << name << " is not served";
-    EXPECT_EQ(route.fixed->body, roof_test::file_bytes(entry.path().string())) << name;
+    EXPECT_EQ(route.fixed->bytes(), roof_test::file_bytes(entry.path().string())) << name;
     ++files;
   }
   EXPECT_GT(files, 10u);
