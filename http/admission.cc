@@ -8,10 +8,12 @@ namespace {
 Refusal check_host(const RequestHead& head, const AdmissionPolicy& policy, const Arrival& arrival) {
   std::optional<HostField> host = read_host(head.host);
   if (!host || !is_own_host(*host, policy.machine_name, arrival.reached))
-    return {403, head.host.empty() ? "a request must name its Host"
-                                   : "the Host " + std::string(head.host) + " is not this machine"};
+    return {403, "foreign_host",
+            head.host.empty() ? "a request must name its Host"
+                              : "the Host " + std::string(head.host) + " is not this machine"};
   if (host->port != arrival.port)
-    return {403, "the Host " + std::string(head.host) + " names another port than this server's"};
+    return {403, "foreign_host",
+            "the Host " + std::string(head.host) + " names another port than this server's"};
   return {};
 }
 

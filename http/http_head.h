@@ -34,9 +34,11 @@ struct RequestHead {
   std::string_view cookie;  // the first Cookie field: a browser sends one
 };
 
-// Why a request is refused, or status 0 when it may go on.
+// Why a request is refused, or status 0 when it may go on: the code that never changes, and the
+// English reason beside it.
 struct Refusal {
   int status = 0;
+  std::string code;
   std::string reason;
 };
 

@@ -81,70 +81,87 @@ TEST(HttpHead, RequestsOfThePageItselfPass) {
   EXPECT_EQ(check_post(opened).status, 0);
 }
 
-TEST(HttpHead, EachRuleRefusesWithItsStatus) {
+TEST(HttpHead, EachRuleRefusesWithItsStatusAndCode) {
   struct Case {
     const char* name;
     std::function<void(RequestHead&)> change;
     int status;
+    const char* code;
   };
   const Case cases[] = {
-      {"too many fields", [](RequestHead& h) { h.fields = 65; }, 431},
-      {"a head too long", [](RequestHead& h) { h.head_bytes = 16 * 1024 + 1; }, 431},
-      {"a field read once that stands twice", [](RequestHead& h) { h.repeated = "Origin"; }, 400},
-      {"no Host", [](RequestHead& h) { h.host_fields = 0, h.host = ""; }, 400},
-      {"two Hosts", [](RequestHead& h) { h.host_fields = 2; }, 400},
+      {"too many fields", [](RequestHead& h) { h.fields = 65; }, 431, "head_too_large"},
+      {"a head too long", [](RequestHead& h) { h.head_bytes = 16 * 1024 + 1; }, 431,
+       "head_too_large"},
+      {"a field read once that stands twice", [](RequestHead& h) { h.repeated = "Origin"; }, 400,
+       "bad_head"},
+      {"no Host", [](RequestHead& h) { h.host_fields = 0, h.host = ""; }, 400, "bad_head"},
+      {"two Hosts", [](RequestHead& h) { h.host_fields = 2; }, 400, "bad_head"},
       {"a transfer coding beside chunked",
        [](RequestHead& h) {
          h.content_length_fields = 0, h.has_transfer_encoding = true;
          h.transfer_encoding = "gzip, chunked";
        },
-       400},
-      {"two lengths", [](RequestHead& h) { h.content_length_fields = 2; }, 400},
-      {"a length repeated", [](RequestHead& h) { h.content_length = "5,5"; }, 400},
-      {"a length with a sign", [](RequestHead& h) { h.content_length = "+5"; }, 400},
+       400, "bad_head"},
+      {"two lengths", [](RequestHead& h) { h.content_length_fields = 2; }, 400, "bad_head"},
+      {"a length repeated", [](RequestHead& h) { h.content_length = "5,5"; }, 400, "bad_head"},
+      {"a length with a sign", [](RequestHead& h) { h.content_length = "+5"; }, 400, "bad_head"},
       {"Content-Length with Transfer-Encoding",
-       [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; },
-       400},
+       [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; }, 400,
+       "bad_head"},
       {"a compressed body",
-       [](RequestHead& h) { h.has_content_encoding = true, h.content_encoding = "gzip"; }, 415},
-      {"another machine's name", [](RequestHead& h) { h.host = "evil.example:8470"; }, 403},
-      {"another port", [](RequestHead& h) { h.host = "127.0.0.1:8471"; }, 403},
-      {"another machine's address", [](RequestHead& h) { h.host = "1.2.3.4:8470"; }, 403},
-      {"no port on a server that is not on 80", [](RequestHead& h) { h.host = "127.0.0.1"; }, 403},
+       [](RequestHead& h) { h.has_content_encoding = true, h.content_encoding = "gzip"; }, 415,
+       "encoded_body"},
+      {"another machine's name", [](RequestHead& h) { h.host = "evil.example:8470"; }, 403,
+       "foreign_host"},
+      {"another port", [](RequestHead& h) { h.host = "127.0.0.1:8471"; }, 403, "foreign_host"},
+      {"another machine's address", [](RequestHead& h) { h.host = "1.2.3.4:8470"; }, 403,
+       "foreign_host"},
+      {"no port on a server that is not on 80", [](RequestHead& h) { h.host = "127.0.0.1"; }, 403,
+       "foreign_host"},
       {"a script of another site",
-       [](RequestHead& h) { h.sec_fetch_site = "cross-site", h.has_origin = false; }, 403},
-      {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403},
+       [](RequestHead& h) { h.sec_fetch_site = "cross-site", h.has_origin = false; }, 403,
+       "foreign_origin"},
+      {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403,
+       "foreign_origin"},
       {"a page of this machine on another port",
-       [](RequestHead& h) { h.origin = "http://127.0.0.1:3000"; }, 403},
-      {"a sandboxed page", [](RequestHead& h) { h.origin = "null"; }, 403},
-      {"a form's plain text", [](RequestHead& h) { h.content_type = "text/plain"; }, 415},
-      {"no media type", [](RequestHead& h) { h.has_content_type = false; }, 415},
-      {"JSON as a prefix", [](RequestHead& h) { h.content_type = "application/jsonx"; }, 415},
+       [](RequestHead& h) { h.origin = "http://127.0.0.1:3000"; }, 403, "foreign_origin"},
+      {"a sandboxed page", [](RequestHead& h) { h.origin = "null"; }, 403, "foreign_origin"},
+      {"a form's plain text", [](RequestHead& h) { h.content_type = "text/plain"; }, 415,
+       "not_json"},
+      {"no media type", [](RequestHead& h) { h.has_content_type = false; }, 415, "not_json"},
+      {"JSON as a prefix", [](RequestHead& h) { h.content_type = "application/jsonx"; }, 415,
+       "not_json"},
   };
   for (const Case& c : cases) {
     RequestHead head = page_post();
     c.change(head);
     Refusal refusal = check_post(head);
     EXPECT_EQ(refusal.status, c.status) << c.name << ": " << refusal.reason;
+    EXPECT_EQ(refusal.code, c.code) << c.name;
     EXPECT_FALSE(refusal.reason.empty()) << c.name;
   }
   const Case bodiless[] = {
-      {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403},
+      {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403,
+       "foreign_origin"},
       {"a page of this machine on another port",
-       [](RequestHead& h) { h.origin = "http://127.0.0.1:3000"; }, 403},
-      {"another site", [](RequestHead& h) { h.sec_fetch_site = "cross-site"; }, 403},
-      {"a site of the same domain", [](RequestHead& h) { h.sec_fetch_site = "same-site"; }, 403},
+       [](RequestHead& h) { h.origin = "http://127.0.0.1:3000"; }, 403, "foreign_origin"},
+      {"another site", [](RequestHead& h) { h.sec_fetch_site = "cross-site"; }, 403,
+       "foreign_origin"},
+      {"a site of the same domain", [](RequestHead& h) { h.sec_fetch_site = "same-site"; }, 403,
+       "foreign_origin"},
       {"a body in chunks without its media type",
-       [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; },
-       415},
+       [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; }, 415,
+       "not_json"},
       {"a body without its media type",
-       [](RequestHead& h) { h.content_length_fields = 1, h.content_length = "2"; }, 415},
+       [](RequestHead& h) { h.content_length_fields = 1, h.content_length = "2"; }, 415,
+       "not_json"},
   };
   for (const Case& c : bodiless) {
     RequestHead head = page_delete();
     c.change(head);
     Refusal refusal = check_post(head);
     EXPECT_EQ(refusal.status, c.status) << "DELETE: " << c.name << ": " << refusal.reason;
+    EXPECT_EQ(refusal.code, c.code) << "DELETE: " << c.name;
   }
   RequestHead image = page_get("/main.js");  // <img src> on a foreign page
   image.sec_fetch_site = "cross-site";

@@ -43,7 +43,7 @@ Answer answer_safely(const Route& route, std::string_view body) {
   try {
     return answer_of(route, body);
   } catch (const std::exception&) {
-    return error_answer(500, "the request failed inside the server");
+    return error_answer(500, "server_fault", "the request failed inside the server");
   }
 }
 
@@ -117,26 +117,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void on_head(error_code error, std::size_t head_bytes) {
     if (deadline_.passed())
-      return refuse(408, "the request's head did not come within " +
-                             std::to_string(kHeaderSeconds) + " seconds");
+      return refuse(
+          408, "timeout",
+          "the request's head did not come within " + std::to_string(kHeaderSeconds) + " seconds");
     if (error == beast_http::error::header_limit)
-      return refuse(431, "the request line and header fields are longer than " +
-                             std::to_string(kMaxHeaderBytes) + " bytes");
+      return refuse(431, "head_too_large",
+                    "the request line and header fields are longer than " +
+                        std::to_string(kMaxHeaderBytes) + " bytes");
     if (error == beast_http::error::body_limit) return refuse_large_body();
     if (error == beast_http::error::end_of_stream || (error && !is_http_fault(error)))
       return close();
-    if (error) return refuse(400, "the request is not HTTP as this server reads it");
+    if (error) return refuse(400, "not_http", "the request is not HTTP as this server reads it");
     const auto& request = parser_->get();
     version_ = request.version();
     keep_alive_ = request.keep_alive();
     RequestHead head = head_of(request, head_bytes);
-    if (Refusal refusal = check_head(head); refusal.status != 0)
-      return refuse(refusal.status, refusal.reason);
+    if (Refusal refusal = check_head(head); refusal.status != 0) return refuse(refusal);
     route_ = server_.router(head);
     bool served = route_.fixed != nullptr || route_.compute != nullptr;
     Admission admission = admit(server_.policy, head, arrival_, served);
-    if (admission.refusal.status != 0)
-      return refuse(admission.refusal.status, admission.refusal.reason);
+    if (admission.refusal.status != 0) return refuse(admission.refusal);
     set_cookie_ = std::move(admission.set_cookie);
     if (route_.fixed != nullptr) return send(*route_.fixed);
     if (route_.compute == nullptr) return answer(std::move(route_.refusal));
@@ -164,10 +164,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void body_failed(error_code error) {
     if (deadline_.passed())
-      return refuse(408, "the request's body did not come within " + std::to_string(kBodySeconds) +
-                             " seconds");
+      return refuse(
+          408, "timeout",
+          "the request's body did not come within " + std::to_string(kBodySeconds) + " seconds");
     if (error == beast_http::error::body_limit) return refuse_large_body();
-    if (is_http_fault(error)) return refuse(400, "the request's body is not HTTP");
+    if (is_http_fault(error)) return refuse(400, "not_http", "the request's body is not HTTP");
     close();
   }
 
@@ -205,17 +206,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void refuse_large_body() {
-    refuse(413, "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+    refuse(413, "body_too_large",
+           "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
   }
 
   // 503 while the bytes held for bodies and answers are at their bound: worth a try in a second.
   void refuse_busy() {
-    Answer busy = error_answer(503, "the server is busy: try again in a moment");
+    Answer busy = error_answer(503, "busy", "the server is busy: try again in a moment");
     busy.fields.emplace_back("Retry-After", "1");
     refuse(std::move(busy));
   }
 
-  void refuse(int status, const std::string& reason) { refuse(error_answer(status, reason)); }
+  void refuse(int status, const char* code, const std::string& reason) {
+    refuse(error_answer(status, code, reason));
+  }
+  void refuse(const Refusal& refusal) {
+    refuse(error_answer(refusal.status, refusal.code, refusal.reason));
+  }
 
   // Answers a request that is refused before its end was read: the connection closes after it.
   void refuse(Answer refusal) {
@@ -236,7 +243,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // An answer that cannot go out as it is becomes the server's failure, told as such: the client
     // is never left with a closed connection or a head cut apart.
     if (std::string why = compose(answer); !why.empty()) {
-      made_ = error_answer(500, "the answer could not be sent: " + why);
+      made_ = error_answer(500, "server_fault", "the answer could not be sent: " + why);
       if (!compose(made_).empty()) return close();
     }
     set_cookie_.clear();

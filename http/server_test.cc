@@ -1,17 +1,20 @@
-// The server in this process on a free port of 127.0.0.1, asked over HTTP: answers that a route
-// makes but that cannot go out as they are.
+// The server in this process on a free port of 127.0.0.1, asked over HTTP: its own refusals, and
+// answers that a route makes, as they go out or when they cannot go out as they are.
 #include "http/server.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+
+#include "http/server_limits.h"
 
 namespace roof::http {
 namespace {
@@ -74,6 +77,18 @@ class Client {
     return response;
   }
 
+  // The answer to `bytes`, sent as they are.
+  beast_http::response<beast_http::string_body> send(const std::string& bytes) {
+    stream_.expires_after(std::chrono::seconds(10));
+    asio::write(stream_, asio::buffer(bytes));
+    beast::flat_buffer buffer;
+    beast_http::response<beast_http::string_body> response;
+    beast::error_code error;
+    beast_http::read(stream_, buffer, response, error);
+    if (error) response.result(beast_http::status::unknown);
+    return response;
+  }
+
  private:
   unsigned port_;
   asio::io_context io_;
@@ -116,6 +131,7 @@ TEST(Server, AnAnswerWhoseHeadCannotBeSentIsA500ThatSaysSo) {
   for (const Case& c : cases) {
     auto answer = client.get(c.path);
     ASSERT_EQ(answer.result_int(), 500) << c.path << ": the connection closed without an answer";
+    EXPECT_EQ(nlohmann::json::parse(answer.body()).value("code", ""), "server_fault") << c.path;
     EXPECT_EQ(answer[beast_http::field::content_type], "application/json") << c.path;
     EXPECT_EQ(answer[beast_http::field::set_cookie], "") << c.path;
     nlohmann::json body = nlohmann::json::parse(answer.body(), nullptr, false);
@@ -129,6 +145,65 @@ TEST(Server, AnAnswerWhoseHeadCannotBeSentIsA500ThatSaysSo) {
   EXPECT_EQ(whole["X-Long"].substr(0, 4), "a\tbc");
   EXPECT_EQ(whole.body(), "the body");
   EXPECT_EQ(client.get("/nowhere").result_int(), 404);
+}
+
+// The router of a computation at /compute, which answers its body.
+Router computing_router() {
+  return [](const RequestHead& head) {
+    if (head.target != "/compute") return no_route(head.method, head.target);
+    Route route;
+    route.compute = [](std::string_view body) {
+      return Answer{200, "text/plain", std::string(body)};
+    };
+    return route;
+  };
+}
+
+TEST(Server, ItsOwnRefusalsCarryTheirCodes) {
+  Server server({}, computing_router(), {});
+  ASSERT_TRUE(server.listening());
+  std::thread running([&] { server.run(); });
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"no HTTP", "GET / HTTP/1.1\r\nHost\r\n\r\n", 400, "not_http"},
+      {"a head too long",
+       "GET / HTTP/1.1\r\n" + host + "X-A: " + std::string(kMaxHeaderBytes, 'a') + "\r\n\r\n", 431,
+       "head_too_large"},
+      {"a body too large",
+       "POST /compute HTTP/1.1\r\n" + host + "Content-Type: application/json\r\nContent-Length: " +
+           std::to_string(kMaxBodyBytes + 1) + "\r\n\r\n",
+       413, "body_too_large"},
+      {"a body that is not HTTP",
+       "POST /compute HTTP/1.1\r\n" + host +
+           "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+       400, "not_http"},
+      {"a rule of the head", "GET / HTTP/1.1\r\n" + host + host + "\r\n", 400, "bad_head"},
+      {"a path not served", "GET /x HTTP/1.1\r\n" + host + "\r\n", 404, "no_route"},
+      {"another machine", "GET /compute HTTP/1.1\r\nHost: evil.example\r\n\r\n", 403,
+       "foreign_host"},
+  };
+  for (const Case& c : cases) {
+    Client client(server.port());
+    auto answer = client.send(c.bytes);
+    EXPECT_EQ(answer.result_int(), c.status) << c.name << ": " << answer.body();
+    nlohmann::json body = nlohmann::json::parse(answer.body(), nullptr, false);
+    EXPECT_EQ(body.value("code", ""), c.code) << c.name << ": " << answer.body();
+    EXPECT_FALSE(body.value("error", "").empty()) << c.name;
+  }
+  // What the router serves, on a connection of its own.
+  Client client(server.port());
+  auto computed = client.send("POST /compute HTTP/1.1\r\n" + host +
+                              "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+  EXPECT_EQ(computed.result_int(), 200);
+  EXPECT_EQ(computed.body(), "{}");
+  server.stop();
+  running.join();
 }
 
 // The bytes of a file compiled into the program: they outlive every request.

@@ -30,17 +30,17 @@ bool holds_key(std::string_view pairs, char separator, std::string_view name, st
 
 Access check_access(std::string_view method, std::string_view target, std::string_view cookie,
                     std::string_view key) {
-  if (key.empty()) return {true, false, ""};
+  if (key.empty()) return {true, false, "", ""};
   auto [path, query] = split_target(target);
   bool key_in_address = false;
-  if (holds_key(query, '&', "key", key, &key_in_address)) return {true, true, ""};
+  if (holds_key(query, '&', "key", key, &key_in_address)) return {true, true, "", ""};
   if (key_in_address)
-    return {false, false,
+    return {false, false, "key_wrong",
             "the key in the address is not this server's: open the address that "
             "ROOFWEB printed when it started"};
-  if (holds_key(cookie, ';', kKeyCookie, key)) return {true, false, ""};
-  if (method == "GET" && (path == "/" || path == "/index.html")) return {true, false, ""};
-  return {false, false,
+  if (holds_key(cookie, ';', kKeyCookie, key)) return {true, false, "", ""};
+  if (method == "GET" && (path == "/" || path == "/index.html")) return {true, false, "", ""};
+  return {false, false, "key_needed",
           "this server needs its key: open the address that ROOFWEB printed when "
           "it started, which ends in ?key="};
 }
@@ -49,7 +49,7 @@ http::KeyCheck key_check(std::string key) {
   if (key.empty()) return nullptr;
   return [key = std::move(key)](const http::RequestHead& head) {
     Access access = check_access(head.method, head.target, head.cookie, key);
-    if (!access.allowed) return http::Admission{{401, access.reason}, ""};
+    if (!access.allowed) return http::Admission{{401, access.code, access.reason}, ""};
     return http::Admission{{}, access.set_cookie ? key_cookie(key) : ""};
   };
 }

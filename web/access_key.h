@@ -19,7 +19,8 @@ inline constexpr std::size_t kKeyBytes = 32;
 struct Access {
   bool allowed = false;
   bool set_cookie = false;  // the right key came in the address: the answer hands out the cookie
-  std::string reason;       // why it is refused (401), when it is
+  std::string code;         // when it is refused (401): key_needed, or key_wrong
+  std::string reason;       // why it is refused, for a person
 };
 
 // Decides from the request's target, its Cookie header and the server's key (empty: no key is

@@ -10,7 +10,7 @@ http::Router roofweb_router(const std::string&, std::string& error) {
   return [pages = page_router()](const http::RequestHead& head) {
     std::string_view path = http::split_target(head.target).path;
     if (path == "/api/estimates" || path.starts_with("/api/estimates/"))
-      return refused(404, "this build of ROOFWEB keeps no estimates");
+      return refused(404, "no_store", "this build of ROOFWEB keeps no estimates");
     return pages(head);
   };
 }
