@@ -5,14 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "http/admission.h"
-
 namespace roof::http {
 namespace {
-
-const AdmissionPolicy kPolicy{"roofs-pc", nullptr};
-// The address that the test's requests come to, and the server's port.
-const Arrival kArrival{boost::asio::ip::make_address("127.0.0.1"), 8470};
 
 // A computing request as the page sends it: every rule passed.
 RequestHead page_post() {
@@ -53,41 +47,43 @@ RequestHead page_get(std::string_view target) {
   return head;
 }
 
-// The head's rules and then the admission, as the server makes them of a request on a path that
-// takes it.
-Refusal check_post(const RequestHead& head) {
-  Refusal refusal = check_head(head);
-  return refusal.status != 0 ? refusal : admit(kPolicy, head, kArrival, true).refusal;
+// True when `head` passes every rule of this file: the head's, its site's, and for a request that
+// changes data, those of its origin and its body on a path that takes it. In what order the server
+// asks them is the admission's (http/admission_test.cc).
+bool passes(const RequestHead& head) {
+  return check_head(head).status == 0 && check_site(head).status == 0 &&
+         (!changes_data(head.method) || check_computing_request(head).status == 0);
 }
 
 TEST(HttpHead, RequestsOfThePageItselfPass) {
-  EXPECT_EQ(check_post(page_post()).status, 0);
+  EXPECT_TRUE(passes(page_post()));
   RequestHead json_with_charset = page_post();
   json_with_charset.content_type = " Application/JSON ; charset=utf-8";
-  EXPECT_EQ(check_post(json_with_charset).status, 0);
+  EXPECT_TRUE(passes(json_with_charset));
   RequestHead no_origin = page_post();  // a script on this machine, not a browser
   no_origin.has_origin = false;
-  EXPECT_EQ(check_post(no_origin).status, 0);
+  EXPECT_TRUE(passes(no_origin));
   // A request without a body has no media type: a DELETE, with the page's origin or none.
-  EXPECT_EQ(check_post(page_delete()).status, 0);
+  EXPECT_TRUE(passes(page_delete()));
   RequestHead empty = page_delete();
   empty.has_origin = false, empty.content_length_fields = 1, empty.content_length = "0";
-  EXPECT_EQ(check_post(empty).status, 0);
-  EXPECT_EQ(check_post(page_get("/main.js")).status, 0);
+  EXPECT_TRUE(passes(empty));
+  EXPECT_TRUE(passes(page_get("/main.js")));
   // A link on another site may open the page, and nothing else.
   RequestHead opened = page_get("/?from=intranet");
   opened.sec_fetch_site = "cross-site";
   opened.sec_fetch_mode = "navigate";
-  EXPECT_EQ(check_post(opened).status, 0);
+  EXPECT_TRUE(passes(opened));
 }
 
-TEST(HttpHead, EachRuleRefusesWithItsStatusAndCode) {
-  struct Case {
-    const char* name;
-    std::function<void(RequestHead&)> change;
-    int status;
-    const char* code;
-  };
+struct Case {
+  const char* name;
+  std::function<void(RequestHead&)> change;
+  int status;
+  const char* code;
+};
+
+TEST(HttpHead, EachRuleOfTheHeadRefusesWithItsStatusAndCode) {
   const Case cases[] = {
       {"too many fields", [](RequestHead& h) { h.fields = 65; }, 431, "head_too_large"},
       {"a head too long", [](RequestHead& h) { h.head_bytes = 16 * 1024 + 1; }, 431,
@@ -111,13 +107,19 @@ TEST(HttpHead, EachRuleRefusesWithItsStatusAndCode) {
       {"a compressed body",
        [](RequestHead& h) { h.has_content_encoding = true, h.content_encoding = "gzip"; }, 415,
        "encoded_body"},
-      {"another machine's name", [](RequestHead& h) { h.host = "evil.example:8470"; }, 403,
-       "foreign_host"},
-      {"another port", [](RequestHead& h) { h.host = "127.0.0.1:8471"; }, 403, "foreign_host"},
-      {"another machine's address", [](RequestHead& h) { h.host = "1.2.3.4:8470"; }, 403,
-       "foreign_host"},
-      {"no port on a server that is not on 80", [](RequestHead& h) { h.host = "127.0.0.1"; }, 403,
-       "foreign_host"},
+  };
+  for (const Case& c : cases) {
+    RequestHead head = page_post();
+    c.change(head);
+    Refusal refusal = check_head(head);
+    EXPECT_EQ(refusal.status, c.status) << c.name << ": " << refusal.reason;
+    EXPECT_EQ(refusal.code, c.code) << c.name;
+    EXPECT_FALSE(refusal.reason.empty()) << c.name;
+  }
+}
+
+TEST(HttpHead, EachRuleOfWhoSendsARequestThatComputesRefusesWithItsStatusAndCode) {
+  const Case cases[] = {
       {"a script of another site",
        [](RequestHead& h) { h.sec_fetch_site = "cross-site", h.has_origin = false; }, 403,
        "foreign_origin"},
@@ -135,7 +137,7 @@ TEST(HttpHead, EachRuleRefusesWithItsStatusAndCode) {
   for (const Case& c : cases) {
     RequestHead head = page_post();
     c.change(head);
-    Refusal refusal = check_post(head);
+    Refusal refusal = check_computing_request(head);
     EXPECT_EQ(refusal.status, c.status) << c.name << ": " << refusal.reason;
     EXPECT_EQ(refusal.code, c.code) << c.name;
     EXPECT_FALSE(refusal.reason.empty()) << c.name;
@@ -159,14 +161,14 @@ TEST(HttpHead, EachRuleRefusesWithItsStatusAndCode) {
   for (const Case& c : bodiless) {
     RequestHead head = page_delete();
     c.change(head);
-    Refusal refusal = check_post(head);
+    Refusal refusal = check_computing_request(head);
     EXPECT_EQ(refusal.status, c.status) << "DELETE: " << c.name << ": " << refusal.reason;
     EXPECT_EQ(refusal.code, c.code) << "DELETE: " << c.name;
   }
   RequestHead image = page_get("/main.js");  // <img src> on a foreign page
   image.sec_fetch_site = "cross-site";
   image.sec_fetch_mode = "no-cors";
-  EXPECT_EQ(check_post(image).status, 403);
+  EXPECT_EQ(check_site(image).code, "foreign_origin");
 }
 
 // Every request that changes data, with or without a body, comes from the page of this server.
@@ -202,7 +204,7 @@ TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
     head.target = "/api/estimates/7";
     c.change(head);
     EXPECT_TRUE(changes_data(head.method)) << c.method;
-    Refusal refusal = check_post(head);
+    Refusal refusal = check_computing_request(head);
     EXPECT_EQ(refusal.status, c.status) << c.method << ": " << refusal.reason;
     EXPECT_EQ(check_request_origin(head).status, 0) << c.method;
   }
@@ -220,7 +222,7 @@ TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
       RequestHead head = page_post();
       head.method = method;
       change(head);
-      Refusal refusal = check_post(head);
+      Refusal refusal = check_computing_request(head);
       EXPECT_EQ(refusal.status, 403) << method << " " << head.origin << " " << head.sec_fetch_site;
       EXPECT_FALSE(refusal.reason.empty());
       // On a path that takes no such request as well: who asks is checked before the path.

@@ -206,6 +206,53 @@ TEST(Server, ItsOwnRefusalsCarryTheirCodes) {
   running.join();
 }
 
+// The server's rules in their order: the head's first, then who asks, then what is asked.
+TEST(Server, TheHeadsRulesComeBeforeWhoAsksAndWhoAsksBeforeThePath) {
+  KeyCheck key = [](const RequestHead& head) {
+    return head.cookie == "key=right" ? Admission{}
+                                      : Admission{{401, "key_needed", "the key, please"}, ""};
+  };
+  Server server({}, computing_router(), {"roofs-pc", key});
+  ASSERT_TRUE(server.listening());
+  std::thread running([&] { server.run(); });
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n";
+  const std::string keyed = "Cookie: key=right\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"two lengths from another machine",
+       "POST /compute HTTP/1.1\r\nHost: evil.example\r\nContent-Length: 1\r\n"
+       "Content-Length: 1\r\n\r\nx",
+       "bad_head"},
+      {"a foreign Host without the key on a path not served",
+       "GET /x HTTP/1.1\r\nHost: evil.example\r\n\r\n", "foreign_host"},
+      {"no key on a path not served", "GET /x HTTP/1.1\r\n" + host + "\r\n", "key_needed"},
+      {"a foreign origin without the key on a path not served",
+       "DELETE /x HTTP/1.1\r\n" + host + "Origin: http://evil.example\r\n\r\n", "foreign_origin"},
+      {"a path not served, with the key", "GET /x HTTP/1.1\r\n" + host + keyed + "\r\n",
+       "no_route"},
+      {"a form's text without the key",
+       "POST /compute HTTP/1.1\r\n" + host +
+           "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\n{}",
+       "not_json"},
+  };
+  for (const Case& c : cases) {
+    Client client(server.port());
+    auto answer = client.send(c.bytes);
+    nlohmann::json body = nlohmann::json::parse(answer.body(), nullptr, false);
+    EXPECT_EQ(body.value("code", ""), c.code) << c.name << ": " << answer.body();
+  }
+  Client client(server.port());
+  auto computed = client.send("POST /compute HTTP/1.1\r\n" + host + keyed +
+                              "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+  EXPECT_EQ(computed.result_int(), 200) << computed.body();
+  server.stop();
+  running.join();
+}
+
 // The bytes of a file compiled into the program: they outlive every request.
 constexpr std::string_view kCompiledIn = "<p>the page\0with a NUL</p>";
 
