@@ -7,26 +7,30 @@
 #include <cstdio>
 #include <string>
 
-#include "web/estimate_routes.h"
+#include "http/server.h"
+#include "web/compute_setup.h"
+#include "web/roofweb_router.h"
+#include "web/routes.h"
 #include "web/rows_answer.h"
-#include "web/server.h"
 
 namespace {
 
 using namespace roof::web;
 
 // The answer of `method` on `target` with `body`, as the server answers it, without HTTP.
-Answer answer_to(EstimateStore* store, const char* method, const char* target,
+Answer answer_to(const roof::http::Router& router, const char* method, const char* target,
                  const std::string& body) {
-  static const FixedAnswers none;
-  return answer_of(find_route(none, method, target, store), body);
+  roof::http::RequestHead head;
+  head.method = method;
+  head.target = target;
+  return answer_of(router(head), body);
 }
 
 // Stores `estimate` as the database's first estimate; the bytes of its GET, or an error answer.
-Answer stored_estimate(EstimateStore* store, const std::string& estimate) {
-  Answer made = answer_to(store, "POST", "/api/estimates", estimate);
+Answer stored_estimate(const roof::http::Router& router, const std::string& estimate) {
+  Answer made = answer_to(router, "POST", "/api/estimates", estimate);
   if (made.status != 201) return made;
-  return answer_to(store, "GET", "/api/estimates/1", "");
+  return answer_to(router, "GET", "/api/estimates/1", "");
 }
 
 }  // namespace
@@ -38,31 +42,34 @@ int main(int argc, char** argv) {
                  "request; a new database file and the estimate to store in it)\n");
     return 2;
   }
+  set_up_computing();
   const Answer computed = rows_answer("CONEFULL", argv[1]);
   if (computed.status != 200) {
     std::fprintf(stderr, "the row does not compute: %s\n", computed.body.c_str());
     return 1;
   }
   FixedAnswers extra = {{"/bench/static", computed}};
-  std::shared_ptr<EstimateStore> estimates;
+  roof::http::Router router = page_router();
   if (argc == 4) {
     std::string refusal;
-    estimates = open_estimate_store(argv[2], refusal);
-    if (!estimates) {
-      std::fprintf(stderr, "no estimates: %s\n", refusal.empty() ? "not built" : refusal.c_str());
+    router = roofweb_router(argv[2], refusal);
+    if (!router) {
+      std::fprintf(stderr, "no estimates: %s\n", refusal.c_str());
       return 1;
     }
-    Answer stored = stored_estimate(estimates.get(), argv[3]);
+    Answer stored = stored_estimate(router, argv[3]);
     if (stored.status != 200) {
       std::fprintf(stderr, "the estimate is not stored as 1: %s\n", stored.body.c_str());
       return 1;
     }
     extra.insert_or_assign("/bench/estimate", stored);
   }
-  Server server(ServerSetup{"127.0.0.1", 0, "", extra, estimates, ""});
+  const std::size_t estimate_bytes = argc == 4 ? extra.at("/bench/estimate").body.size() : 0;
+  roof::http::Server server({"127.0.0.1", 0}, with_answers(std::move(extra), std::move(router)),
+                            {});
   if (!server.listening()) return 1;
   std::printf("http://127.0.0.1:%u/ %zu %zu\n", server.port(), computed.body.size(),
-              estimates ? extra.at("/bench/estimate").body.size() : std::size_t{0});
+              estimate_bytes);
   std::fflush(stdout);
   server.run();
   return 0;

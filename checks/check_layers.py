@@ -14,16 +14,28 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 TEST_SUPPORT_FOLDER = "tests"
 
 
-def read_floors(table):
-    """The floor of each folder of the table, 0 the lowest."""
-    floors = {}
+# A folder of the table, and the folders below it that it alone may include from when it names
+# them: http(platform).
+ENTRY = re.compile(r"^([\w.-]+)(?:\(([\w.,-]*)\))?$")
+
+
+def read_table(table):
+    """The floor of each folder of the table, 0 the lowest, and the folders below it that each one
+    that names them may include from."""
+    floors, uses = {}, {}
     lines = [l.split("#", 1)[0].split() for l in table.read_text(encoding="utf-8").splitlines()]
-    for floor, folders in enumerate(l for l in lines if l):
-        for folder in folders:
+    for floor, entries in enumerate(l for l in lines if l):
+        for entry in entries:
+            match = ENTRY.match(entry)
+            if not match:
+                raise SystemExit(f"{table}: {entry} is no folder of the table")
+            folder = match.group(1)
             if folder in floors:
                 raise SystemExit(f"{table}: {folder} stands on two floors")
             floors[folder] = floor
-    return floors
+            if match.group(2) is not None:
+                uses[folder] = {u for u in match.group(2).split(",") if u}
+    return floors, uses
 
 
 def is_test_file(name):
@@ -61,8 +73,10 @@ def included_path(root, source, written, quoted):
     return Path(written)
 
 
-def check(root, floors):
-    """The faults of the tree, one line each, and the number of files read."""
+def check(root, floors, uses=None):
+    """The faults of the tree, one line each, and the number of files read. A folder of `uses`
+    includes only from the folders it names there, however low the others stand."""
+    uses = uses or {}
     faults = []
     count = 0
     for source in sources(root):
@@ -96,14 +110,18 @@ def check(root, floors):
             elif floors[other] == floors[folder]:
                 faults.append(f"{source}:{number}: {written}: {other}/ stands beside {folder}/ "
                               "on its floor")
+            elif folder in uses and other not in uses[folder]:
+                named = ", ".join(f"{u}/" for u in sorted(uses[folder])) or "no folder"
+                faults.append(f"{source}:{number}: {written}: {folder}/ includes from {named} "
+                              "alone")
     return faults, count
 
 
 def main(argv):
     root = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parent.parent
     table = Path(argv[2]) if len(argv) > 2 else root / "checks" / "layers.txt"
-    floors = read_floors(table)
-    faults, count = check(root, floors)
+    floors, uses = read_table(table)
+    faults, count = check(root, floors, uses)
     if count == 0:
         print(f"{root}: no C++ source found", file=sys.stderr)
         return 1

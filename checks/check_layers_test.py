@@ -12,7 +12,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import check_layers  # noqa: E402
 
-TABLE = "# lowest first\nbase\nleft right  # side by side\ntop tests\n"
+TABLE = ("# lowest first\nbase\nleft right  # side by side\nmid(base)  # from base/ alone\n"
+         "top tests\n")
 
 # Each case: the tree's files with their text, and the faults the check reports on it.
 CASES = [
@@ -64,6 +65,19 @@ CASES = [
         "main.cc: ./ is not on a floor of the layer table",
         "top/c.h:1: extra/e.h: extra/ is not on a floor of the layer table",
     ]),
+    ("a folder that names what it includes from includes from nothing else below it", {
+        "base/a.h": "",
+        "left/b.h": "",
+        "tests/cases.h": "",
+        "mid/m.h": '#include "base/a.h"\n#include "mid/n.h"\n#include <vector>\n',
+        "mid/n.h": '#include "left/b.h"\n',
+        "mid/m_test.cc": '#include "tests/cases.h"\n#include "right/d.h"\n',
+        "right/d.h": "",
+        "top/c.h": '#include "mid/m.h"\n#include "left/b.h"\n',
+    }, [
+        "mid/m_test.cc:2: right/d.h: mid/ includes from base/ alone",
+        "mid/n.h:1: left/b.h: mid/ includes from base/ alone",
+    ]),
     ("build folders and hidden ones are not read", {
         "build/top/x.cc": '#include "top/c.h"\n',
         "build-windows/base/x.cc": '#include "top/c.h"\n',
@@ -91,7 +105,7 @@ class CheckLayers(unittest.TestCase):
             with self.subTest(title), tempfile.TemporaryDirectory() as folder:
                 root = Path(folder)
                 make_tree(root, files)
-                faults, _ = check_layers.check(root, check_layers.read_floors(root / "layers.txt"))
+                faults, _ = check_layers.check(root, *check_layers.read_table(root / "layers.txt"))
                 self.assertEqual(sorted(faults), expected)
                 out = io.StringIO()
                 with contextlib.redirect_stdout(out):
@@ -105,12 +119,23 @@ class CheckLayers(unittest.TestCase):
             with contextlib.redirect_stderr(io.StringIO()):
                 self.assertEqual(check_layers.main(["", folder, str(root / "layers.txt")]), 1)
 
+    def test_what_a_folder_includes_from_is_read_from_the_table(self):
+        with tempfile.TemporaryDirectory() as folder:
+            table = Path(folder) / "layers.txt"
+            table.write_text("base other\nmid(base,other) top\nnone()\n", encoding="utf-8")
+            floors, uses = check_layers.read_table(table)
+            self.assertEqual(floors, {"base": 0, "other": 0, "mid": 1, "top": 1, "none": 2})
+            self.assertEqual(uses, {"mid": {"base", "other"}, "none": set()})
+            table.write_text("base\nmid(base\n", encoding="utf-8")
+            with self.assertRaises(SystemExit):
+                check_layers.read_table(table)
+
     def test_a_folder_on_two_floors_is_refused(self):
         with tempfile.TemporaryDirectory() as folder:
             table = Path(folder) / "layers.txt"
             table.write_text("base\ntop base\n", encoding="utf-8")
             with self.assertRaises(SystemExit):
-                check_layers.read_floors(table)
+                check_layers.read_table(table)
 
 
 if __name__ == "__main__":

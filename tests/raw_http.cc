@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "http/http_text.h"
+
 namespace roof_test {
 namespace {
 
@@ -50,9 +52,7 @@ long long hex_size(std::string_view text) {
   if (text.empty() || text.size() > 15) return -1;
   long long value = 0;
   for (char c : text) {
-    int digit = c >= '0' && c <= '9'                     ? c - '0'
-                : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
-                                                         : -1;
+    int digit = roof::http::hex_digit(c);
     if (digit < 0) return -1;
     value = value * 16 + digit;
   }

@@ -15,10 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "http/server_limits.h"
 #include "tests/program_run.h"
 #include "tests/raw_http.h"
 #include "tests/roofweb_process.h"
-#include "web/server_limits.h"
+#include "web/row_limits.h"
 
 namespace roof_test {
 namespace {
@@ -28,16 +29,16 @@ using std::chrono::duration;
 using Seconds = duration<double>;
 
 // The server's limits.
-using roof::web::kBodySeconds;
-using roof::web::kHeaderSeconds;
-using roof::web::kIdleSeconds;
-using roof::web::kMaxBodyBytes;
-using roof::web::kMaxConnections;
+using roof::http::kBodySeconds;
+using roof::http::kHeaderSeconds;
+using roof::http::kIdleSeconds;
+using roof::http::kMaxBodyBytes;
+using roof::http::kMaxConnections;
+using roof::http::kMaxHeaderBytes;
+using roof::http::kMaxHeaderFields;
+using roof::http::kMaxHeldBytes;
+using roof::http::kMaxJsonDepth;
 using roof::web::kMaxDrawingRows;
-using roof::web::kMaxHeaderBytes;
-using roof::web::kMaxHeaderFields;
-using roof::web::kMaxHeldBytes;
-using roof::web::kMaxJsonDepth;
 using roof::web::kMaxRows;
 
 // The resident memory of process `pid` in bytes, as "VmRSS" or "VmHWM" (its peak) says.

@@ -1,8 +1,12 @@
 #include "web/access_key.h"
 
-#include "web/http_text.h"
+#include "http/http_text.h"
 
 namespace roof::web {
+
+using http::hex_digit;
+using http::split_target;
+using http::trimmed;
 namespace {
 
 // True when one of the `separator`-separated NAME=VALUE pairs of `pairs` is `name` with `key` as
@@ -26,19 +30,28 @@ bool holds_key(std::string_view pairs, char separator, std::string_view name, st
 
 Access check_access(std::string_view method, std::string_view target, std::string_view cookie,
                     std::string_view key) {
-  if (key.empty()) return {true, false, ""};
+  if (key.empty()) return {true, false, "", ""};
   auto [path, query] = split_target(target);
   bool key_in_address = false;
-  if (holds_key(query, '&', "key", key, &key_in_address)) return {true, true, ""};
+  if (holds_key(query, '&', "key", key, &key_in_address)) return {true, true, "", ""};
   if (key_in_address)
-    return {false, false,
+    return {false, false, "key_wrong",
             "the key in the address is not this server's: open the address that "
             "ROOFWEB printed when it started"};
-  if (holds_key(cookie, ';', kKeyCookie, key)) return {true, false, ""};
-  if (method == "GET" && (path == "/" || path == "/index.html")) return {true, false, ""};
-  return {false, false,
+  if (holds_key(cookie, ';', kKeyCookie, key)) return {true, false, "", ""};
+  if (method == "GET" && (path == "/" || path == "/index.html")) return {true, false, "", ""};
+  return {false, false, "key_needed",
           "this server needs its key: open the address that ROOFWEB printed when "
           "it started, which ends in ?key="};
+}
+
+http::KeyCheck key_check(std::string key) {
+  if (key.empty()) return nullptr;
+  return [key = std::move(key)](const http::RequestHead& head) {
+    Access access = check_access(head.method, head.target, head.cookie, key);
+    if (!access.allowed) return http::Admission{{401, access.code, access.reason}, ""};
+    return http::Admission{{}, access.set_cookie ? key_cookie(key) : ""};
+  };
 }
 
 std::string key_cookie(std::string_view key) {
@@ -67,7 +80,7 @@ std::string key_text(std::string_view bytes) {
 bool is_key_text(std::string_view text) {
   if (text.size() != 2 * kKeyBytes) return false;
   for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    if (hex_digit(c) < 0 || (c >= 'A' && c <= 'F')) return false;  // as key_text writes it
   return true;
 }
 

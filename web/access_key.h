@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "http/admission.h"
+
 namespace roof::web {
 
 // The cookie that carries the key.
@@ -17,7 +19,8 @@ inline constexpr std::size_t kKeyBytes = 32;
 struct Access {
   bool allowed = false;
   bool set_cookie = false;  // the right key came in the address: the answer hands out the cookie
-  std::string reason;       // why it is refused (401), when it is
+  std::string code;         // when it is refused (401): key_needed, or key_wrong
+  std::string reason;       // why it is refused, for a person
 };
 
 // Decides from the request's target, its Cookie header and the server's key (empty: no key is
@@ -25,6 +28,10 @@ struct Access {
 // browser shows it and it can ask for the keyed address.
 Access check_access(std::string_view method, std::string_view target, std::string_view cookie,
                     std::string_view key);
+
+// The server's check of `key` by check_access, which hands out the cookie with the answer to the
+// address that holds the key; none when `key` is empty.
+http::KeyCheck key_check(std::string key);
 
 // The Set-Cookie value that keeps `key` in the browser for this server's pages alone.
 std::string key_cookie(std::string_view key);

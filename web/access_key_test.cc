@@ -15,6 +15,7 @@ TEST(AccessKey, WhoMayUseAKeyedServer) {
     const char* method;
     std::string target, cookie;
     bool allowed, set_cookie;
+    std::string code = "";  // of a refusal
   };
   const Case cases[] = {
       // The page opened by its keyed address: let in, and the cookie handed out.
@@ -31,19 +32,19 @@ TEST(AccessKey, WhoMayUseAKeyedServer) {
       {"GET", "/?from=intranet", "roofweb_key=" + kOther, true, false},
       {"GET", "/index.html", "", true, false},
       // Nothing else without the key.
-      {"GET", "/main.js", "", false, false},
-      {"GET", "/api/shapes", "roofweb_key=" + kOther, false, false},
-      {"GET", "/api/shapes", "roofweb_key=" + kKey.substr(1), false, false},
-      {"GET", "/api/shapes", "roofweb_key=" + kKey + "0", false, false},
-      {"GET", "/api/shapes", "other_roofweb_key=" + kKey, false, false},
-      {"GET", "/api/shapes", "roofweb_key", false, false},
-      {"POST", "/", "", false, false},
-      {"GET", "/no-such-file", "", false, false},
-      {"GET", "/api/estimates?q=roofweb_key=" + kKey, "", false, false},
+      {"GET", "/main.js", "", false, false, "key_needed"},
+      {"GET", "/api/shapes", "roofweb_key=" + kOther, false, false, "key_needed"},
+      {"GET", "/api/shapes", "roofweb_key=" + kKey.substr(1), false, false, "key_needed"},
+      {"GET", "/api/shapes", "roofweb_key=" + kKey + "0", false, false, "key_needed"},
+      {"GET", "/api/shapes", "other_roofweb_key=" + kKey, false, false, "key_needed"},
+      {"GET", "/api/shapes", "roofweb_key", false, false, "key_needed"},
+      {"POST", "/", "", false, false, "key_needed"},
+      {"GET", "/no-such-file", "", false, false, "key_needed"},
+      {"GET", "/api/estimates?q=roofweb_key=" + kKey, "", false, false, "key_needed"},
       // A wrong key in the address is told, cookie or not; the right one is not taken as a name.
-      {"GET", "/?key=" + kOther, "", false, false},
-      {"GET", "/?key=" + kOther, "roofweb_key=" + kKey, false, false},
-      {"GET", "/?key=", "", false, false},
+      {"GET", "/?key=" + kOther, "", false, false, "key_wrong"},
+      {"GET", "/?key=" + kOther, "roofweb_key=" + kKey, false, false, "key_wrong"},
+      {"GET", "/?key=", "", false, false, "key_wrong"},
       {"GET", "/?" + kKey, "", true, false},
       {"GET", "/?roofweb_key=" + kKey, "", true, false},
   };
@@ -53,11 +54,39 @@ TEST(AccessKey, WhoMayUseAKeyedServer) {
     EXPECT_EQ(access.allowed, c.allowed);
     EXPECT_EQ(access.set_cookie, c.set_cookie);
     EXPECT_EQ(access.reason.empty(), c.allowed) << access.reason;
+    EXPECT_EQ(access.code, c.code);
     // Without a key every request is let in: loopback, as ever.
     Access open = check_access(c.method, c.target, c.cookie, "");
     EXPECT_TRUE(open.allowed);
     EXPECT_FALSE(open.set_cookie);
   }
+}
+
+// The key's check as the server's admission runs it, on the request's head.
+TEST(AccessKey, TheServersKeyCheckRefusesWithTheCodeAndHandsOutTheCookie) {
+  EXPECT_FALSE(key_check("")) << "a server without a key checks none";
+  http::KeyCheck check = key_check(kKey);
+  ASSERT_TRUE(check);
+  auto head = [](const char* method, const std::string& target, const std::string& cookie) {
+    http::RequestHead head;
+    head.method = method, head.target = target, head.cookie = cookie;
+    return head;
+  };
+  std::string target, cookie;  // the views of the head are of these
+  http::Admission needed = check(head("GET", target = "/main.js", cookie = ""));
+  EXPECT_EQ(needed.refusal.status, 401);
+  EXPECT_EQ(needed.refusal.code, "key_needed");
+  EXPECT_FALSE(needed.refusal.reason.empty());
+  http::Admission wrong = check(head("GET", target = "/?key=" + kOther, cookie = ""));
+  EXPECT_EQ(wrong.refusal.status, 401);
+  EXPECT_EQ(wrong.refusal.code, "key_wrong");
+  EXPECT_EQ(wrong.set_cookie, "");
+  http::Admission keyed = check(head("GET", target = "/?key=" + kKey, cookie = ""));
+  EXPECT_EQ(keyed.refusal.status, 0);
+  EXPECT_EQ(keyed.set_cookie, key_cookie(kKey));
+  http::Admission kept = check(head("POST", target = "/x", cookie = "roofweb_key=" + kKey));
+  EXPECT_EQ(kept.refusal.status, 0);
+  EXPECT_EQ(kept.set_cookie, "") << "the cookie is handed out once, by the keyed address";
 }
 
 TEST(AccessKey, TheCookieStaysWithThisServersPagesAlone) {

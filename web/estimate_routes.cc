@@ -10,10 +10,17 @@
 #include "estimate/figures.h"
 #include "estimate/store.h"
 #include "estimate/xlsx_export.h"
-#include "web/http_text.h"
-#include "web/json_body.h"
+#include "http/http_text.h"
+#include "http/json_body.h"
 
 namespace roof::web {
+
+using http::BodyRefusal;
+using http::hex_digit;
+using http::parse_json_body;
+using http::read_json_body;
+using http::refusal_answer;
+using http::split_target;
 
 // The store that the server's estimates are kept in: open_estimate_store makes none without it.
 struct EstimateStore {
@@ -32,13 +39,6 @@ Answer json_answer(int status, const json& body) {
 // The estimate as the API sends it, with its figures as the store keeps them.
 Answer estimate_answer(int status, const Estimate& stored, const estimate::Figures& figures) {
   return {status, "application/json", estimate::estimate_json_text(stored, figures)};
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // A query's value with its %XX and + decoded; none for a broken escape.
@@ -238,8 +238,6 @@ Route store_route(EstimateStore* estimates, Serve serve) {
   Route route;
   route.on_pool = true;
   route.compute = [estimates, serve](std::string_view body) {
-    if (estimates == nullptr)
-      return error_answer(404, "no_store", "this server keeps no estimates");
     try {
       return serve(*estimates->store, body);
     } catch (const estimate::StoreError& failure) {

@@ -1,6 +1,5 @@
 // The estimates' API, /api/estimates and /api/estimates/{id}, served from their store on the
-// server's pool (estimate_routes.cc), or refused by a build that keeps no estimates
-// (estimate_routes-none.cc).
+// server's pool, in a build that keeps estimates (on estimate/).
 #pragma once
 
 #include <memory>
@@ -11,8 +10,11 @@
 
 namespace roof::web {
 
+// The store that the server's estimates are kept in.
+struct EstimateStore;
+
 // Opens the store of the file `path` for the server. nullptr with the reason in `error` when the
-// file is refused; nullptr and no error in a build that keeps no estimates.
+// file is refused.
 std::shared_ptr<EstimateStore> open_estimate_store(const std::string& path, std::string& error);
 
 // True when `target` is a path of the estimates' API; `route` then serves it from `store`.

@@ -45,7 +45,10 @@ TEST(EstimateRoutes, RefusalsCarryTheirCodeAndWhatItIsAbout) {
   ASSERT_NE(store, nullptr) << error;
   const FixedAnswers fixed = fixed_answers();
   auto ask = [&](const Asked& asked) {
-    return answer_of(find_route(fixed, asked.method, asked.target, store.get()), asked.body);
+    Route route;
+    if (!estimate_route(store.get(), asked.method, asked.target, route))
+      route = find_route(fixed, asked.method, asked.target);
+    return answer_of(route, asked.body);
   };
   Answer made = ask({"POST", "/api/estimates", R"({"name":"x"})"});
   ASSERT_EQ(made.status, 201) << made.body;
@@ -98,10 +101,6 @@ TEST(EstimateRoutes, RefusalsCarryTheirCodeAndWhatItIsAbout) {
     body.erase("estimate");  // a conflict's, the estimate as it is stored now
     EXPECT_EQ(body, c.refused.details) << what;
   }
-  // A server that keeps no estimates.
-  Answer kept = answer_of(find_route(fixed, "GET", "/api/estimates", nullptr), "");
-  EXPECT_EQ(kept.status, 404);
-  EXPECT_EQ(json::parse(kept.body).value("code", ""), "no_store");
   set_failure_hook(nullptr);
 }
 

@@ -1,10 +1,14 @@
 #include "web/input_file.h"
 
 #include "calc/run_rows.h"
-#include "web/json_body.h"
-#include "web/server_limits.h"
+#include "http/json_body.h"
+#include "web/row_limits.h"
 
 namespace roof::web {
+
+using http::BodyRefusal;
+using http::read_json_body;
+using http::refusal_answer;
 namespace {
 
 using nlohmann::json;

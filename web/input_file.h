@@ -3,9 +3,13 @@
 
 #include <string_view>
 
-#include "web/answer.h"
+#include "http/answer.h"
 
 namespace roof::web {
+
+// ROOFWEB's answers are the server's (http/answer.h).
+using http::Answer;
+using http::error_answer;
 
 // POST /api/input-file with {"text":"..."}: {"rows":[{"line":3,"values":["3000","1200","90"]}]},
 // the lines that ROOFCALC takes as rows with their fields as ROOFCALC splits them (blank and

@@ -3,7 +3,6 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <bcrypt.h>
-#include <iphlpapi.h>
 #include <objbase.h>
 #include <sddl.h>
 #include <shellapi.h>
@@ -39,13 +38,6 @@ void stop_on_signals(std::function<void()> stop) {
   SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
-void listen_alone(boost::asio::ip::tcp::acceptor& acceptor) {
-  // Without it, a second server that asks for SO_REUSEADDR could take over the port.
-  BOOL yes = TRUE;
-  setsockopt(acceptor.native_handle(), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
-             reinterpret_cast<const char*>(&yes), sizeof yes);
-}
-
 std::string machine_name() {
   // The DNS host name, as a browser on this machine would be given it, not the NetBIOS name that
   // is cut to fifteen characters.
@@ -53,37 +45,6 @@ std::string machine_name() {
   DWORD size = sizeof name;
   return GetComputerNameExA(ComputerNameDnsHostname, name, &size) ? std::string(name, size)
                                                                   : std::string();
-}
-
-std::vector<boost::asio::ip::address> interface_addresses() {
-  std::vector<boost::asio::ip::address> addresses;
-  ULONG size = 16 * 1024;
-  std::vector<unsigned char> buffer;
-  ULONG result = ERROR_BUFFER_OVERFLOW;
-  // The list may grow between the call that sizes it and the one that fills it.
-  for (int tries = 0; tries < 3 && result == ERROR_BUFFER_OVERFLOW; ++tries) {
-    buffer.resize(size);
-    result = GetAdaptersAddresses(
-        AF_UNSPEC, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
-        nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
-  }
-  if (result != NO_ERROR) return addresses;
-  for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter != nullptr;
-       adapter = adapter->Next) {
-    if (adapter->OperStatus != IfOperStatusUp) continue;
-    for (auto* unicast = adapter->FirstUnicastAddress; unicast != nullptr; unicast = unicast->Next)
-      if (std::optional<boost::asio::ip::address> address = address_of(unicast->Address.lpSockaddr))
-        addresses.push_back(*address);
-  }
-  return addresses;
-}
-
-std::size_t connections_allowed(std::size_t wanted) {
-  return wanted;  // Winsock sets no limit of its own below the server's
-}
-
-void return_large_blocks() {
-  // The Windows heap takes blocks of this size from the system directly.
 }
 
 std::string open_browser(const std::string& url) {
@@ -94,10 +55,6 @@ std::string open_browser(const std::string& url) {
       ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (SUCCEEDED(com)) CoUninitialize();
   return result > 32 ? "" : "ShellExecuteW failed with " + std::to_string(result);
-}
-
-void release_free_memory() {
-  HeapCompact(GetProcessHeap(), 0);
 }
 
 }  // namespace roof::web

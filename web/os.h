@@ -1,15 +1,11 @@
 // The operating system's side of ROOFWEB (os-posix.cc, os-win32.cc): its end on Ctrl-C or a
-// request to terminate, the name the system gives the machine and its addresses, a listening
-// socket's options, how many connections the process may hold, giving freed memory back, the user's
-// data folder, files that the user alone may read, the system's random bytes, and opening the
-// browser.
+// request to terminate, the name the system gives the machine, the user's data folder, files that
+// the user alone may read, the system's random bytes, and opening the browser. The sockets' and
+// the memory's side is the server's (http/os.h).
 #pragma once
 
-#include <boost/asio/ip/tcp.hpp>
 #include <cstddef>
-#include <cstring>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,41 +16,8 @@ namespace roof::web {
 // is started, so that every thread leaves these signals to it.
 void stop_on_signals(std::function<void()> stop);
 
-// On an open acceptor before it binds: lets it take its port again at once after the server's
-// end, yet never while another server listens on it: a second ROOFWEB on the same port is
-// refused, not handed half the clients.
-void listen_alone(boost::asio::ip::tcp::acceptor& acceptor);
-
 // The machine's name as the system gives it, or "" when it has none.
 std::string machine_name();
-
-// The addresses of this machine's network interfaces that are up, as the system lists them.
-std::vector<boost::asio::ip::address> interface_addresses();
-
-// A socket address of the system's as Asio's, through Asio's own endpoint; none for a family
-// other than IPv4 and IPv6.
-inline std::optional<boost::asio::ip::address> address_of(const sockaddr* socket_address) {
-  boost::asio::ip::tcp::endpoint endpoint;
-  std::size_t size = socket_address->sa_family == AF_INET    ? sizeof(sockaddr_in)
-                     : socket_address->sa_family == AF_INET6 ? sizeof(sockaddr_in6)
-                                                             : 0;
-  if (size == 0) return std::nullopt;
-  std::memcpy(endpoint.data(), socket_address, size);
-  endpoint.resize(size);
-  return endpoint.address();
-}
-
-// Raises the process's limit of open files as far as the system lets it, and returns how many
-// connections fit within it, beside the files the server itself keeps open.
-std::size_t connections_allowed(std::size_t wanted);
-
-// Has every large block (a body, an answer) taken from the system and given back when freed, so
-// that large requests leave no heap behind them. Call once, before the server's threads start.
-void return_large_blocks();
-
-// Hands the memory that a large request freed back to the system, so that the process's size
-// comes back to where it was.
-void release_free_memory();
 
 // The program's arguments after argument 0, in UTF-8 whatever the system's code page.
 std::vector<std::string> utf8_arguments(int argc, char** argv);

@@ -4,16 +4,19 @@
 #include <memory>
 #include <string>
 
-#include "web/estimate_routes.h"
+#include "http/server.h"
+#include "web/access_key.h"
+#include "web/compute_setup.h"
 #include "web/key_file.h"
 #include "web/os.h"
 #include "web/roofweb_options.h"
+#include "web/roofweb_router.h"
 #include "web/running_server.h"
-#include "web/server.h"
 
 namespace {
 
 using namespace roof::web;
+using roof::http::Server;
 
 // The key in the page's address, which lets its opener in: "" when the server asks for none.
 std::string key_query(const std::string& key) {
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
     }
     key = key_file.key;
   }
+  set_up_computing();
   // A signal that comes before the server runs stops it as soon as it does.
   std::atomic<bool> stop_asked{false};
   std::atomic<Server*> running{nullptr};
@@ -61,13 +65,14 @@ int main(int argc, char** argv) {
     if (Server* server = running.load()) server->stop();
   });
   std::string refusal;
-  std::shared_ptr<EstimateStore> estimates = open_estimate_store(options.data_file, refusal);
+  roof::http::Router router = roofweb_router(options.data_file, refusal);
   if (!refusal.empty()) {
     std::fprintf(stderr, "ROOFWEB: %s\n", refusal.c_str());
     return 1;
   }
-  auto server = std::make_unique<Server>(ServerSetup{
-      options.address, static_cast<unsigned>(options.port), machine_name(), {}, estimates, key});
+  auto server = std::make_unique<Server>(
+      roof::http::ServerSetup{options.address, static_cast<unsigned>(options.port)},
+      std::move(router), roof::http::AdmissionPolicy{machine_name(), key_check(key)});
   running = server.get();
   if (!server->listening()) {
     // Started again while it runs: the user wants its page, not a second server.

@@ -1,13 +1,16 @@
 #include "web/routes.h"
 
-#include "web/estimate_routes.h"
-#include "web/http_text.h"
+#include <memory>
+
+#include "http/http_text.h"
 #include "web/input_file.h"
 #include "web/page_files.h"
 #include "web/rows_answer.h"
 #include "web/shape_catalogue.h"
 
 namespace roof::web {
+
+using http::split_target;
 namespace {
 
 // The page may load nothing from another site, and nothing may frame it.
@@ -17,8 +20,9 @@ constexpr const char* kPagePolicy =
 Answer page_answer(const PageFile& file) {
   return {200,
           media_type_of(file.path),
-          std::string(file.bytes),
-          {{"Content-Security-Policy", kPagePolicy}, {"Cache-Control", "no-cache"}}};
+          "",
+          {{"Content-Security-Policy", kPagePolicy}, {"Cache-Control", "no-cache"}},
+          file.bytes};
 }
 
 // The name in /api/shapes/NAME/rows, or "" when `path` is no such path.
@@ -32,18 +36,6 @@ std::string_view shape_of_rows_path(std::string_view path) {
 
 }  // namespace
 
-Route refused(int status, std::string message, std::string allow) {
-  Route route;
-  route.refusal = error_answer(status, message);
-  if (!allow.empty()) route.refusal.fields.emplace_back("Allow", std::move(allow));
-  return route;
-}
-
-Route wrong_method(std::string_view method, std::string_view path, const char* allow) {
-  return refused(405, std::string(path) + " takes " + allow + ", not " + std::string(method),
-                 allow);
-}
-
 FixedAnswers fixed_answers() {
   FixedAnswers fixed;
   for (std::size_t i = 0; i < kPageFileCount; ++i)
@@ -53,11 +45,9 @@ FixedAnswers fixed_answers() {
   return fixed;
 }
 
-Route find_route(const FixedAnswers& fixed, std::string_view method, std::string_view target,
-                 EstimateStore* estimates) {
+Route find_route(const FixedAnswers& fixed, std::string_view method, std::string_view target) {
   std::string_view path = split_target(target).path;
   Route route;
-  if (estimate_route(estimates, method, target, route)) return route;
   if (auto found = fixed.find(path); found != fixed.end()) {
     if (method != "GET") return wrong_method(method, path, "GET");
     route.fixed = &found->second;
@@ -70,15 +60,27 @@ Route find_route(const FixedAnswers& fixed, std::string_view method, std::string
     if (method != "POST") return wrong_method(method, path, "POST");
     route.compute = input_file_answer;
   } else {
-    return refused(404, "no such path: " + std::string(method) + " " + std::string(path));
+    return http::no_route(method, path);
   }
   return route;
 }
 
-Answer answer_of(const Route& route, std::string_view body) {
-  if (route.fixed != nullptr) return *route.fixed;
-  if (route.compute != nullptr) return route.compute(body);
-  return route.refusal;
+http::Router page_router() {
+  auto fixed = std::make_shared<const FixedAnswers>(fixed_answers());
+  return [fixed](const http::RequestHead& head) {
+    return find_route(*fixed, head.method, head.target);
+  };
+}
+
+http::Router with_answers(FixedAnswers answers, http::Router others) {
+  auto kept = std::make_shared<const FixedAnswers>(std::move(answers));
+  return [kept, others = std::move(others)](const http::RequestHead& head) {
+    auto found = kept->find(split_target(head.target).path);
+    if (found == kept->end() || head.method != "GET") return others(head);
+    Route route;
+    route.fixed = &found->second;
+    return route;
+  };
 }
 
 }  // namespace roof::web

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "tests/file_bytes.h"
 
@@ -17,8 +18,8 @@ TEST(Routes, ThePagesFilesAreFoundByTheirExactPath) {
     ASSERT_NE(route.fixed, nullptr) << target;
     EXPECT_EQ(route.fixed->status, 200) << target;
   }
-  EXPECT_EQ(find_route(fixed, "GET", "/").fixed->body,
-            find_route(fixed, "GET", "/index.html").fixed->body);
+  EXPECT_EQ(find_route(fixed, "GET", "/").fixed->bytes(),
+            find_route(fixed, "GET", "/index.html").fixed->bytes());
   EXPECT_FALSE(find_route(fixed, "GET", "/main.js").fixed->fields.empty());  // the page's policy
 }
 
@@ -33,7 +34,7 @@ TEST(Routes, EveryFileOfThePageFolderIsServedAsItIs) {
     std::string name = entry.path().filename().string();
     Route route = find_route(fixed, "GET", "/" + name);
     ASSERT_NE(route.fixed, nullptr) << "web/page/" << name << " is not served";
-    EXPECT_EQ(route.fixed->body, roof_test::file_bytes(entry.path().string())) << name;
+    EXPECT_EQ(route.fixed->bytes(), roof_test::file_bytes(entry.path().string())) << name;
     ++files;
   }
   EXPECT_GT(files, 10u);
@@ -80,6 +81,36 @@ TEST(Routes, AServedPathWithAnotherMethodSaysWhichItTakes) {
     ASSERT_EQ(route.refusal.fields.size(), 1u);
     EXPECT_EQ(route.refusal.fields[0].second, c.allow);
   }
+}
+
+// The route of `method` on `target` as `router` finds it.
+Route route_of(const http::Router& router, const char* method, const char* target) {
+  http::RequestHead head;
+  head.method = method;
+  head.target = target;
+  return router(head);
+}
+
+TEST(Routes, AnswersPutInFrontOfARouterServeTheirPathsToGetAlone) {
+  http::Router router = with_answers({{"/bench/static", {200, "text/plain", "static"}},
+                                      {"/main.js", {200, "text/plain", "in front"}}},
+                                     page_router());
+  Route own = route_of(router, "GET", "/bench/static?x=1");
+  ASSERT_NE(own.fixed, nullptr);
+  EXPECT_EQ(own.fixed->body, "static");
+  EXPECT_EQ(route_of(router, "GET", "/main.js").fixed->body, "in front");
+  // Every other request is the router's behind them.
+  EXPECT_EQ(route_of(router, "POST", "/bench/static").refusal.status, 404);
+  EXPECT_NE(route_of(router, "GET", "/index.html").fixed, nullptr);
+  EXPECT_EQ(route_of(router, "GET", "/api/shapes/CONEFULL/rows").refusal.status, 405);
+  EXPECT_NE(route_of(router, "POST", "/api/shapes/CONEFULL/rows").compute, nullptr);
+}
+
+TEST(Routes, ARefusedRouteCarriesItsCode) {
+  const FixedAnswers fixed = fixed_answers();
+  auto code = [](const Route& route) { return nlohmann::json::parse(route.refusal.body)["code"]; };
+  EXPECT_EQ(code(find_route(fixed, "GET", "/nowhere")), "no_route");
+  EXPECT_EQ(code(find_route(fixed, "PUT", "/api/input-file")), "wrong_method");
 }
 
 }  // namespace

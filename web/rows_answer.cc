@@ -10,8 +10,8 @@
 #include "calc/shape_table.h"
 #include "draw/roof_svg.h"
 #include "platform/encoding.h"
+#include "web/row_limits.h"
 #include "web/rows_request.h"
-#include "web/server_limits.h"
 
 namespace roof::web {
 namespace {

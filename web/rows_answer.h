@@ -4,10 +4,14 @@
 #include <cstddef>
 #include <string_view>
 
-#include "web/answer.h"
+#include "http/answer.h"
 #include "web/rows_request.h"
 
 namespace roof::web {
+
+// ROOFWEB's answers are the server's (http/answer.h).
+using http::Answer;
+using http::error_answer;
 
 // POST /api/shapes/NAME/rows with
 // {"format":"json"|"csv"|"report"|"svg","rows":[["3000","1200","90"]]}: each row holds the values

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "http/json_body.h"
+
 namespace roof::web {
+
+using http::parse_json_body;
 namespace {
 
 using nlohmann::json;

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "calc/row_output.h"
-#include "web/json_body.h"
+#include "http/json_body.h"
 
 namespace roof::web {
+
+using http::BodyRefusal;
+using http::read_json_body;
+using http::refusal_answer;
 
 struct RowsRequest {
   Format format = Format::json;

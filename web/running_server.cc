@@ -7,8 +7,8 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 
-#include "web/os.h"
-#include "web/server.h"
+#include "http/os.h"
+#include "http/server.h"
 
 namespace roof::web {
 namespace {
@@ -17,6 +17,8 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using beast::error_code;
+using roof::http::interface_addresses;
+using roof::http::kServerName;
 
 // Long enough for a busy server on this machine; short enough that a program that holds the port
 // and never answers keeps the user waiting no longer than this.

@@ -2,9 +2,13 @@
 // of each shape and the dialog's prompt of each typed value, in UTF-8.
 #pragma once
 
-#include "web/answer.h"
+#include "http/answer.h"
 
 namespace roof::web {
+
+// ROOFWEB's answers are the server's (http/answer.h).
+using http::Answer;
+using http::error_answer;
 
 // GET /api/shapes: {"shapes":[{"number":1,"name":"CAPFULL","title":"ドーム屋根 (半球面形)",
 // "meaning":...,"columns":[{"kind":"input","symbol":"R1","label":"下側・半弦長 R1(mm)",

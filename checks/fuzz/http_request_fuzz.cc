@@ -14,26 +14,27 @@
 #include <string>
 #include <string_view>
 
-#include "web/http_head.h"
-#include "web/http_request.h"
-#include "web/http_text.h"
-#include "web/json_body.h"
+#include "http/admission.h"
+#include "http/http_head.h"
+#include "http/http_request.h"
+#include "http/http_text.h"
+#include "http/json_body.h"
+#include "http/server_limits.h"
 #include "web/rows_request.h"
-#include "web/server_limits.h"
 
 namespace {
 
 namespace http = boost::beast::http;
 using nlohmann::json;
-using roof::web::kMaxBodyBytes;
-using roof::web::kMaxHeaderBytes;
-using roof::web::same_text;
-using roof::web::trimmed;
+using roof::http::kMaxBodyBytes;
+using roof::http::kMaxHeaderBytes;
+using roof::http::same_text;
+using roof::http::trimmed;
 
-// The server as the requests' Host must name it.
-const roof::web::ServerIdentity kServer{"roofhost", 8080};
-// The server's address that the request came to.
-const boost::asio::ip::address kReached = boost::asio::ip::make_address_v4("127.0.0.1");
+// The server as the requests' Host must name it: its machine's name, the address that the request
+// came to, and its port.
+const roof::http::AdmissionPolicy kPolicy{"roofhost", nullptr};
+const roof::http::Arrival kArrival{boost::asio::ip::make_address_v4("127.0.0.1"), 8080};
 // Requests of one input that are read; more add nothing but time.
 constexpr int kMaxRequests = 4;
 
@@ -72,7 +73,7 @@ enum class Step { done, waiting, refused };
 // Puts what the wire holds into the parser until `finished` says so, taking further pieces as the
 // parser asks for them.
 template <typename Finished>
-Step feed(Wire& wire, roof::web::RequestParser& parser, std::size_t& consumed, Finished finished) {
+Step feed(Wire& wire, roof::http::RequestParser& parser, std::size_t& consumed, Finished finished) {
   while (!finished()) {
     // As Beast's own reads do: an empty buffer waits for bytes instead of being put.
     if (wire.buffer.empty() && !wire.more()) return Step::waiting;
@@ -86,14 +87,14 @@ Step feed(Wire& wire, roof::web::RequestParser& parser, std::size_t& consumed, F
     }
     if (error) {
       // Every fault of the bytes is answered: only a fault of the connection closes it silently.
-      require(roof::web::is_http_fault(error), "a parser's fault is not an HTTP fault");
+      require(roof::http::is_http_fault(error), "a parser's fault is not an HTTP fault");
       return Step::refused;
     }
   }
   return Step::done;
 }
 
-std::size_t fields_named(const roof::web::RequestParser::value_type& request, http::field name) {
+std::size_t fields_named(const roof::http::RequestParser::value_type& request, http::field name) {
   std::size_t count = 0;
   for (const auto& field : request) count += field.name() == name;
   return count;
@@ -101,7 +102,7 @@ std::size_t fields_named(const roof::web::RequestParser::value_type& request, ht
 
 // True when `compare` takes the value of each field `name` of the request; true when there is none.
 template <typename Compare>
-bool every_field(const roof::web::RequestParser::value_type& request, http::field name,
+bool every_field(const roof::http::RequestParser::value_type& request, http::field name,
                  Compare compare) {
   for (const auto& field : request)
     if (field.name() == name && !compare(trimmed(view(field.value())))) return false;
@@ -125,13 +126,13 @@ unsigned port_digits(std::string_view host) {
   return static_cast<unsigned>(port);
 }
 
-void check_passed_head(const roof::web::RequestParser& parser) {
+void check_passed_head(const roof::http::RequestParser& parser) {
   const auto& request = parser.get();
   std::size_t fields = std::distance(request.begin(), request.end());
-  require(fields <= roof::web::kMaxHeaderFields, "a head of too many fields passed");
+  require(fields <= roof::http::kMaxHeaderFields, "a head of too many fields passed");
   require(fields_named(request, http::field::host) == 1, "a head passed without exactly one Host");
   std::string_view host = view(request[http::field::host]);
-  require(port_digits(host) == kServer.port, "a head passed whose Host names another port");
+  require(port_digits(host) == kArrival.port, "a head passed whose Host names another port");
   for (char c : host)
     require(static_cast<unsigned char>(c) > ' ' && c != 0x7f, "a Host with a control byte passed");
   require(fields_named(request, http::field::transfer_encoding) <= 1,
@@ -145,8 +146,7 @@ void check_passed_head(const roof::web::RequestParser& parser) {
                       [](std::string_view v) { return same_text(v, "identity"); }),
           "a head passed with a content coding");
   // Only the browser's navigation to the page may come from another site.
-  std::string_view path = view(request.target());
-  path = path.substr(0, path.find('?'));
+  std::string_view path = roof::http::split_target(view(request.target())).path;
   bool opens_page = request.method() == http::verb::get && (path == "/" || path == "/index.html");
   for (const auto& field : request)
     require(opens_page || !(same_text(view(field.name_string()), "Sec-Fetch-Site") &&
@@ -154,8 +154,8 @@ void check_passed_head(const roof::web::RequestParser& parser) {
             "a request from another site passed");
 }
 
-void check_passed_computing_request(const roof::web::RequestParser::value_type& request,
-                                    const roof::web::RequestParser& parser) {
+void check_passed_computing_request(const roof::http::RequestParser::value_type& request,
+                                    const roof::http::RequestParser& parser) {
   std::string own = "http://" + std::string(view(request[http::field::host]));
   require(every_field(request, http::field::origin,
                       [&](std::string_view v) { return same_text(v, own); }),
@@ -208,13 +208,13 @@ bool is_utf8(std::string_view text) {
 void check_body(std::string_view body) {
   json parsed;
   std::string error;
-  bool read = roof::web::parse_json_body(body, parsed, error);
+  bool read = roof::http::parse_json_body(body, parsed, error);
   if (!read) {
     require(!error.empty(), "a body refused without a reason");
     require(parsed.is_null(), "a refused body left a document behind");
   } else {
     require(error.empty(), "a body read with a reason");
-    require(depth_of(parsed) <= roof::web::kMaxJsonDepth, "a body nested too deep was read");
+    require(depth_of(parsed) <= roof::http::kMaxJsonDepth, "a body nested too deep was read");
     require(finite_numbers(parsed), "a body with a number out of range was read");
   }
 
@@ -242,8 +242,8 @@ void check_body(std::string_view body) {
 
 // Reads one request off the wire; false when the connection would not go on to a next one.
 bool read_request(Wire& wire) {
-  roof::web::RequestParser parser;
-  roof::web::bound_request(parser);
+  roof::http::RequestParser parser;
+  roof::http::bound_request(parser);
   std::uint64_t announced = 0;
   auto on_chunk = [&](std::uint64_t size, boost::beast::string_view, boost::beast::error_code&) {
     announced += size;
@@ -260,20 +260,18 @@ bool read_request(Wire& wire) {
     require(*parser.content_length() <= kMaxBodyBytes, "a length beyond the body's bound passed");
 
   const auto& request = parser.get();
-  roof::web::RequestHead head = roof::web::head_of(request, consumed);
-  roof::web::Refusal refusal = roof::web::check_head(head, kServer, kReached);
+  roof::http::RequestHead head = roof::http::head_of(request, consumed);
+  roof::http::Refusal refusal = roof::http::check_head(head);
+  // As on a path that takes the request: a body that computes comes as JSON.
+  if (refusal.status == 0) refusal = roof::http::admit(kPolicy, head, kArrival, true).refusal;
   if (refusal.status == 0) {
     require(consumed <= kMaxHeaderBytes, "a head beyond its bound passed");
     check_passed_head(parser);
-    roof::web::Refusal computing = roof::web::check_computing_request(head);
-    if (computing.status == 0)
-      check_passed_computing_request(request, parser);
-    else
-      require(!computing.reason.empty(), "a computing request refused without a reason");
+    if (roof::http::changes_data(head.method)) check_passed_computing_request(request, parser);
   } else {
     require(!refusal.reason.empty(), "a head refused without a reason");
   }
-  static_cast<void>(roof::web::expects_continue(request));
+  static_cast<void>(roof::http::expects_continue(request));
 
   Step body = feed(wire, parser, consumed, [&] { return parser.is_done(); });
   if (body != Step::done) return false;

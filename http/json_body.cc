@@ -1,8 +1,8 @@
-#include "web/json_body.h"
+#include "http/json_body.h"
 
-#include "web/server_limits.h"
+#include "http/server_limits.h"
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 using nlohmann::json;
@@ -68,4 +68,4 @@ Answer refusal_answer(const BodyRefusal& refusal) {
   return error_answer(400, refusal.code, refusal.reason, refusal.details);
 }
 
-}  // namespace roof::web
+}  // namespace roof::http

@@ -1,11 +1,18 @@
-#include "web/host_check.h"
+#include "http/host_check.h"
 
 #include <gtest/gtest.h>
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 using boost::asio::ip::make_address;
+
+// True when the Host field `host` names this machine.
+bool is_own_host(std::string_view host, std::string_view machine_name,
+                 const boost::asio::ip::address& reached) {
+  std::optional<HostField> field = read_host(host);
+  return field && is_own_host(*field, machine_name, reached);
+}
 
 // A Host, and the address of this machine that its request came to.
 struct Case {
@@ -56,5 +63,39 @@ TEST(HostCheck, OtherNamesAndAddressesAreRefused) {
   EXPECT_FALSE(is_own_host("roofs@pc", "roofs`pc", make_address("127.0.0.1")));
 }
 
+TEST(HostCheck, TheHostsPort) {
+  struct Case {
+    const char* host;
+    std::optional<unsigned> port;  // none: no Host field
+  };
+  for (const Case& c : std::initializer_list<Case>{{"127.0.0.1:8470", 8470},
+                                                   {"[::1]:8470", 8470},
+                                                   {"[::1]", 80},
+                                                   {"roofs-pc", 80},
+                                                   {"roofs-pc:0", 0},
+                                                   {"roofs-pc:65535", 65535},
+                                                   {"roofs-pc:08470", 8470},
+                                                   {"roofs-pc:99999", std::nullopt},
+                                                   {"roofs-pc:65536", std::nullopt},
+                                                   {"roofs-pc:008470", std::nullopt},
+                                                   {"roofs-pc:+80", std::nullopt},
+                                                   {"roofs-pc:-80", std::nullopt},
+                                                   {"roofs-pc: 80", std::nullopt},
+                                                   {"roofs-pc:", std::nullopt},
+                                                   {"[::1]:", std::nullopt},
+                                                   {"[::1]80", std::nullopt}}) {
+    std::optional<HostField> field = read_host(c.host);
+    ASSERT_EQ(field.has_value(), c.port.has_value()) << c.host;
+    if (field) {
+      EXPECT_EQ(field->port, *c.port) << c.host;
+    }
+  }
+  // The name without the brackets of an address, or the dot that may end a name.
+  EXPECT_EQ(read_host("[fd00::20]:8470")->name, "fd00::20");
+  EXPECT_TRUE(read_host("[fd00::20]:8470")->bracketed);
+  EXPECT_EQ(read_host("roofs-pc.:8470")->name, "roofs-pc");
+  EXPECT_FALSE(read_host("roofs-pc.:8470")->bracketed);
+}
+
 }  // namespace
-}  // namespace roof::web
+}  // namespace roof::http

@@ -1,14 +1,14 @@
 // The rules a request's head must pass before its body is read or anything is computed: strict
-// HTTP, this machine's own Host and port, and requests that compute or change data from the page
+// HTTP (check_head), and the rules of who sends it that the admission (http/admission.h) applies in
+// its turn: a request from another site, and requests that compute or change data from the page
 // itself.
 #pragma once
 
-#include <boost/asio/ip/address.hpp>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace roof::web {
+namespace roof::http {
 
 // The fields of a request's head that the rules look at, as the HTTP parser read them.
 struct RequestHead {
@@ -34,24 +34,21 @@ struct RequestHead {
   std::string_view cookie;  // the first Cookie field: a browser sends one
 };
 
-// Who the server is: the name the system gives its machine, and the port it listens on.
-struct ServerIdentity {
-  std::string machine_name;
-  unsigned port = 0;
-};
-
-// Why a request is refused, or status 0 when it may go on.
+// Why a request is refused, or status 0 when it may go on: the code that never changes, and the
+// English reason beside it.
 struct Refusal {
   int status = 0;
+  std::string code;
   std::string reason;
 };
 
 // Checks `head` in turn: its size and the number of fields (431), one Host (400), each field the
-// rules read once (400), one plain length or chunks (400), no content coding (415), the Host's name
-// or address (`reached`: the address of the server that the request came to) and port (403), a
-// request from another site (403).
-Refusal check_head(const RequestHead& head, const ServerIdentity& server,
-                   const boost::asio::ip::address& reached);
+// rules read once (400), one plain length or chunks (400), no content coding (415).
+Refusal check_head(const RequestHead& head);
+
+// Checks that the browser did not send the request from another site (403), unless it is its own
+// navigation to the page ("/" or "/index.html"), which a link on another site may lead to.
+Refusal check_site(const RequestHead& head);
 
 // True for a method that computes on a body or changes data: anything but GET, HEAD and OPTIONS.
 bool changes_data(std::string_view method);
@@ -66,7 +63,4 @@ Refusal check_request_origin(const RequestHead& head);
 // form cannot send. DELETE has no body.
 Refusal check_computing_request(const RequestHead& head);
 
-// The port that the Host header `host` names, 80 when it names none, 0 when it is not a port.
-unsigned host_port(std::string_view host);
-
-}  // namespace roof::web
+}  // namespace roof::http

@@ -1,9 +1,9 @@
-#include "web/http_request.h"
+#include "http/http_request.h"
 
-#include "web/http_text.h"
-#include "web/server_limits.h"
+#include "http/http_text.h"
+#include "http/server_limits.h"
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 namespace http = boost::beast::http;
@@ -88,4 +88,4 @@ bool is_http_fault(const boost::beast::error_code& error) {
   return error.category() == http::make_error_code(http::error::bad_method).category();
 }
 
-}  // namespace roof::web
+}  // namespace roof::http

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace roof::web {
+namespace roof::http {
 
 // The request line and the header block together; more is 431.
 inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
@@ -13,13 +13,7 @@ inline constexpr std::size_t kMaxHeaderFields = 64;
 // A body, counted as it arrives, with Content-Length or chunked alike; more is 413. A job of many
 // hundred roofs fits.
 inline constexpr std::size_t kMaxBodyBytes = 1 << 20;
-// Rows of one computation: each answers at most a few kilobytes, so an answer stays below about
-// twenty megabytes. A drawing costs milliseconds and kilobytes of its own, so fewer of them. A
-// request for several formats at once shares kMaxRows among them (most_rows()), so that its answer
-// stays within about the bytes of one.
-inline constexpr std::size_t kMaxRows = 10000;
-inline constexpr std::size_t kMaxDrawingRows = 200;
-// A JSON body deeper than this is no request of the page's.
+// A JSON body deeper than this is no request of a page's.
 inline constexpr int kMaxJsonDepth = 8;
 
 // Seconds for the header block from its first byte, and for the body from the header's end,
@@ -35,4 +29,4 @@ inline constexpr std::size_t kMaxConnections = 16384;
 // Bodies and answers held at one time, all requests together; a request that would pass it is 503.
 inline constexpr std::size_t kMaxHeldBytes = std::size_t{256} << 20;
 
-}  // namespace roof::web
+}  // namespace roof::http

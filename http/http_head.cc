@@ -1,12 +1,9 @@
-#include "web/http_head.h"
+#include "http/http_head.h"
 
-#include <charconv>
+#include "http/http_text.h"
+#include "http/server_limits.h"
 
-#include "web/host_check.h"
-#include "web/http_text.h"
-#include "web/server_limits.h"
-
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 // The media type without its parameters: "application/json" of "application/json; charset=utf-8".
@@ -30,55 +27,44 @@ bool is_plain_number(std::string_view text) {
   return true;
 }
 
-Refusal refuse(int status, std::string reason) {
-  return {status, std::move(reason)};
+Refusal refuse(int status, const char* code, std::string reason) {
+  return {status, code, std::move(reason)};
 }
 
 }  // namespace
 
-unsigned host_port(std::string_view host) {
-  std::size_t close = host.rfind(']');
-  std::size_t colon = host.rfind(':');
-  if (colon == std::string_view::npos || (close != std::string_view::npos && colon < close))
-    return 80;
-  std::string_view digits = host.substr(colon + 1);
-  unsigned port = 0;
-  auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-  if (fault != std::errc() || end != digits.data() + digits.size() || port > 65535) return 0;
-  return port;
-}
-
-Refusal check_head(const RequestHead& head, const ServerIdentity& server,
-                   const boost::asio::ip::address& reached) {
+Refusal check_head(const RequestHead& head) {
   if (head.head_bytes > kMaxHeaderBytes)
-    return refuse(431, "the request line and header fields are longer than " +
-                           std::to_string(kMaxHeaderBytes) + " bytes");
+    return refuse(431, "head_too_large",
+                  "the request line and header fields are longer than " +
+                      std::to_string(kMaxHeaderBytes) + " bytes");
   if (head.fields > kMaxHeaderFields)
     return refuse(
-        431, "a request may have at most " + std::to_string(kMaxHeaderFields) + " header fields");
-  if (head.host_fields != 1) return refuse(400, "a request must name its Host once");
+        431, "head_too_large",
+        "a request may have at most " + std::to_string(kMaxHeaderFields) + " header fields");
+  if (head.host_fields != 1) return refuse(400, "bad_head", "a request must name its Host once");
   // Judged by one copy, a field could pass the rules while the server or a proxy in front of it
   // takes another.
   if (!head.repeated.empty())
-    return refuse(400, "a request may have one " + std::string(head.repeated) + " field");
+    return refuse(400, "bad_head",
+                  "a request may have one " + std::string(head.repeated) + " field");
   if (head.has_transfer_encoding && !same_text(trimmed(head.transfer_encoding), "chunked"))
-    return refuse(400, "the only transfer coding taken is chunked");
+    return refuse(400, "bad_head", "the only transfer coding taken is chunked");
   if (head.has_transfer_encoding && head.content_length_fields > 0)
-    return refuse(400, "a request may not have both Content-Length and Transfer-Encoding");
-  if (head.content_length_fields > 1) return refuse(400, "a request may have one Content-Length");
+    return refuse(400, "bad_head",
+                  "a request may not have both Content-Length and Transfer-Encoding");
+  if (head.content_length_fields > 1)
+    return refuse(400, "bad_head", "a request may have one Content-Length");
   if (head.content_length_fields == 1 && !is_plain_number(head.content_length))
-    return refuse(400, "a Content-Length must be a plain number");
+    return refuse(400, "bad_head", "a Content-Length must be a plain number");
   if (head.has_content_encoding && !same_text(trimmed(head.content_encoding), "identity"))
-    return refuse(415, "a body must not be encoded (Content-Encoding)");
-  if (!is_own_host(head.host, server.machine_name, reached))
-    return refuse(403, head.host.empty()
-                           ? "a request must name its Host"
-                           : "the Host " + std::string(head.host) + " is not this machine");
-  if (host_port(head.host) != server.port)
-    return refuse(403,
-                  "the Host " + std::string(head.host) + " names another port than this server's");
+    return refuse(415, "encoded_body", "a body must not be encoded (Content-Encoding)");
+  return {};
+}
+
+Refusal check_site(const RequestHead& head) {
   if (same_text(head.sec_fetch_site, "cross-site") && !opens_the_page(head))
-    return refuse(403, "a request from another site is refused");
+    return refuse(403, "foreign_origin", "a request from another site is refused");
   return {};
 }
 
@@ -88,11 +74,13 @@ bool changes_data(std::string_view method) {
 
 Refusal check_request_origin(const RequestHead& head) {
   if (head.has_origin && !same_text(head.origin, "http://" + std::string(head.host)))
-    return refuse(403, "a request from the origin " + std::string(head.origin) + " is refused");
+    return refuse(403, "foreign_origin",
+                  "a request from the origin " + std::string(head.origin) + " is refused");
   // A page of another port or name of the same machine is same-site, yet no page of this server.
   if (same_text(head.sec_fetch_site, "cross-site") || same_text(head.sec_fetch_site, "same-site"))
     return refuse(
-        403, "a request from another site (" + std::string(head.sec_fetch_site) + ") is refused");
+        403, "foreign_origin",
+        "a request from another site (" + std::string(head.sec_fetch_site) + ") is refused");
   return {};
 }
 
@@ -103,8 +91,8 @@ Refusal check_computing_request(const RequestHead& head) {
                   (head.content_length_fields > 0 && trimmed(head.content_length) != "0");
   if (!has_body) return {};
   if (!head.has_content_type || !same_text(media_type(head.content_type), "application/json"))
-    return refuse(415, "the body must be sent as application/json");
+    return refuse(415, "not_json", "the body must be sent as application/json");
   return {};
 }
 
-}  // namespace roof::web
+}  // namespace roof::http

@@ -1,10 +1,10 @@
-#include "web/json_body.h"
+#include "http/json_body.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 TEST(JsonBody, ReadsARequest) {
@@ -40,4 +40,4 @@ TEST(JsonBody, RefusalsNameWhereReadingStopped) {
 }
 
 }  // namespace
-}  // namespace roof::web
+}  // namespace roof::http

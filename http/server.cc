@@ -1,4 +1,4 @@
-#include "web/server.h"
+#include "http/server.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,19 +11,19 @@
 #include <string_view>
 #include <thread>
 
-#include "calc/row_fault.h"
-#include "web/access_key.h"
-#include "web/http_head.h"
-#include "web/http_request.h"
-#include "web/os.h"
-#include "web/server_limits.h"
+#include "http/deadline.h"
+#include "http/held_bytes.h"
+#include "http/http_head.h"
+#include "http/http_request.h"
+#include "http/os.h"
+#include "http/server_limits.h"
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
-namespace http = beast::http;
+namespace beast_http = beast::http;
 using tcp = asio::ip::tcp;
 using beast::error_code;
 
@@ -43,7 +43,7 @@ Answer answer_safely(const Route& route, std::string_view body) {
   try {
     return answer_of(route, body);
   } catch (const std::exception&) {
-    return error_answer(500, "the request failed inside the server");
+    return error_answer(500, "server_fault", "the request failed inside the server");
   }
 }
 
@@ -51,13 +51,12 @@ Answer answer_safely(const Route& route, std::string_view body) {
 
 // What the server and its connections share.
 struct ServerState {
-  ServerIdentity identity;
-  std::string key;
-  FixedAnswers fixed;
-  std::shared_ptr<EstimateStore> estimates;
+  Router router;
+  AdmissionPolicy policy;
+  unsigned port = 0;
   std::size_t max_connections = 0;
   std::atomic<std::size_t> connections{0};
-  std::atomic<std::size_t> held_bytes{0};
+  ByteBound held{kMaxHeldBytes};
   bool listening = false;
 
   // Declared after what the connections use, so that connections still pending when the server
@@ -67,18 +66,15 @@ struct ServerState {
   asio::steady_timer accept_retry{io};
   asio::thread_pool compute{std::clamp(std::thread::hardware_concurrency(), 2u, 8u)};
 
-  bool hold(std::size_t bytes) {
-    std::size_t held = held_bytes.load();
-    do {
-      if (held + bytes > kMaxHeldBytes) return false;
-    } while (!held_bytes.compare_exchange_weak(held, held + bytes));
-    return true;
-  }
-
   void accept();
 };
 
 namespace {
+
+using std::chrono::seconds;
+
+// The interim answer to a request that waits for it before it sends its body.
+const beast_http::response<beast_http::empty_body> kContinue{beast_http::status::continue_, 11};
 
 // One client's connection: it waits for a request, reads its head and body within their bounds
 // and deadlines, has it answered, writes the answer, and waits for the next. Everything but the
@@ -86,26 +82,25 @@ namespace {
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(ServerState& server, tcp::socket socket)
-      : server_(server), socket_(std::move(socket)), deadline_(server.io) {
+      : server_(server), socket_(std::move(socket)), deadline_(socket_) {
     ++server_.connections;
     error_code unknown;  // then no address is the one it came to
-    reached_ = socket_.local_endpoint(unknown).address();
+    arrival_ = {socket_.local_endpoint(unknown).address(), server_.port};
   }
-  ~Connection() {
-    give_back();
-    --server_.connections;
-  }
+  ~Connection() { --server_.connections; }
 
-  void start() { wait_for_request(); }
+  void start() {
+    deadline_.watch(weak_from_this());
+    wait_for_request();
+  }
 
  private:
   // Waits for the first byte of a request with no buffer: an idle connection costs its socket.
   void wait_for_request() {
     buffer_.shrink_to_fit();
-    set_deadline(kIdleSeconds);
+    deadline_.set(seconds(kIdleSeconds));
     socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](error_code error) {
-      if (error || self->timed_out_) return self->close();
-      self->end_deadline();
+      if (error || self->deadline_.passed()) return self->close();
       self->read_head();
     });
   }
@@ -113,71 +108,67 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void read_head() {
     parser_.emplace();
     bound_request(*parser_);
-    set_deadline(kHeaderSeconds);
-    http::async_read_header(socket_, buffer_, *parser_,
-                            [self = shared_from_this()](error_code error, std::size_t bytes) {
-                              self->end_deadline();
-                              self->on_head(error, bytes);
-                            });
+    deadline_.set(seconds(kHeaderSeconds));
+    beast_http::async_read_header(socket_, buffer_, *parser_,
+                                  [self = shared_from_this()](error_code error, std::size_t bytes) {
+                                    self->on_head(error, bytes);
+                                  });
   }
 
   void on_head(error_code error, std::size_t head_bytes) {
-    if (timed_out_)
-      return refuse(408, "the request's head did not come within " +
-                             std::to_string(kHeaderSeconds) + " seconds");
-    if (error == http::error::header_limit)
-      return refuse(431, "the request line and header fields are longer than " +
-                             std::to_string(kMaxHeaderBytes) + " bytes");
-    if (error == http::error::body_limit) return refuse_large_body();
-    if (error == http::error::end_of_stream || (error && !is_http_fault(error))) return close();
-    if (error) return refuse(400, "the request is not HTTP as this server reads it");
+    if (deadline_.passed())
+      return refuse(
+          408, "timeout",
+          "the request's head did not come within " + std::to_string(kHeaderSeconds) + " seconds");
+    if (error == beast_http::error::header_limit)
+      return refuse(431, "head_too_large",
+                    "the request line and header fields are longer than " +
+                        std::to_string(kMaxHeaderBytes) + " bytes");
+    if (error == beast_http::error::body_limit) return refuse_large_body();
+    if (error == beast_http::error::end_of_stream || (error && !is_http_fault(error)))
+      return close();
+    if (error) return refuse(400, "not_http", "the request is not HTTP as this server reads it");
     const auto& request = parser_->get();
     version_ = request.version();
     keep_alive_ = request.keep_alive();
     RequestHead head = head_of(request, head_bytes);
-    Refusal refusal = check_head(head, server_.identity, reached_);
-    route_ = find_route(server_.fixed, head.method, head.target, server_.estimates.get());
+    if (Refusal refusal = check_head(head); refusal.status != 0) return refuse(refusal);
+    route_ = server_.router(head);
     bool served = route_.fixed != nullptr || route_.compute != nullptr;
-    // Who asks comes before what is asked: a foreign page is refused as such on any path.
-    if (refusal.status == 0 && changes_data(head.method))
-      refusal = served ? check_computing_request(head) : check_request_origin(head);
-    if (refusal.status == 0) {
-      // After the origin's check: a request of another origin is refused as such, key or none.
-      Access access = check_access(head.method, head.target, head.cookie, server_.key);
-      if (!access.allowed) refusal = {401, access.reason};
-      set_cookie_ = access.set_cookie;
-    }
-    if (refusal.status != 0) return refuse(refusal.status, refusal.reason);
-    if (route_.compute == nullptr || parser_->is_done())
-      return route_.compute == nullptr ? answer(answer_of(route_, {})) : compute();
+    Admission admission = admit(server_.policy, head, arrival_, served);
+    if (admission.refusal.status != 0) return refuse(admission.refusal);
+    set_cookie_ = std::move(admission.set_cookie);
+    if (route_.fixed != nullptr) return send(*route_.fixed);
+    if (route_.compute == nullptr) return answer(std::move(route_.refusal));
+    if (parser_->is_done()) return compute();
     boost::optional<std::uint64_t> length = parser_->content_length();
     if (length && *length > kMaxBodyBytes) return refuse_large_body();
-    if (!take(length ? *length : kMaxBodyBytes)) return refuse_busy();
-    set_deadline(kBodySeconds);
+    if (!hold(length ? *length : kMaxBodyBytes)) return refuse_busy();
+    deadline_.set(seconds(kBodySeconds));
     if (!expects_continue(request)) return read_body();
-    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-    asio::async_write(socket_, asio::buffer(kContinue.data(), kContinue.size()),
-                      [self = shared_from_this()](error_code error, std::size_t) {
-                        if (error || self->timed_out_) return self->body_failed(error);
-                        self->read_body();
-                      });
+    beast_http::async_write(socket_, kContinue,
+                            [self = shared_from_this()](error_code error, std::size_t) {
+                              if (error || self->deadline_.passed())
+                                return self->body_failed(error);
+                              self->read_body();
+                            });
   }
 
   void read_body() {
-    http::async_read(socket_, buffer_, *parser_,
-                     [self = shared_from_this()](error_code error, std::size_t) {
-                       self->end_deadline();
-                       if (error) return self->body_failed(error);
-                       self->compute();
-                     });
+    beast_http::async_read(socket_, buffer_, *parser_,
+                           [self = shared_from_this()](error_code error, std::size_t) {
+                             if (error || self->deadline_.passed()) return self->body_failed(error);
+                             self->compute();
+                           });
   }
 
   void body_failed(error_code error) {
-    if (timed_out_)
-      return refuse(408, "the request's body did not come within " + std::to_string(kBodySeconds) +
-                             " seconds");
-    if (error == http::error::body_limit) return refuse_large_body();
-    if (is_http_fault(error)) return refuse(400, "the request's body is not HTTP");
+    if (deadline_.passed())
+      return refuse(
+          408, "timeout",
+          "the request's body did not come within " + std::to_string(kBodySeconds) + " seconds");
+    if (error == beast_http::error::body_limit) return refuse_large_body();
+    if (is_http_fault(error)) return refuse(400, "not_http", "the request's body is not HTTP");
     close();
   }
 
@@ -187,6 +178,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::string body = std::move(parser_->get().body());
     parser_.reset();
     if (!route_.on_pool && body.size() <= kInlineBody) return computed(answer_safely(route_, body));
+    deadline_.clear();  // the socket waits on nothing while the pool computes
     asio::post(server_.compute, [self = shared_from_this(), route = std::move(route_),
                                  body = std::move(body)]() mutable {
       Answer answer = answer_safely(route, body);
@@ -202,23 +194,35 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Exchanges the body's share of the held bytes for the answer's.
   void computed(Answer answer) {
-    give_back();
-    if (!take(answer.body.size())) return refuse_busy();
+    held_ = HeldBytes();
+    if (!hold(answer.bytes().size())) return refuse_busy();
     this->answer(std::move(answer));
   }
 
+  bool hold(std::size_t bytes) {
+    std::optional<HeldBytes> share = server_.held.hold(bytes);
+    if (share) held_ = std::move(*share);
+    return share.has_value();
+  }
+
   void refuse_large_body() {
-    refuse(413, "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+    refuse(413, "body_too_large",
+           "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
   }
 
   // 503 while the bytes held for bodies and answers are at their bound: worth a try in a second.
   void refuse_busy() {
-    Answer busy = error_answer(503, "the server is busy: try again in a moment");
+    Answer busy = error_answer(503, "busy", "the server is busy: try again in a moment");
     busy.fields.emplace_back("Retry-After", "1");
     refuse(std::move(busy));
   }
 
-  void refuse(int status, const std::string& reason) { refuse(error_answer(status, reason)); }
+  void refuse(int status, const char* code, const std::string& reason) {
+    refuse(error_answer(status, code, reason));
+  }
+  void refuse(const Refusal& refusal) {
+    refuse(error_answer(refusal.status, refusal.code, refusal.reason));
+  }
 
   // Answers a request that is refused before its end was read: the connection closes after it.
   void refuse(Answer refusal) {
@@ -226,39 +230,47 @@ class Connection : public std::enable_shared_from_this<Connection> {
     answer(std::move(refusal));
   }
 
-  void answer(Answer answer) {
+  // Sends an answer made for this request, which the connection keeps until it is written.
+  void answer(Answer made) {
+    made_ = std::move(made);
+    send(made_);
+  }
+
+  // Sends `answer`, which lives until it is written: the connection's own, or the router's.
+  void send(const Answer& answer) {
     if (parser_ && !parser_->is_done()) keep_alive_ = false;  // its body was not read
     parser_.reset();
     // An answer that cannot go out as it is becomes the server's failure, told as such: the client
     // is never left with a closed connection or a head cut apart.
     if (std::string why = compose(answer); !why.empty()) {
-      Answer failed = error_answer(500, "the answer could not be sent: " + why);
-      if (!compose(failed).empty()) return close();
+      made_ = error_answer(500, "server_fault", "the answer could not be sent: " + why);
+      if (!compose(made_).empty()) return close();
     }
-    set_cookie_ = false;
-    set_deadline(kWriteSeconds);
-    http::async_write(socket_, *response_,
-                      [self = shared_from_this()](error_code error, std::size_t) {
-                        self->end_deadline();
-                        self->on_written(error);
-                      });
+    set_cookie_.clear();
+    deadline_.set(seconds(kWriteSeconds));
+    beast_http::async_write(
+        socket_, *response_,
+        [self = shared_from_this()](error_code error, std::size_t) { self->on_written(error); });
   }
 
-  // Makes `answer` the response to write; why it cannot be sent as it is, or "".
-  std::string compose(Answer& answer) {
+  // Makes `answer` the response to write, its body viewed where it is; why it cannot be sent as
+  // it is, or "".
+  std::string compose(const Answer& answer) {
     if (std::string why = unsendable(answer); !why.empty()) return why;
     try {
-      response_.emplace(static_cast<http::status>(answer.status), version_);
-      response_->set(http::field::server, kServerName);
-      response_->set(http::field::content_type, answer.media_type);
+      response_.emplace(static_cast<beast_http::status>(answer.status), version_);
+      response_->set(beast_http::field::server, kServerName);
+      response_->set(beast_http::field::content_type, answer.media_type);
       response_->set("X-Content-Type-Options", "nosniff");
       for (const auto& [name, value] : answer.fields) response_->set(name, value);
       // No cache keeps an answer of the office's data, which may be gone or on a shared PC, nor
       // the key handed out: every answer but the page's own files, which say how they may be kept.
-      if (set_cookie_ || response_->find(http::field::cache_control) == response_->end())
-        response_->set(http::field::cache_control, "no-store");
-      if (set_cookie_) response_->set(http::field::set_cookie, key_cookie(server_.key));
-      response_->body() = std::move(answer.body);
+      if (!set_cookie_.empty() ||
+          response_->find(beast_http::field::cache_control) == response_->end())
+        response_->set(beast_http::field::cache_control, "no-store");
+      if (!set_cookie_.empty()) response_->set(beast_http::field::set_cookie, set_cookie_);
+      std::string_view bytes = answer.bytes();
+      response_->body() = {bytes.data(), bytes.size()};
       response_->keep_alive(keep_alive_);
       response_->prepare_payload();
     } catch (const std::exception& failure) {
@@ -269,12 +281,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void on_written(error_code error) {
-    bool large = held_ > kLargeBody;
+    bool large = held_.bytes() > kLargeBody;
     response_.reset();
-    give_back();
+    made_ = Answer();
+    held_ = HeldBytes();
     // On the pool, so that the connection reads its next request meanwhile.
     if (large) asio::post(server_.compute, [] { release_free_memory(); });
-    if (error || timed_out_) return close();
+    if (error || deadline_.passed()) return close();
     if (!keep_alive_) return linger();
     if (buffer_.size() > 0) return read_head();  // the next request came with this one
     wait_for_request();
@@ -285,7 +298,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void linger() {
     error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_send, ignored);
-    set_deadline(kLingerSeconds);
+    deadline_.set(seconds(kLingerSeconds));
     drain();
   }
 
@@ -293,70 +306,29 @@ class Connection : public std::enable_shared_from_this<Connection> {
     static char discarded[4096];  // only the I/O thread reads into it
     socket_.async_read_some(asio::buffer(discarded),
                             [self = shared_from_this()](error_code error, std::size_t) {
-                              if (error || self->timed_out_) return self->close();
+                              if (error || self->deadline_.passed()) return self->close();
                               self->drain();
                             });
   }
 
   void close() {
-    end_deadline();
     error_code ignored;
     socket_.close(ignored);
   }
 
-  // Cuts the connection's pending read or write after `seconds`: timed_out_ tells its handler.
-  void set_deadline(int seconds) {
-    timed_out_ = false;
-    deadline_.expires_after(std::chrono::seconds(seconds));
-    deadline_.async_wait([self = shared_from_this(), id = ++deadline_id_](error_code error) {
-      if (error || id != self->deadline_id_) return;
-      self->timed_out_ = true;
-      error_code ignored;
-      self->socket_.cancel(ignored);
-      self->close_unless_cancelled(id);
-    });
-  }
-
-  // Closes the connection when the cancelled operation has not ended a moment later: Wine leaves
-  // a receive pending through its cancel while the socket has unread bytes, and a socket closed
-  // ends every operation on it.
-  void close_unless_cancelled(unsigned id) {
-    deadline_.expires_after(std::chrono::seconds(1));
-    deadline_.async_wait([self = shared_from_this(), id](error_code error) {
-      if (!error && id == self->deadline_id_) self->close();
-    });
-  }
-
-  void end_deadline() {
-    ++deadline_id_;
-    deadline_.cancel();
-  }
-
-  bool take(std::size_t bytes) {
-    if (!server_.hold(bytes)) return false;
-    held_ += bytes;
-    return true;
-  }
-
-  void give_back() {
-    server_.held_bytes -= held_;
-    held_ = 0;
-  }
-
   ServerState& server_;
   tcp::socket socket_;
-  asio::ip::address reached_;  // the server's address that the client connected to
-  asio::steady_timer deadline_;
-  unsigned deadline_id_ = 0;
-  bool timed_out_ = false;
+  Arrival arrival_;  // the server's address that the client connected to, and its port
+  Deadline deadline_;
   beast::flat_buffer buffer_{kReadBufferBytes};
   std::optional<RequestParser> parser_;
-  std::optional<http::response<http::string_body>> response_;
   Route route_;
+  Answer made_;  // the answer being written, when it is not the router's own
+  std::optional<beast_http::response<beast_http::span_body<const char>>> response_;
   unsigned version_ = 11;
   bool keep_alive_ = false;
-  bool set_cookie_ = false;  // the request's address held the key: the answer keeps it in a cookie
-  std::size_t held_ = 0;     // of server_.held_bytes, for this connection's body or answer
+  std::string set_cookie_;  // of the admission, for the answer to the request
+  HeldBytes held_;          // of the server's bound, for this connection's body or answer
 };
 
 }  // namespace
@@ -384,14 +356,11 @@ void ServerState::accept() {
   });
 }
 
-Server::Server(const ServerSetup& setup) : state_(std::make_unique<ServerState>()) {
-  catch_failures_per_row();
-  return_large_blocks();
-  state_->identity = {setup.machine_name, setup.port};
-  state_->key = setup.key;
-  state_->fixed = fixed_answers();
-  state_->estimates = setup.estimates;
-  for (const auto& [path, answer] : setup.extra) state_->fixed.insert_or_assign(path, answer);
+Server::Server(const ServerSetup& setup, Router router, AdmissionPolicy policy)
+    : state_(std::make_unique<ServerState>()) {
+  state_->router = std::move(router);
+  state_->policy = std::move(policy);
+  state_->port = setup.port;
   state_->max_connections = connections_allowed(kMaxConnections);
   error_code error;
   tcp::resolver resolver(state_->io);
@@ -406,7 +375,7 @@ Server::Server(const ServerSetup& setup) : state_(std::make_unique<ServerState>(
   acceptor.bind(endpoint, error);
   if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (error) return;
-  state_->identity.port = acceptor.local_endpoint(error).port();
+  state_->port = acceptor.local_endpoint(error).port();
   state_->listening = !error;
 }
 
@@ -417,7 +386,7 @@ bool Server::listening() const {
 }
 
 unsigned Server::port() const {
-  return state_->identity.port;
+  return state_->port;
 }
 
 void Server::run() {
@@ -438,4 +407,4 @@ void Server::stop() {
   state_->io.stop();
 }
 
-}  // namespace roof::web
+}  // namespace roof::http

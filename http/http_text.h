@@ -1,14 +1,14 @@
 // HTTP's texts read as HTTP reads them: names and tokens compared with ASCII letters in either
-// case, every other byte as it is, values without the blanks around them, and a request's target
-// split into its path and query. The comparison is
-// written here rather than taken from Boost.Beast: the iequals of Boost 1.74 reads a byte past the
-// end of both texts when their last letters differ in case alone.
+// case, every other byte as it is, values without the blanks around them, a request's target
+// split into its path and query, and the hexadecimal digits of an escape, a chunk's size or a key.
+// The comparison is written here rather than taken from Boost.Beast: the iequals of Boost 1.74
+// reads a byte past the end of both texts when their last letters differ in case alone.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-namespace roof::web {
+namespace roof::http {
 
 // True when `a` and `b` are the same bytes but for the case of ASCII letters.
 inline bool same_text(std::string_view a, std::string_view b) {
@@ -30,6 +30,14 @@ inline Target split_target(std::string_view target) {
   return {target.substr(0, mark), target.substr(mark + 1)};
 }
 
+// The value of the hexadecimal digit `c`, of either case, or -1 when it is none.
+inline int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // `text` without the spaces and tabs (HTTP's optional whitespace) at its start and end.
 inline std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -37,4 +45,4 @@ inline std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-}  // namespace roof::web
+}  // namespace roof::http

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "web/answer.h"
+#include "http/answer.h"
 
-namespace roof::web {
+namespace roof::http {
 
 // Why a request's body is refused: the code of the API, the English reason, and what the code is
 // about ({"field": "rows[0]"}), for a 400 answer.
@@ -27,4 +27,4 @@ bool parse_json_body(std::string_view body, nlohmann::json& parsed, std::string&
 // parse_json_body with its failure as a refusal of code bad_json.
 bool read_json_body(std::string_view body, nlohmann::json& parsed, BodyRefusal& refusal);
 
-}  // namespace roof::web
+}  // namespace roof::http

@@ -1,5 +1,5 @@
 // A request as Boost.Beast reads it: its parser within the server's bounds, and its head for the
-// rules of web/http_head.h.
+// rules of http/http_head.h.
 #pragma once
 
 #include <boost/beast/http/error.hpp>
@@ -7,9 +7,9 @@
 #include <boost/beast/http/string_body.hpp>
 #include <string_view>
 
-#include "web/http_head.h"
+#include "http/http_head.h"
 
-namespace roof::web {
+namespace roof::http {
 
 using RequestParser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
@@ -26,4 +26,4 @@ bool expects_continue(const RequestParser::value_type& request);
 // True for a fault in the request's bytes, as against a fault of the connection.
 bool is_http_fault(const boost::beast::error_code& error);
 
-}  // namespace roof::web
+}  // namespace roof::http

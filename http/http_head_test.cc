@@ -1,16 +1,12 @@
-#include "web/http_head.h"
+#include "http/http_head.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-namespace roof::web {
+namespace roof::http {
 namespace {
-
-const ServerIdentity kServer{"roofs-pc", 8470};
-// The address that the test's requests come to.
-const boost::asio::ip::address kReached = boost::asio::ip::make_address("127.0.0.1");
 
 // A computing request as the page sends it: every rule passed.
 RequestHead page_post() {
@@ -51,102 +47,128 @@ RequestHead page_get(std::string_view target) {
   return head;
 }
 
-// Both checks, as the server makes them of a request that computes.
-Refusal check_post(const RequestHead& head, const ServerIdentity& server) {
-  Refusal refusal = check_head(head, server, kReached);
-  return refusal.status != 0 ? refusal : check_computing_request(head);
+// True when `head` passes every rule of this file: the head's, its site's, and for a request that
+// changes data, those of its origin and its body on a path that takes it. In what order the server
+// asks them is the admission's (http/admission_test.cc).
+bool passes(const RequestHead& head) {
+  return check_head(head).status == 0 && check_site(head).status == 0 &&
+         (!changes_data(head.method) || check_computing_request(head).status == 0);
 }
 
 TEST(HttpHead, RequestsOfThePageItselfPass) {
-  EXPECT_EQ(check_post(page_post(), kServer).status, 0);
+  EXPECT_TRUE(passes(page_post()));
   RequestHead json_with_charset = page_post();
   json_with_charset.content_type = " Application/JSON ; charset=utf-8";
-  EXPECT_EQ(check_post(json_with_charset, kServer).status, 0);
+  EXPECT_TRUE(passes(json_with_charset));
   RequestHead no_origin = page_post();  // a script on this machine, not a browser
   no_origin.has_origin = false;
-  EXPECT_EQ(check_post(no_origin, kServer).status, 0);
+  EXPECT_TRUE(passes(no_origin));
   // A request without a body has no media type: a DELETE, with the page's origin or none.
-  EXPECT_EQ(check_post(page_delete(), kServer).status, 0);
+  EXPECT_TRUE(passes(page_delete()));
   RequestHead empty = page_delete();
   empty.has_origin = false, empty.content_length_fields = 1, empty.content_length = "0";
-  EXPECT_EQ(check_post(empty, kServer).status, 0);
-  EXPECT_EQ(check_head(page_get("/main.js"), kServer, kReached).status, 0);
+  EXPECT_TRUE(passes(empty));
+  EXPECT_TRUE(passes(page_get("/main.js")));
   // A link on another site may open the page, and nothing else.
   RequestHead opened = page_get("/?from=intranet");
   opened.sec_fetch_site = "cross-site";
   opened.sec_fetch_mode = "navigate";
-  EXPECT_EQ(check_head(opened, kServer, kReached).status, 0);
+  EXPECT_TRUE(passes(opened));
 }
 
-TEST(HttpHead, EachRuleRefusesWithItsStatus) {
-  struct Case {
-    const char* name;
-    std::function<void(RequestHead&)> change;
-    int status;
-  };
+struct Case {
+  const char* name;
+  std::function<void(RequestHead&)> change;
+  int status;
+  const char* code;
+};
+
+TEST(HttpHead, EachRuleOfTheHeadRefusesWithItsStatusAndCode) {
   const Case cases[] = {
-      {"too many fields", [](RequestHead& h) { h.fields = 65; }, 431},
-      {"a head too long", [](RequestHead& h) { h.head_bytes = 16 * 1024 + 1; }, 431},
-      {"a field read once that stands twice", [](RequestHead& h) { h.repeated = "Origin"; }, 400},
-      {"no Host", [](RequestHead& h) { h.host_fields = 0, h.host = ""; }, 400},
-      {"two Hosts", [](RequestHead& h) { h.host_fields = 2; }, 400},
+      {"too many fields", [](RequestHead& h) { h.fields = 65; }, 431, "head_too_large"},
+      {"a head too long", [](RequestHead& h) { h.head_bytes = 16 * 1024 + 1; }, 431,
+       "head_too_large"},
+      {"a field read once that stands twice", [](RequestHead& h) { h.repeated = "Origin"; }, 400,
+       "bad_head"},
+      {"no Host", [](RequestHead& h) { h.host_fields = 0, h.host = ""; }, 400, "bad_head"},
+      {"two Hosts", [](RequestHead& h) { h.host_fields = 2; }, 400, "bad_head"},
       {"a transfer coding beside chunked",
        [](RequestHead& h) {
          h.content_length_fields = 0, h.has_transfer_encoding = true;
          h.transfer_encoding = "gzip, chunked";
        },
-       400},
-      {"two lengths", [](RequestHead& h) { h.content_length_fields = 2; }, 400},
-      {"a length repeated", [](RequestHead& h) { h.content_length = "5,5"; }, 400},
-      {"a length with a sign", [](RequestHead& h) { h.content_length = "+5"; }, 400},
+       400, "bad_head"},
+      {"two lengths", [](RequestHead& h) { h.content_length_fields = 2; }, 400, "bad_head"},
+      {"a length repeated", [](RequestHead& h) { h.content_length = "5,5"; }, 400, "bad_head"},
+      {"a length with a sign", [](RequestHead& h) { h.content_length = "+5"; }, 400, "bad_head"},
       {"Content-Length with Transfer-Encoding",
-       [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; },
-       400},
+       [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; }, 400,
+       "bad_head"},
       {"a compressed body",
-       [](RequestHead& h) { h.has_content_encoding = true, h.content_encoding = "gzip"; }, 415},
-      {"another machine's name", [](RequestHead& h) { h.host = "evil.example:8470"; }, 403},
-      {"another port", [](RequestHead& h) { h.host = "127.0.0.1:8471"; }, 403},
-      {"another machine's address", [](RequestHead& h) { h.host = "1.2.3.4:8470"; }, 403},
-      {"no port on a server that is not on 80", [](RequestHead& h) { h.host = "127.0.0.1"; }, 403},
-      {"a script of another site",
-       [](RequestHead& h) { h.sec_fetch_site = "cross-site", h.has_origin = false; }, 403},
-      {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403},
-      {"a page of this machine on another port",
-       [](RequestHead& h) { h.origin = "http://127.0.0.1:3000"; }, 403},
-      {"a sandboxed page", [](RequestHead& h) { h.origin = "null"; }, 403},
-      {"a form's plain text", [](RequestHead& h) { h.content_type = "text/plain"; }, 415},
-      {"no media type", [](RequestHead& h) { h.has_content_type = false; }, 415},
-      {"JSON as a prefix", [](RequestHead& h) { h.content_type = "application/jsonx"; }, 415},
+       [](RequestHead& h) { h.has_content_encoding = true, h.content_encoding = "gzip"; }, 415,
+       "encoded_body"},
   };
   for (const Case& c : cases) {
     RequestHead head = page_post();
     c.change(head);
-    Refusal refusal = check_post(head, kServer);
+    Refusal refusal = check_head(head);
     EXPECT_EQ(refusal.status, c.status) << c.name << ": " << refusal.reason;
+    EXPECT_EQ(refusal.code, c.code) << c.name;
+    EXPECT_FALSE(refusal.reason.empty()) << c.name;
+  }
+}
+
+TEST(HttpHead, EachRuleOfWhoSendsARequestThatComputesRefusesWithItsStatusAndCode) {
+  const Case cases[] = {
+      {"a script of another site",
+       [](RequestHead& h) { h.sec_fetch_site = "cross-site", h.has_origin = false; }, 403,
+       "foreign_origin"},
+      {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403,
+       "foreign_origin"},
+      {"a page of this machine on another port",
+       [](RequestHead& h) { h.origin = "http://127.0.0.1:3000"; }, 403, "foreign_origin"},
+      {"a sandboxed page", [](RequestHead& h) { h.origin = "null"; }, 403, "foreign_origin"},
+      {"a form's plain text", [](RequestHead& h) { h.content_type = "text/plain"; }, 415,
+       "not_json"},
+      {"no media type", [](RequestHead& h) { h.has_content_type = false; }, 415, "not_json"},
+      {"JSON as a prefix", [](RequestHead& h) { h.content_type = "application/jsonx"; }, 415,
+       "not_json"},
+  };
+  for (const Case& c : cases) {
+    RequestHead head = page_post();
+    c.change(head);
+    Refusal refusal = check_computing_request(head);
+    EXPECT_EQ(refusal.status, c.status) << c.name << ": " << refusal.reason;
+    EXPECT_EQ(refusal.code, c.code) << c.name;
     EXPECT_FALSE(refusal.reason.empty()) << c.name;
   }
   const Case bodiless[] = {
-      {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403},
+      {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403,
+       "foreign_origin"},
       {"a page of this machine on another port",
-       [](RequestHead& h) { h.origin = "http://127.0.0.1:3000"; }, 403},
-      {"another site", [](RequestHead& h) { h.sec_fetch_site = "cross-site"; }, 403},
-      {"a site of the same domain", [](RequestHead& h) { h.sec_fetch_site = "same-site"; }, 403},
+       [](RequestHead& h) { h.origin = "http://127.0.0.1:3000"; }, 403, "foreign_origin"},
+      {"another site", [](RequestHead& h) { h.sec_fetch_site = "cross-site"; }, 403,
+       "foreign_origin"},
+      {"a site of the same domain", [](RequestHead& h) { h.sec_fetch_site = "same-site"; }, 403,
+       "foreign_origin"},
       {"a body in chunks without its media type",
-       [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; },
-       415},
+       [](RequestHead& h) { h.has_transfer_encoding = true, h.transfer_encoding = "chunked"; }, 415,
+       "not_json"},
       {"a body without its media type",
-       [](RequestHead& h) { h.content_length_fields = 1, h.content_length = "2"; }, 415},
+       [](RequestHead& h) { h.content_length_fields = 1, h.content_length = "2"; }, 415,
+       "not_json"},
   };
   for (const Case& c : bodiless) {
     RequestHead head = page_delete();
     c.change(head);
-    Refusal refusal = check_post(head, kServer);
+    Refusal refusal = check_computing_request(head);
     EXPECT_EQ(refusal.status, c.status) << "DELETE: " << c.name << ": " << refusal.reason;
+    EXPECT_EQ(refusal.code, c.code) << "DELETE: " << c.name;
   }
   RequestHead image = page_get("/main.js");  // <img src> on a foreign page
   image.sec_fetch_site = "cross-site";
   image.sec_fetch_mode = "no-cors";
-  EXPECT_EQ(check_head(image, kServer, kReached).status, 403);
+  EXPECT_EQ(check_site(image).code, "foreign_origin");
 }
 
 // Every request that changes data, with or without a body, comes from the page of this server.
@@ -182,7 +204,7 @@ TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
     head.target = "/api/estimates/7";
     c.change(head);
     EXPECT_TRUE(changes_data(head.method)) << c.method;
-    Refusal refusal = check_post(head, kServer);
+    Refusal refusal = check_computing_request(head);
     EXPECT_EQ(refusal.status, c.status) << c.method << ": " << refusal.reason;
     EXPECT_EQ(check_request_origin(head).status, 0) << c.method;
   }
@@ -200,7 +222,7 @@ TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
       RequestHead head = page_post();
       head.method = method;
       change(head);
-      Refusal refusal = check_post(head, kServer);
+      Refusal refusal = check_computing_request(head);
       EXPECT_EQ(refusal.status, 403) << method << " " << head.origin << " " << head.sec_fetch_site;
       EXPECT_FALSE(refusal.reason.empty());
       // On a path that takes no such request as well: who asks is checked before the path.
@@ -211,15 +233,5 @@ TEST(HttpHead, RequestsThatChangeDataComeFromThePageItself) {
   for (const char* method : {"GET", "HEAD", "OPTIONS"}) EXPECT_FALSE(changes_data(method));
 }
 
-TEST(HttpHead, TheHostsPort) {
-  EXPECT_EQ(host_port("127.0.0.1:8470"), 8470u);
-  EXPECT_EQ(host_port("[::1]:8470"), 8470u);
-  EXPECT_EQ(host_port("[::1]"), 80u);
-  EXPECT_EQ(host_port("roofs-pc"), 80u);
-  EXPECT_EQ(host_port("roofs-pc:99999"), 0u);
-  EXPECT_EQ(host_port("roofs-pc:+80"), 0u);
-  EXPECT_EQ(host_port("roofs-pc:"), 0u);
-}
-
 }  // namespace
-}  // namespace roof::web
+}  // namespace roof::http

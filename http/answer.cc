@@ -1,9 +1,9 @@
-#include "web/answer.h"
+#include "http/answer.h"
 
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-namespace roof::web {
+namespace roof::http {
 namespace {
 
 // The characters of an HTTP token (RFC 9110 5.6.2), which a field's name is.
@@ -22,11 +22,9 @@ bool is_field_value(std::string_view value) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
-Answer json_error(int status, const nlohmann::json& body) {
+// The body as text: a byte that is not UTF-8 in a reason (a file's name, say) becomes U+FFFD.
+template <typename Json>
+Answer json_error(int status, const Json& body) {
   return {status, "application/json",
           body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
 }
@@ -34,14 +32,15 @@ Answer json_error(int status, const nlohmann::json& body) {
 }  // namespace
 
 Answer error_answer(int status, const std::string& message) {
-  return json_error(status, {{"error", message}});
+  return json_error(status, nlohmann::json{{"error", message}});
 }
 
 Answer error_answer(int status, std::string_view code, const std::string& message,
                     const nlohmann::json& details) {
-  nlohmann::json body = details;
-  body["error"] = message;
-  body["code"] = code;
+  // The reason first, as every error answer begins, then its code and what it is about.
+  nlohmann::ordered_json body = {{"error", message}, {"code", code}};
+  for (const auto& [name, value] : details.items())
+    if (name != "error" && name != "code") body[name] = value;
   return json_error(status, body);
 }
 
@@ -59,4 +58,4 @@ std::string unsendable(const Answer& answer) {
   return "";
 }
 
-}  // namespace roof::web
+}  // namespace roof::http

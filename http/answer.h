@@ -9,13 +9,19 @@
 #include <utility>
 #include <vector>
 
-namespace roof::web {
+namespace roof::http {
 
 struct Answer {
   int status = 200;
   std::string media_type = "application/json";
   std::string body;
   std::vector<std::pair<std::string, std::string>> fields = {};  // e.g. {"Allow", "GET"}
+  // Bytes that outlive every request (a file compiled into the program), sent in place of `body`:
+  // an answer of them copies none.
+  std::string_view static_body = {};
+
+  // The bytes of the body: `static_body` when it is set, else `body`.
+  std::string_view bytes() const { return static_body.data() != nullptr ? static_body : body; }
 };
 
 // {"error":"..."} with `status`.
@@ -36,4 +42,4 @@ inline constexpr std::size_t kMaxAnswerHeadBytes = 7 * 1024;
 // beyond kMaxAnswerHeadBytes; "" when it can.
 std::string unsendable(const Answer& answer);
 
-}  // namespace roof::web
+}  // namespace roof::http
