@@ -9,12 +9,13 @@ void Deadline::watch(std::weak_ptr<void> owner) {
 
 void Deadline::set(Clock::duration after) {
   ends_ = Clock::now() + after;
-  timer_.expires_at(ends_);  // ends the wait for the one before, which then waits for this one
+  // A later end is taken up when the timer wakes at the one before: only an earlier one moves the
+  // timer now. Each move is a change of the system's timer, a call on every request otherwise.
+  if (ends_ < timer_.expiry()) timer_.expires_at(ends_);
 }
 
 void Deadline::clear() {
   ends_ = Clock::time_point::max();
-  timer_.expires_at(ends_);
 }
 
 void Deadline::wait(std::weak_ptr<void> owner) {
@@ -22,9 +23,9 @@ void Deadline::wait(std::weak_ptr<void> owner) {
     std::shared_ptr<void> alive = owner.lock();
     if (!alive || !socket_.is_open()) return;
     boost::system::error_code ignored;
-    if (timer_.expiry() > Clock::now()) {
-      // Another deadline was set, or the moment after a cut runs.
-    } else if (timer_.expiry() == ends_) {
+    if (ends_ > Clock::now()) {
+      timer_.expires_at(ends_);  // a later deadline than the timer's, or none
+    } else if (timer_.expiry() <= ends_) {
       socket_.cancel(ignored);
       timer_.expires_at(ends_ + grace_);
     } else {

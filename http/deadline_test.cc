@@ -71,6 +71,20 @@ TEST(Deadline, ADeadlineSetAnewOrClearedCutsNothingBeforeItsTime) {
   EXPECT_TRUE(ended);
 }
 
+TEST(Deadline, AnEarlierDeadlineSetAfterALaterOneCutsAtItsOwnTime) {
+  Connected c;
+  Deadline deadline(c.server, 10s);
+  deadline.watch(c.owner);
+  std::optional<boost::system::error_code> ended;
+  c.read(ended);
+  deadline.set(30s);  // a write's
+  c.io.run_for(10ms);
+  deadline.set(30ms);  // then a lingering close's
+  c.io.run_for(200ms);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(*ended, asio::error::operation_aborted);
+}
+
 TEST(Deadline, ASocketLeftAfterItsCutWithNoDeadlineSetIsClosedAMomentLater) {
   Connected c;
   Deadline deadline(c.server, 30ms);
