@@ -22,18 +22,7 @@ bool is_field_value(std::string_view value) {
   return true;
 }
 
-// The body as text: a byte that is not UTF-8 in a reason (a file's name, say) becomes U+FFFD.
-template <typename Json>
-Answer json_error(int status, const Json& body) {
-  return {status, "application/json",
-          body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
-}
-
 }  // namespace
-
-Answer error_answer(int status, const std::string& message) {
-  return json_error(status, nlohmann::json{{"error", message}});
-}
 
 Answer error_answer(int status, std::string_view code, const std::string& message,
                     const nlohmann::json& details) {
@@ -41,7 +30,9 @@ Answer error_answer(int status, std::string_view code, const std::string& messag
   nlohmann::ordered_json body = {{"error", message}, {"code", code}};
   for (const auto& [name, value] : details.items())
     if (name != "error" && name != "code") body[name] = value;
-  return json_error(status, body);
+  // A byte that is not UTF-8 in a reason (a file's name, say) becomes U+FFFD.
+  return {status, "application/json",
+          body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
 }
 
 std::string unsendable(const Answer& answer) {

@@ -24,8 +24,6 @@ struct Answer {
   std::string_view bytes() const { return static_body.data() != nullptr ? static_body : body; }
 };
 
-// {"error":"..."} with `status`.
-Answer error_answer(int status, const std::string& message);
 // {"error":"...","code":"..."} with `status`: the English reason for a person, and beside it a
 // code that never changes, for the page's own texts and any program that reads the answer.
 // `details` (an object) adds what the code is about, a field's name and its bound, say.

@@ -11,7 +11,6 @@ TEST(Answer, AnErrorAnswerIsItsReasonThenItsCodeThenWhatItIsAbout) {
     const char* body;
   };
   const Case cases[] = {
-      {error_answer(404, "no such path: GET /x"), R"({"error":"no such path: GET /x"})"},
       {error_answer(404, "no_route", "no such path: GET /x"),
        R"({"error":"no such path: GET /x","code":"no_route"})"},
       {error_answer(400, "text_too_long", "the name is too long",
@@ -28,7 +27,7 @@ TEST(Answer, AnErrorAnswerIsItsReasonThenItsCodeThenWhatItIsAbout) {
     EXPECT_EQ(c.answer.body, c.body);
     EXPECT_EQ(c.answer.media_type, "application/json");
   }
-  EXPECT_EQ(cases[1].answer.status, 404);
+  EXPECT_EQ(cases[0].answer.status, 404);
 }
 
 }  // namespace

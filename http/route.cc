@@ -9,11 +9,6 @@ Route refused(int status, std::string_view code, std::string message, std::strin
   return route;
 }
 
-Route refused(int status, std::string message) {
-  Route route;
-  route.refusal = error_answer(status, message);
-  return route;
-}
 
 Route wrong_method(std::string_view method, std::string_view path, const char* allow) {
   return refused(405, "wrong_method",

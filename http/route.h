@@ -25,8 +25,6 @@ using Router = std::function<Route(const RequestHead& head)>;
 
 // A route that refuses with `status` and `code`, and with the methods the path takes in Allow.
 Route refused(int status, std::string_view code, std::string message, std::string allow = "");
-// A route that refuses with `status`, without a code.
-Route refused(int status, std::string message);
 // 405 for a path that takes only `allow`.
 Route wrong_method(std::string_view method, std::string_view path, const char* allow);
 // 404 for a path that nothing serves.
