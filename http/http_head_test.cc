@@ -7,26 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/page_request_head.h"
+
 namespace roof::http {
 namespace {
 
-// A computing request as the page sends it: every rule passed.
-RequestHead page_post() {
-  RequestHead head;
-  head.method = "POST";
-  head.target = "/api/shapes/CONEFULL/rows";
-  head.fields = 6;
-  head.host_fields = 1;
-  head.host = "127.0.0.1:8470";
-  head.has_origin = true;
-  head.origin = "http://127.0.0.1:8470";
-  head.sec_fetch_site = "same-origin";
-  head.has_content_type = true;
-  head.content_type = "application/json";
-  head.content_length_fields = 1;
-  head.content_length = "31";
-  return head;
-}
+using roof_test::page_post;
 
 // A DELETE as the page sends it: no body, so no media type.
 RequestHead page_delete() {
