@@ -34,16 +34,21 @@ struct Connected {
   }
 };
 
-// The server's end under a deadline of that grace that watches the connection, and a read on it
-// of a byte that never comes: `ended` is set to its error when the read ends.
-struct Reading : Connected {
+// The server's end under a deadline of that grace, which watches the connection.
+struct Watched : Connected {
   Deadline deadline;
+
+  explicit Watched(Deadline::Clock::duration grace) : deadline(server, grace) {
+    deadline.watch(owner);
+  }
+};
+
+// The same with a read on it of a byte that never comes: `ended` is set to its error when the read
+// ends.
+struct Reading : Watched {
   std::optional<boost::system::error_code> ended;
 
-  explicit Reading(Deadline::Clock::duration grace) : deadline(server, grace) {
-    deadline.watch(owner);
-    read(ended);
-  }
+  explicit Reading(Deadline::Clock::duration grace) : Watched(grace) { read(ended); }
 };
 
 TEST(Deadline, APassedDeadlineCutsThePendingReadAndLeavesTheSocketToAnswer) {
@@ -86,12 +91,10 @@ TEST(Deadline, AnEarlierDeadlineSetAfterALaterOneCutsAtItsOwnTime) {
 }
 
 TEST(Deadline, ASocketLeftAfterItsCutWithNoDeadlineSetIsClosedAMomentLater) {
-  Connected c;
-  Deadline deadline(c.server, 30ms);
-  deadline.watch(c.owner);
+  Watched c(30ms);
   // A handler that takes the cut for no end, and sets no deadline: as a receive that Wine leaves
   // pending through its cancel.
-  deadline.set(10ms);
+  c.deadline.set(10ms);
   c.io.run_for(25ms);
   EXPECT_TRUE(c.server.is_open()) << "closed before the moment after the cut";
   c.io.run_for(100ms);
@@ -99,16 +102,14 @@ TEST(Deadline, ASocketLeftAfterItsCutWithNoDeadlineSetIsClosedAMomentLater) {
 }
 
 TEST(Deadline, ADeadlineSetAfterTheCutKeepsTheSocketOpen) {
-  Connected c;
-  Deadline deadline(c.server, 30ms);
-  deadline.watch(c.owner);
-  deadline.set(10ms);
+  Watched c(30ms);
+  c.deadline.set(10ms);
   c.io.run_for(20ms);
-  ASSERT_TRUE(deadline.passed());
-  deadline.set(10s);  // the 408 on its way out
+  ASSERT_TRUE(c.deadline.passed());
+  c.deadline.set(10s);  // the 408 on its way out
   c.io.run_for(100ms);
   EXPECT_TRUE(c.server.is_open());
-  EXPECT_FALSE(deadline.passed());
+  EXPECT_FALSE(c.deadline.passed());
 }
 
 TEST(Deadline, NothingIsCutOnceItsOwnerHasEnded) {
