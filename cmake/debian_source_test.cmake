@@ -4,11 +4,8 @@
 # fetched; a folder fetched before is taken without asking the network.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -P debian_source_test.cmake
 cmake_minimum_required(VERSION 3.20)
-foreach(variable SOURCE_DIR WORK_DIR)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "debian_source_test.cmake: -D${variable}=... is missing")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/configure_case.cmake)
+roof_require_defines(debian_source_test.cmake SOURCE_DIR WORK_DIR)
 file(REMOVE_RECURSE ${WORK_DIR})
 
 file(WRITE ${WORK_DIR}/tree/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
@@ -38,7 +35,6 @@ file(CHMOD ${WORK_DIR}/bin/apt-get ${WORK_DIR}/bin/dpkg-query PERMISSIONS OWNER_
 file(WRITE ${WORK_DIR}/fetched/sqlite3/debian/changelog
      "sqlite3 (3.40.1-2+deb12u2) bookworm; urgency=medium\n\n  * A release.\n")
 
-set(failures 0)
 # source_case(NAME [FAILS] [APT offline|warns] [INSTALLED version] [ARGS -D...] [SAYS text...]
 #             [NEVER_SAYS text...] [NO_FETCH] [LEAVES_NOTHING_IN dir]): one configure of the tree.
 function(source_case name)
@@ -51,25 +47,9 @@ function(source_case name)
             FAKE_APT=${C_APT} FAKE_INSTALLED_VERSION=${C_INSTALLED}
             ${CMAKE_COMMAND} -S ${WORK_DIR}/tree -B ${build_dir} ${C_ARGS}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  string(REGEX REPLACE "[ \n]+" " " words "${output}")
-  set(faults "")
-  if(C_FAILS AND result EQUAL 0)
-    list(APPEND faults "the configure went on")
-  elseif(NOT C_FAILS AND NOT result EQUAL 0)
-    list(APPEND faults "the configure stopped")
-  endif()
-  foreach(text ${C_SAYS})
-    string(FIND "${words}" "${text}" at)
-    if(at EQUAL -1)
-      list(APPEND faults "it does not say \"${text}\"")
-    endif()
-  endforeach()
-  foreach(text ${C_NEVER_SAYS})
-    string(FIND "${words}" "${text}" at)
-    if(NOT at EQUAL -1)
-      list(APPEND faults "it says \"${text}\"")
-    endif()
-  endforeach()
+  roof_words(words "${output}")
+  roof_configure_faults(faults "${result}" "${words}" "${C_FAILS}" SAYS ${C_SAYS}
+                        NEVER_SAYS ${C_NEVER_SAYS})
   if(C_NO_FETCH AND EXISTS ${log})
     file(READ ${log} calls)
     list(APPEND faults "it ran apt-get: ${calls}")
@@ -80,14 +60,7 @@ function(source_case name)
       list(APPEND faults "it left ${left}")
     endif()
   endif()
-  if(faults)
-    list(JOIN faults "; " faults)
-    message("FAILED ${name}: ${faults}\n--- its output:\n${output}")
-    math(EXPR failures "${failures} + 1")
-    set(failures ${failures} PARENT_SCOPE)
-  else()
-    message("ok ${name}")
-  endif()
+  roof_case_verdict(${name} "${faults}" "${output}")
 endfunction()
 
 # The first configure without a network, apt saying so by an error or by a warning alone.
@@ -113,6 +86,4 @@ source_case(folder_of_another_version APT offline INSTALLED 3.40.1-2+deb12u3
        "remove ${WORK_DIR}/fetched/sqlite3 to fetch that one"
   NO_FETCH)
 
-if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} case(s) failed")
-endif()
+roof_stop_if_cases_failed("case(s)")

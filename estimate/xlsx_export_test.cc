@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "tests/estimate_texts.h"
 #include "tests/temp_folder.h"
 #include "tests/workbook_cells.h"
 
@@ -172,21 +173,8 @@ TEST(XlsxExport, EachTextReadsBackAsItWas) {
   }
 }
 
-Estimate with_texts(std::string name, std::string client, std::string notes,
-                    std::string label = "") {
-  Estimate estimate;
-  estimate.name = std::move(name);
-  estimate.client = std::move(client);
-  estimate.notes = std::move(notes);
-  if (!label.empty()) estimate.rows = {{"CONEFULL", {"3000", "1200", "90"}, label, 1, 1}};
-  return estimate;
-}
-
-std::string repeated(const std::string& text, std::size_t times) {
-  std::string out;
-  for (std::size_t i = 0; i < times; ++i) out += text;
-  return out;
-}
+using roof_test::estimate_of_texts;
+using roof_test::repeated;
 
 TEST(XlsxExport, ATextNoCellHoldsWholeIsRefusedNamingTheFieldAndTheBound) {
   const std::string escaped_run = "_x0041_";  // six characters more as written
@@ -195,22 +183,23 @@ TEST(XlsxExport, ATextNoCellHoldsWholeIsRefusedNamingTheFieldAndTheBound) {
     Estimate estimate;
     std::string refused;  // "" for a workbook
   } cases[] = {
-      {"notes of 40,000 characters", with_texts("x", "", std::string(40000, 'n')),
+      {"notes of 40,000 characters", estimate_of_texts("x", "", std::string(40000, 'n')),
        "notes: 40000 characters, where a workbook's cell holds at most 32767"},
-      {"a label one character too long", with_texts("x", "", "", std::string(32768, 'l')),
+      {"a label one character too long", estimate_of_texts("x", "", "", std::string(32768, 'l')),
        "rows[0].label: 32768 characters, where a workbook's cell holds at most 32767"},
       // A spreadsheet counts UTF-16 units: two for a character beyond the BMP.
-      {"a client of 16,384 characters of four bytes", with_texts("x", repeated("😀", 16384), ""),
+      {"a client of 16,384 characters of four bytes",
+       estimate_of_texts("x", repeated("😀", 16384), ""),
        "client: 32768 characters, where a workbook's cell holds at most 32767"},
-      {"a name with a NUL", with_texts(std::string("山田\0邸", 10), "", ""),
+      {"a name with a NUL", estimate_of_texts(std::string("山田\0邸", 10), "", ""),
        "name holds a NUL character, which a workbook's cell cannot hold"},
       {"notes one past the bound as written",
-       with_texts("x", "", escaped_run + std::string(32767 - 13 + 1, 'a')),
+       estimate_of_texts("x", "", escaped_run + std::string(32767 - 13 + 1, 'a')),
        "notes: 32768 characters, where a workbook's cell holds at most 32767"},
       {"notes of the most characters a cell holds, as written",
-       with_texts("x", "", escaped_run + std::string(32767 - 13, 'a'), "北棟"), ""},
+       estimate_of_texts("x", "", escaped_run + std::string(32767 - 13, 'a'), "北棟"), ""},
       {"a client of 16,383 characters of four bytes and one more",
-       with_texts("x", repeated("😀", 16383) + "a", ""), ""},
+       estimate_of_texts("x", repeated("😀", 16383) + "a", ""), ""},
   };
   for (const Case& c : cases) {
     Workbook made = xlsx_export(c.estimate, figures_of(c.estimate));

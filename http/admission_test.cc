@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "tests/page_request_head.h"
+
 namespace roof::http {
 namespace {
 
@@ -20,19 +22,9 @@ const Arrival kArrival{boost::asio::ip::make_address("127.0.0.1"), 8470};
 
 // A computation as the page sends it, with its key: every rule passed.
 RequestHead page_post() {
-  RequestHead head;
-  head.method = "POST";
-  head.target = "/api/shapes/CONEFULL/rows";
-  head.host_fields = 1;
-  head.host = "127.0.0.1:8470";
-  head.has_origin = true;
-  head.origin = "http://127.0.0.1:8470";
-  head.sec_fetch_site = "same-origin";
-  head.has_content_type = true;
-  head.content_type = "application/json";
-  head.content_length_fields = 1;
-  head.content_length = "31";
+  RequestHead head = roof_test::page_post();
   head.cookie = "key=right";
+  ++head.fields;
   return head;
 }
 

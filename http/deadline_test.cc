@@ -34,64 +34,67 @@ struct Connected {
   }
 };
 
-TEST(Deadline, APassedDeadlineCutsThePendingReadAndLeavesTheSocketToAnswer) {
-  Connected c;
-  Deadline deadline(c.server, 10s);
-  deadline.watch(c.owner);
+// The server's end under a deadline of that grace, which watches the connection.
+struct Watched : Connected {
+  Deadline deadline;
+
+  explicit Watched(Deadline::Clock::duration grace) : deadline(server, grace) {
+    deadline.watch(owner);
+  }
+};
+
+// The same with a read on it of a byte that never comes: `ended` is set to its error when the read
+// ends.
+struct Reading : Watched {
   std::optional<boost::system::error_code> ended;
-  c.read(ended);
-  deadline.set(30ms);
+
+  explicit Reading(Deadline::Clock::duration grace) : Watched(grace) { read(ended); }
+};
+
+TEST(Deadline, APassedDeadlineCutsThePendingReadAndLeavesTheSocketToAnswer) {
+  Reading c(10s);
+  c.deadline.set(30ms);
   c.io.run_for(15ms);
-  EXPECT_FALSE(ended) << "cut before its deadline";
-  EXPECT_FALSE(deadline.passed());
+  EXPECT_FALSE(c.ended) << "cut before its deadline";
+  EXPECT_FALSE(c.deadline.passed());
   c.io.run_for(100ms);
-  ASSERT_TRUE(ended);
-  EXPECT_EQ(*ended, asio::error::operation_aborted);
-  EXPECT_TRUE(deadline.passed());
+  ASSERT_TRUE(c.ended);
+  EXPECT_EQ(*c.ended, asio::error::operation_aborted);
+  EXPECT_TRUE(c.deadline.passed());
   EXPECT_TRUE(c.server.is_open()) << "closed before the handler could answer";
 }
 
 TEST(Deadline, ADeadlineSetAnewOrClearedCutsNothingBeforeItsTime) {
-  Connected c;
-  Deadline deadline(c.server, 10s);
-  deadline.watch(c.owner);
-  std::optional<boost::system::error_code> ended;
-  c.read(ended);
-  deadline.set(100ms);
+  Reading c(10s);
+  c.deadline.set(100ms);
   c.io.run_for(20ms);
-  deadline.set(400ms);  // the next step's, from now
+  c.deadline.set(400ms);  // the next step's, from now
   c.io.run_for(150ms);
-  EXPECT_FALSE(ended) << "cut at the deadline that was replaced";
-  deadline.clear();
+  EXPECT_FALSE(c.ended) << "cut at the deadline that was replaced";
+  c.deadline.clear();
   c.io.run_for(350ms);
-  EXPECT_FALSE(ended) << "cut while no deadline was set";
-  EXPECT_FALSE(deadline.passed());
-  deadline.set(10ms);
+  EXPECT_FALSE(c.ended) << "cut while no deadline was set";
+  EXPECT_FALSE(c.deadline.passed());
+  c.deadline.set(10ms);
   c.io.run_for(100ms);
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(c.ended);
 }
 
 TEST(Deadline, AnEarlierDeadlineSetAfterALaterOneCutsAtItsOwnTime) {
-  Connected c;
-  Deadline deadline(c.server, 10s);
-  deadline.watch(c.owner);
-  std::optional<boost::system::error_code> ended;
-  c.read(ended);
-  deadline.set(30s);  // a write's
+  Reading c(10s);
+  c.deadline.set(30s);  // a write's
   c.io.run_for(10ms);
-  deadline.set(30ms);  // then a lingering close's
+  c.deadline.set(30ms);  // then a lingering close's
   c.io.run_for(200ms);
-  ASSERT_TRUE(ended);
-  EXPECT_EQ(*ended, asio::error::operation_aborted);
+  ASSERT_TRUE(c.ended);
+  EXPECT_EQ(*c.ended, asio::error::operation_aborted);
 }
 
 TEST(Deadline, ASocketLeftAfterItsCutWithNoDeadlineSetIsClosedAMomentLater) {
-  Connected c;
-  Deadline deadline(c.server, 30ms);
-  deadline.watch(c.owner);
+  Watched c(30ms);
   // A handler that takes the cut for no end, and sets no deadline: as a receive that Wine leaves
   // pending through its cancel.
-  deadline.set(10ms);
+  c.deadline.set(10ms);
   c.io.run_for(25ms);
   EXPECT_TRUE(c.server.is_open()) << "closed before the moment after the cut";
   c.io.run_for(100ms);
@@ -99,28 +102,22 @@ TEST(Deadline, ASocketLeftAfterItsCutWithNoDeadlineSetIsClosedAMomentLater) {
 }
 
 TEST(Deadline, ADeadlineSetAfterTheCutKeepsTheSocketOpen) {
-  Connected c;
-  Deadline deadline(c.server, 30ms);
-  deadline.watch(c.owner);
-  deadline.set(10ms);
+  Watched c(30ms);
+  c.deadline.set(10ms);
   c.io.run_for(20ms);
-  ASSERT_TRUE(deadline.passed());
-  deadline.set(10s);  // the 408 on its way out
+  ASSERT_TRUE(c.deadline.passed());
+  c.deadline.set(10s);  // the 408 on its way out
   c.io.run_for(100ms);
   EXPECT_TRUE(c.server.is_open());
-  EXPECT_FALSE(deadline.passed());
+  EXPECT_FALSE(c.deadline.passed());
 }
 
 TEST(Deadline, NothingIsCutOnceItsOwnerHasEnded) {
-  Connected c;
-  Deadline deadline(c.server, 10ms);
-  deadline.watch(c.owner);
-  std::optional<boost::system::error_code> ended;
-  c.read(ended);
-  deadline.set(10ms);
+  Reading c(10ms);
+  c.deadline.set(10ms);
   c.owner.reset();
   c.io.run_for(100ms);
-  EXPECT_FALSE(ended);
+  EXPECT_FALSE(c.ended);
   EXPECT_TRUE(c.server.is_open());
 }
 

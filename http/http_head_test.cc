@@ -3,28 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
+#include <string>
 #include <vector>
+
+#include "tests/page_request_head.h"
 
 namespace roof::http {
 namespace {
 
-// A computing request as the page sends it: every rule passed.
-RequestHead page_post() {
-  RequestHead head;
-  head.method = "POST";
-  head.target = "/api/shapes/CONEFULL/rows";
-  head.fields = 6;
-  head.host_fields = 1;
-  head.host = "127.0.0.1:8470";
-  head.has_origin = true;
-  head.origin = "http://127.0.0.1:8470";
-  head.sec_fetch_site = "same-origin";
-  head.has_content_type = true;
-  head.content_type = "application/json";
-  head.content_length_fields = 1;
-  head.content_length = "31";
-  return head;
-}
+using roof_test::page_post;
 
 // A DELETE as the page sends it: no body, so no media type.
 RequestHead page_delete() {
@@ -83,6 +71,20 @@ struct Case {
   const char* code;
 };
 
+// Each case's change made to the request `start` gives, which `check` must refuse with the case's
+// status and code, saying why; `label` begins each failure's message.
+void expect_refusals(std::span<const Case> cases, RequestHead (*start)(),
+                     Refusal (*check)(const RequestHead&), const std::string& label = "") {
+  for (const Case& c : cases) {
+    RequestHead head = start();
+    c.change(head);
+    Refusal refusal = check(head);
+    EXPECT_EQ(refusal.status, c.status) << label << c.name << ": " << refusal.reason;
+    EXPECT_EQ(refusal.code, c.code) << label << c.name;
+    EXPECT_FALSE(refusal.reason.empty()) << label << c.name;
+  }
+}
+
 TEST(HttpHead, EachRuleOfTheHeadRefusesWithItsStatusAndCode) {
   const Case cases[] = {
       {"too many fields", [](RequestHead& h) { h.fields = 65; }, 431, "head_too_large"},
@@ -108,14 +110,7 @@ TEST(HttpHead, EachRuleOfTheHeadRefusesWithItsStatusAndCode) {
        [](RequestHead& h) { h.has_content_encoding = true, h.content_encoding = "gzip"; }, 415,
        "encoded_body"},
   };
-  for (const Case& c : cases) {
-    RequestHead head = page_post();
-    c.change(head);
-    Refusal refusal = check_head(head);
-    EXPECT_EQ(refusal.status, c.status) << c.name << ": " << refusal.reason;
-    EXPECT_EQ(refusal.code, c.code) << c.name;
-    EXPECT_FALSE(refusal.reason.empty()) << c.name;
-  }
+  expect_refusals(cases, page_post, check_head);
 }
 
 TEST(HttpHead, EachRuleOfWhoSendsARequestThatComputesRefusesWithItsStatusAndCode) {
@@ -134,14 +129,7 @@ TEST(HttpHead, EachRuleOfWhoSendsARequestThatComputesRefusesWithItsStatusAndCode
       {"JSON as a prefix", [](RequestHead& h) { h.content_type = "application/jsonx"; }, 415,
        "not_json"},
   };
-  for (const Case& c : cases) {
-    RequestHead head = page_post();
-    c.change(head);
-    Refusal refusal = check_computing_request(head);
-    EXPECT_EQ(refusal.status, c.status) << c.name << ": " << refusal.reason;
-    EXPECT_EQ(refusal.code, c.code) << c.name;
-    EXPECT_FALSE(refusal.reason.empty()) << c.name;
-  }
+  expect_refusals(cases, page_post, check_computing_request);
   const Case bodiless[] = {
       {"a foreign origin", [](RequestHead& h) { h.origin = "http://evil.example"; }, 403,
        "foreign_origin"},
@@ -158,13 +146,7 @@ TEST(HttpHead, EachRuleOfWhoSendsARequestThatComputesRefusesWithItsStatusAndCode
        [](RequestHead& h) { h.content_length_fields = 1, h.content_length = "2"; }, 415,
        "not_json"},
   };
-  for (const Case& c : bodiless) {
-    RequestHead head = page_delete();
-    c.change(head);
-    Refusal refusal = check_computing_request(head);
-    EXPECT_EQ(refusal.status, c.status) << "DELETE: " << c.name << ": " << refusal.reason;
-    EXPECT_EQ(refusal.code, c.code) << "DELETE: " << c.name;
-  }
+  expect_refusals(bodiless, page_delete, check_computing_request, "DELETE: ");
   RequestHead image = page_get("/main.js");  // <img src> on a foreign page
   image.sec_fetch_site = "cross-site";
   image.sec_fetch_mode = "no-cors";

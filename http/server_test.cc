@@ -63,24 +63,25 @@ class Client {
     stream_.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
   }
 
-  // The answer; status 0 when the connection closed without one.
+  // The answer to a GET of `path` (see answer()).
   beast_http::response<beast_http::string_body> get(const std::string& path) {
     beast_http::request<beast_http::empty_body> request(beast_http::verb::get, path, 11);
     request.set(beast_http::field::host, "127.0.0.1:" + std::to_string(port_));
     stream_.expires_after(std::chrono::seconds(10));
     beast_http::write(stream_, request);
-    beast::flat_buffer buffer;
-    beast_http::response<beast_http::string_body> response;
-    beast::error_code error;
-    beast_http::read(stream_, buffer, response, error);
-    if (error) response.result(beast_http::status::unknown);
-    return response;
+    return answer();
   }
 
-  // The answer to `bytes`, sent as they are.
+  // The answer to `bytes`, sent as they are (see answer()).
   beast_http::response<beast_http::string_body> send(const std::string& bytes) {
     stream_.expires_after(std::chrono::seconds(10));
     asio::write(stream_, asio::buffer(bytes));
+    return answer();
+  }
+
+ private:
+  // The answer read from the connection; status 0 when it closed without one.
+  beast_http::response<beast_http::string_body> answer() {
     beast::flat_buffer buffer;
     beast_http::response<beast_http::string_body> response;
     beast::error_code error;
@@ -89,7 +90,6 @@ class Client {
     return response;
   }
 
- private:
   unsigned port_;
   asio::io_context io_;
   beast::tcp_stream stream_;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "estimate/store.h"
+#include "tests/estimate_texts.h"
 #include "tests/file_bytes.h"
 #include "tests/program_run.h"
 #include "tests/roofweb_client.h"
@@ -752,23 +753,6 @@ TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount)
   EXPECT_NE(csv.find(roofcalcs_csv(priced, "CONEFULL")), std::string::npos) << csv;
 }
 
-std::string repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
-// An estimate of these texts, with a row of `label` when there is one.
-roof::estimate::Estimate texts(std::string name, std::string client, std::string notes,
-                               std::string label = "") {
-  roof::estimate::Estimate estimate;
-  estimate.name = std::move(name);
-  estimate.client = std::move(client);
-  estimate.notes = std::move(notes);
-  if (!label.empty()) estimate.rows = {{"CONEFULL", {"3000", "1200", "90"}, label, 1, 1}};
-  return estimate;
-}
-
 // Texts that a store written before the bounds on texts may hold: each put in the store directly.
 TEST(RoofWebEstimates, AWorkbookKeepsEachTextWholeOrIsRefusedNamingTheFieldAndTheBound) {
   if (!can_unzip()) GTEST_SKIP() << "unzip is not installed";
@@ -780,16 +764,16 @@ TEST(RoofWebEstimates, AWorkbookKeepsEachTextWholeOrIsRefusedNamingTheFieldAndTh
     roof::estimate::Estimate estimate;
     const char* refusal;  // in the error; "" for a workbook
   } cases[] = {
-      {"notes of 40,000 characters", texts("x", "", std::string(40000, 'n')),
+      {"notes of 40,000 characters", estimate_of_texts("x", "", std::string(40000, 'n')),
        "notes: 40000 characters, where a workbook's cell holds at most 32767"},
-      {"a label one character too long", texts("x", "", "", std::string(32768, 'l')),
+      {"a label one character too long", estimate_of_texts("x", "", "", std::string(32768, 'l')),
        "rows[0].label: 32768 characters"},
       // A spreadsheet counts UTF-16 units: two for a character beyond the BMP.
-      {"a client of 16,384 characters of four bytes", texts("x", repeated("😀", 16384), ""),
-       "client: 32768 characters"},
-      {"a name with a NUL", texts(std::string("山田\0邸", 10), "", ""),
+      {"a client of 16,384 characters of four bytes",
+       estimate_of_texts("x", repeated("😀", 16384), ""), "client: 32768 characters"},
+      {"a name with a NUL", estimate_of_texts(std::string("山田\0邸", 10), "", ""),
        "name holds a NUL character, which a workbook's cell cannot hold"},
-      {"notes of the most characters a cell holds", texts("x", "", most, "北棟"), ""},
+      {"notes of the most characters a cell holds", estimate_of_texts("x", "", most, "北棟"), ""},
   };
   std::vector<std::int64_t> ids;
   {
@@ -854,7 +838,7 @@ TEST(RoofWebEstimates, DoesNotStartOnADatabaseThatItsUserMayOnlyRead) {
     std::string error;
     auto store = roof::estimate::Store::open(file, error);
     ASSERT_NE(store, nullptr) << error;
-    store->create(texts("山田邸", "", ""));
+    store->create(estimate_of_texts("山田邸", "", ""));
   }
   chmod(file.c_str(), 0644);
   const std::string bytes = file_bytes(file);

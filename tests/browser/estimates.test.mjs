@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {computationFaults, shapes as shapeCases} from './cases.mjs';
-import {amountOf, api, attend, openId, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, takeAttention,
+import {amountOf, api, attend, listButton, openId, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, takeAttention,
         totalsOf, totalsText, whenSaved, yen} from './harness.mjs';
 
 let server, browser, catalogue;
@@ -111,21 +111,6 @@ const listedNow = (p, names, empty = '') => p.waitForFunction(
     (n, e) => JSON.stringify([...document.querySelectorAll('#estimate-list tbody tr')].map((r) => r.cells[0].textContent)) === n &&
         document.querySelector('#list-empty').textContent === e,
     {polling: 100}, JSON.stringify(names), empty);
-
-// The list's button for the estimate named `name`: 開く, 複製 or 削除.
-// Clicks the button of a row of the list. The page draws the list anew whenever it has read it
-// again (after an estimate is opened or saved), which may fall between finding the button and
-// clicking it: the click is then made on the button as drawn anew.
-async function listButton(p, action, name) {
-  const selector = `#estimate-list button[aria-label="「${name}」を${action}"]`;
-  for (let tries = 1; ; tries++) {
-    try {
-      return await p.click(selector);
-    } catch (error) {
-      if (tries === 5 || !/detached/i.test(error.message)) throw error;
-    }
-  }
-}
 
 before(async () => {
   server = await startServer();

@@ -8,7 +8,7 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
-import {amountOf, printedLines, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, svgTexts,
+import {amountOf, listButton, printedLines, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, svgTexts,
         takeAttention, totalsOf, totalsText, whenSaved, yen} from './harness.mjs';
 
 const sourceDir = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -61,20 +61,6 @@ async function priceRoof(number, {label, count, unit_price}) {
 const listShows = (names) => page.waitForFunction((n) => JSON.stringify(
     [...document.querySelectorAll('#estimate-list tbody tr')].map((r) => r.cells[0].textContent)) === n,
     {polling: 100}, JSON.stringify(names));
-
-// Clicks the list's button for the estimate named `name`. The list is drawn anew whenever it has been
-// read again, which may fall between finding the button and clicking it: the button as drawn anew
-// is clicked then.
-async function listButton(action, name) {
-  const selector = `#estimate-list button[aria-label="「${name}」を${action}"]`;
-  for (let tries = 1; ; tries++) {
-    try {
-      return await page.click(selector);
-    } catch (error) {
-      if (tries === 5 || !/detached/i.test(error.message)) throw error;
-    }
-  }
-}
 
 // The file that a click on `selector` downloads, once the browser says it is complete: its bytes.
 async function downloaded(selector) {
@@ -224,7 +210,7 @@ describe('the user guide, step by step', () => {
     await listShows([particulars.name]);
     await shot('06-list');
     // Opened again from the list, as it was saved.
-    await listButton('開く', particulars.name);
+    await listButton(page, '開く', particulars.name);
     await page.waitForFunction((n) => document.querySelector('#estimate-name').value === n, {}, particulars.name);
     assert.equal(await page.$eval('#estimate-client', (e) => e.value), particulars.client);
     assert.equal((await roofRows()).length, 2);

@@ -122,6 +122,21 @@ export const totalsText = ({subtotal, tax, total}, taxRate = 10) =>
 // The id of the estimate open in the page, from its address.
 export const openId = async (p) => Number((await p.evaluate(() => location.hash)).match(/^#estimate-(\d+)$/)?.[1]);
 
+// Clicks the list's button for the estimate named `name` in the page `p`: 開く, 複製 or 削除. The
+// page draws the list anew whenever it has read it again (after an estimate is opened or saved),
+// which may fall between finding the button and clicking it: the click is then made on the button
+// as drawn anew.
+export async function listButton(p, action, name) {
+  const selector = `#estimate-list button[aria-label="「${name}」を${action}"]`;
+  for (let tries = 1; ; tries++) {
+    try {
+      return await p.click(selector);
+    } catch (error) {
+      if (tries === 5 || !/detached/i.test(error.message)) throw error;
+    }
+  }
+}
+
 // Types `text` into the field, in place of what it held.
 export async function retype(p, selector, text) {
   await p.click(selector, {clickCount: 3});
