@@ -9,7 +9,6 @@ Route refused(int status, std::string_view code, std::string message, std::strin
   return route;
 }
 
-
 Route wrong_method(std::string_view method, std::string_view path, const char* allow) {
   return refused(405, "wrong_method",
                  std::string(path) + " takes " + allow + ", not " + std::string(method), allow);
