@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,13 +78,31 @@ std::string as_rows_array(const std::string& json_lines) {
 // ROOFWEB's rows without the code that each error has beside ROOFCALC's reason (and a fault's
 // statement and function); fails the test unless every error has a code.
 std::string without_codes(const std::string& body) {
-  static const std::regex kCode(
-      R"(,"code":"[A-Za-z0-9_]+"(,"statement":\d+)?(,"function":"\w+")?)");
-  auto count = [&](const std::regex& found) {
-    return std::distance(std::sregex_iterator(body.begin(), body.end(), found), {});
+  // Read by hand: std::regex's own code sets off GCC's maybe-uninitialized in the sanitizer build.
+  // Moves `at` past the member `name` when it stands there: a string (no escapes in these) or a
+  // number.
+  auto skip_member = [&](std::size_t& at, const std::string& name) {
+    const std::string start = ",\"" + name + "\":";
+    if (body.compare(at, start.size(), start) != 0) return false;
+    at += start.size();
+    at = body[at] == '"' ? body.find('"', at + 1) + 1 : body.find_first_of(",}", at);
+    return true;
   };
-  EXPECT_EQ(count(kCode), count(std::regex(R"("error":)"))) << body;
-  return std::regex_replace(body, kCode, "");
+  std::ptrdiff_t errors = 0, codes = 0;
+  for (std::size_t e = body.find("\"error\":"); e != std::string::npos;
+       e = body.find("\"error\":", e + 1))
+    ++errors;
+  std::string kept;
+  std::size_t at = 0;
+  for (std::size_t code; (code = body.find(",\"code\":", at)) != std::string::npos;) {
+    kept += body.substr(at, code - at);
+    at = code;
+    codes += skip_member(at, "code");
+    skip_member(at, "statement");
+    skip_member(at, "function");
+  }
+  EXPECT_EQ(codes, errors) << body;
+  return kept + body.substr(at);
 }
 
 void expect_roofcalcs_answers(const std::string& shape,
