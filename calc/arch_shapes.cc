@@ -6,6 +6,7 @@
 #include "arch/vltfull_report.h"
 #include "arch/vltzone.h"
 #include "arch/vltzone_report.h"
+#include "calc/micrometres.h"
 #include "calc/shape_table.h"
 
 namespace roof {
@@ -74,15 +75,42 @@ void vltzone_write_report(Channel& out, const Real* in) {
   write_vltzone_report(out, L1, L2, c.R, H, L0, kWorkWidth, L, c.F, c.S1, c.S2);
 }
 
+// Two sides, each a run along the ridge length L0 with panels of one side's flow length. The crown
+// strip (or the cut) is covered by one ridge run along L0; each gable end has a verge down both
+// sides.
+Takeoff arch_takeoff(long long ridge_um, long long flow_um, long long both_sides_area,
+                     const PanelRule& rule) {
+  double side_m2 = both_sides_area / 2000.0;
+  Takeoff t;
+  t.runs.push_back(panel_run("side 1", ridge_um, flow_um, side_m2, rule));
+  t.runs.push_back(panel_run("side 2", ridge_um, flow_um, side_m2, rule));
+  t.trims = {{Trim::Kind::eaves, 2 * ridge_um / 1e6},
+             {Trim::Kind::ridge, ridge_um / 1e6},
+             {Trim::Kind::verge, 4 * flow_um / 1e6}};
+  return t;
+}
+
+std::optional<Takeoff> vltfull_takeoff(const Real* v, const PanelRule& rule) {
+  long long p[3];  // L0, F, S1
+  if (!printed_positive(kVltFullColumns, v, {2, 8, 10}, p)) return std::nullopt;
+  return arch_takeoff(p[0], p[1], p[2], rule);
+}
+
+std::optional<Takeoff> vltzone_takeoff(const Real* v, const PanelRule& rule) {
+  long long p[3];  // L0, F, S1
+  if (!printed_positive(kVltZoneColumns, v, {3, 7, 8}, p)) return std::nullopt;
+  return arch_takeoff(p[0], p[1], p[2], rule);
+}
+
 }  // namespace
 
 const Shape kVltFullShape = {
     "VLTFULL",       "complete barrel-arch roof", kVltFullColumns, no_refusal,
-    vltfull_compute, vltfull_write_report,        kVltFullPrompts};
+    vltfull_compute, vltfull_write_report,        kVltFullPrompts, vltfull_takeoff};
 
 const Shape kVltZoneShape = {"VLTZONE",       "barrel-arch roof with its crown cut off",
                              kVltZoneColumns, no_refusal,
                              vltzone_compute, vltzone_write_report,
-                             kVltZonePrompts};
+                             kVltZonePrompts, vltzone_takeoff};
 
 }  // namespace roof

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "calc/micrometres.h"
+#include "calc/sector.h"
 #include "calc/shape_table.h"
 #include "cone/conecut.h"
 #include "cone/conecut_report.h"
@@ -78,16 +80,43 @@ void conecut_write_report(Channel& out, const Real* in) {
   write_conecut_report(out, R1, R2, H, kWorkWidth, c.S, c.D, c.L, c.C, c.AREA, A);
 }
 
+// One run up the slant from the eaves; the tapered panels are cut from full-width ones, so the
+// count is taken along the eaves, the widest line.
+std::optional<Takeoff> cone_takeoff(long long slant_um, long long eaves_um, long long area,
+                                    long long angle, const PanelRule& rule) {
+  Takeoff t;
+  t.runs.push_back(panel_run("cone", eaves_um, slant_um, area / 1000.0, rule));
+  t.trims.push_back({Trim::Kind::eaves, eaves_um / 1e6});
+  if (has_verges(angle)) t.trims.push_back({Trim::Kind::verge, 2 * slant_um / 1e6});
+  return t;
+}
+
+std::optional<Takeoff> conefull_takeoff(const Real* v, const PanelRule& rule) {
+  long long p[4];  // A, L, C, AREA
+  if (!printed_positive(kConeFullColumns, v, {3, 6, 7, 8}, p)) return std::nullopt;
+  return cone_takeoff(p[1], p[2], p[3], p[0], rule);
+}
+
+// The top circle is the ridge edge, over the same sector as the eaves.
+std::optional<Takeoff> conecut_takeoff(const Real* v, const PanelRule& rule) {
+  long long p[5];  // R2, A, L, C, AREA
+  if (!printed_positive(kConeCutColumns, v, {1, 4, 7, 8, 9}, p)) return std::nullopt;
+  std::optional<Takeoff> t = cone_takeoff(p[2], p[3], p[4], p[1], rule);
+  t->trims.insert(t->trims.begin() + 1,
+                  {Trim::Kind::ridge, sector_arc_mm(p[0] / 1000.0, p[1] / 1000.0) / 1000});
+  return t;
+}
+
 }  // namespace
 
 const Shape kConeFullShape = {"CONEFULL",       "complete cone roof, or a sector of one",
                               kConeFullColumns, conefull_refusal,
                               conefull_compute, conefull_write_report,
-                              kConeFullPrompts};
+                              kConeFullPrompts, conefull_takeoff};
 
 const Shape kConeCutShape = {"CONECUT",       "truncated cone roof, or a sector of one",
                              kConeCutColumns, conecut_refusal,
                              conecut_compute, conecut_write_report,
-                             kConeCutPrompts};
+                             kConeCutPrompts, conecut_takeoff};
 
 }  // namespace roof

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "calc/micrometres.h"
+#include "calc/sector.h"
 #include "calc/shape_table.h"
 #include "dome/capfull.h"
 #include "dome/capfull_report.h"
@@ -72,16 +74,42 @@ void capzone_write_report(Channel& out, const Real* in) {
   write_capzone_report(out, R1, R2, z.R, H, kWorkWidth, z.FLOW, z.C, z.AREA, A);
 }
 
+// One run down the meridian from the upper edge to the eaves, counted along the eaves, the widest
+// line; the upper edge (the crown's or the upper circle's) is the ridge edge.
+Takeoff dome_takeoff(long long flow_um, long long eaves_um, double area_m2, long long upper_um,
+                     long long angle, const PanelRule& rule) {
+  Takeoff t;
+  t.runs.push_back(panel_run("dome", eaves_um, flow_um, area_m2, rule));
+  t.trims.push_back({Trim::Kind::eaves, eaves_um / 1e6});
+  t.trims.push_back({Trim::Kind::ridge, sector_arc_mm(upper_um / 1000.0, angle / 1000.0) / 1000});
+  if (has_verges(angle)) t.trims.push_back({Trim::Kind::verge, 2 * flow_um / 1e6});
+  return t;
+}
+
+// The crown, flatter than the minimum slope, is one piece of its own: the panels stop at its edge,
+// the circle of the half-chord Lc.
+std::optional<Takeoff> capfull_takeoff(const Real* v, const PanelRule& rule) {
+  long long p[5];  // A, Lc, FLOW, C, AREA1
+  if (!printed_positive(kCapFullColumns, v, {4, 6, 7, 8, 9}, p)) return std::nullopt;
+  return dome_takeoff(p[2], p[3], p[4] / 1000.0, p[1], p[0], rule);
+}
+
+std::optional<Takeoff> capzone_takeoff(const Real* v, const PanelRule& rule) {
+  long long p[5];  // R2, A, FLOW, C, AREA
+  if (!printed_positive(kCapZoneColumns, v, {1, 4, 6, 7, 8}, p)) return std::nullopt;
+  return dome_takeoff(p[2], p[3], p[4] / 1000.0, p[0], p[1], rule);
+}
+
 }  // namespace
 
 const Shape kCapFullShape = {"CAPFULL",       "dome roof as a spherical cap, or a sector of one",
                              kCapFullColumns, no_refusal,
                              capfull_compute, capfull_write_report,
-                             kCapFullPrompts};
+                             kCapFullPrompts, capfull_takeoff};
 
 const Shape kCapZoneShape = {"CAPZONE",       "dome roof as a spherical zone, or a sector of one",
                              kCapZoneColumns, no_refusal,
                              capzone_compute, capzone_write_report,
-                             kCapZonePrompts};
+                             kCapZonePrompts, capzone_takeoff};
 
 }  // namespace roof

@@ -1,7 +1,10 @@
 // The ring roofs RINGVLT and RINGGBL as ROOFCALC computes them.
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
+#include "calc/micrometres.h"
+#include "calc/sector.h"
 #include "calc/shape_table.h"
 #include "ring/ringgbl.h"
 #include "ring/ringgbl_report.h"
@@ -87,18 +90,63 @@ void ringgbl_write_report(Channel& out, const Real* in) {
   write_ringgbl_report(out, Rout, Rcnt, Rint, H1, H2, kWorkWidth, A, F);
 }
 
+// The arch section in two halves about the crown circle: the outer half is widest at the outer
+// eaves (the printed C), the inner half at the crown strip's inner edge, the circle Rcnt - Lc. The
+// crown strip is one ridge run along the crown circle.
+std::optional<Takeoff> ringvlt_takeoff(const Real* v, const PanelRule& rule) {
+  long long p[8];  // Rcnt, m, A, D, Rarc, Lc, L, C
+  if (!printed_positive(kRingVltColumns, v, {1, 5, 6, 7, 8, 9, 10, 11}, p)) return std::nullopt;
+  const double Rcnt = p[0] / 1000.0, m = p[1] / 1000.0, A = p[2] / 1000.0, D = p[3] / 1000.0;
+  const double Rarc = p[4] / 1000.0, Lc = p[5] / 1000.0, L = p[6] / 1000.0;
+  if (Rcnt <= D || D > Rarc) return std::nullopt;  // a section across the axis, or no arch
+  // Pappus for each half: the arc of length L swept at the crown circle, plus or minus the arc's
+  // rise h times Rarc, since a point at the angle phi from the crown lies Rarc sin(phi) off it.
+  const double h = Rarc * (std::cos(std::atan(m)) - std::sqrt(1 - (D / Rarc) * (D / Rarc)));
+  const double share_2pi = sector_arc_mm(1, A) * 1e-6;  // 2 pi A / 360, and mm2 to m2
+  Takeoff t;
+  t.runs.push_back(panel_run("outer half", p[7], p[6], share_2pi * (Rcnt * L + Rarc * h), rule));
+  t.runs.push_back(panel_run("inner half", tenth_mm_micrometres(sector_arc_mm(Rcnt - Lc, A)), p[6],
+                             share_2pi * (Rcnt * L - Rarc * h), rule));
+  t.trims.push_back({Trim::Kind::eaves, (p[7] / 1000.0 + sector_arc_mm(Rcnt - D, A)) / 1000});
+  t.trims.push_back({Trim::Kind::ridge, sector_arc_mm(Rcnt, A) / 1000});
+  if (has_verges(p[2])) t.trims.push_back({Trim::Kind::verge, 4 * p[6] / 1e6});
+  return t;
+}
+
+// Each face a frustum: the outer one widest at the outer eaves, the inner one at the ridge. Their
+// slants and widest lines are not printed: computed from the printed inputs, shown to 0.1 mm.
+std::optional<Takeoff> ringgbl_takeoff(const Real* v, const PanelRule& rule) {
+  long long p[6];  // Rout, Rcnt, Rint, H1, H2, A
+  if (!printed_positive(kRingGblColumns, v, {0, 1, 2, 3, 4, 6}, p)) return std::nullopt;
+  const double Rout = p[0] / 1000.0, Rcnt = p[1] / 1000.0, Rint = p[2] / 1000.0;
+  const double H1 = p[3] / 1000.0, H2 = p[4] / 1000.0, A = p[5] / 1000.0;
+  const double outer_slant = std::hypot(Rout - Rcnt, H1), inner_slant = std::hypot(Rcnt - Rint, H2);
+  const double half_share_2pi = sector_arc_mm(1, A) / 2 * 1e-6;  // pi A / 360, and mm2 to m2
+  const long long outer_um = tenth_mm_micrometres(outer_slant);
+  const long long inner_um = tenth_mm_micrometres(inner_slant);
+  Takeoff t;
+  t.runs.push_back(panel_run("outer face", tenth_mm_micrometres(sector_arc_mm(Rout, A)), outer_um,
+                             half_share_2pi * (Rout + Rcnt) * outer_slant, rule));
+  t.runs.push_back(panel_run("inner face", tenth_mm_micrometres(sector_arc_mm(Rcnt, A)), inner_um,
+                             half_share_2pi * (Rcnt + Rint) * inner_slant, rule));
+  t.trims.push_back({Trim::Kind::eaves, (sector_arc_mm(Rout, A) + sector_arc_mm(Rint, A)) / 1000});
+  t.trims.push_back({Trim::Kind::ridge, sector_arc_mm(Rcnt, A) / 1000});
+  if (has_verges(p[5])) t.trims.push_back({Trim::Kind::verge, 2 * (outer_um + inner_um) / 1e6});
+  return t;
+}
+
 }  // namespace
 
 const Shape kRingVltShape = {
     "RINGVLT",       "ring (donut) roof with an arched section, or a sector of one",
     kRingVltColumns, ringvlt_refusal,
     ringvlt_compute, ringvlt_write_report,
-    kRingVltPrompts};
+    kRingVltPrompts, ringvlt_takeoff};
 
 const Shape kRingGblShape = {
     "RINGGBL",       "ring (donut) roof with a gable section, or a sector of one",
     kRingGblColumns, ringgbl_refusal,
     ringgbl_compute, ringgbl_write_report,
-    kRingGblPrompts};
+    kRingGblPrompts, ringgbl_takeoff};
 
 }  // namespace roof

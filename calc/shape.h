@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "calc/takeoff.h"
 #include "frame/real.h"
 #include "frame/record_format.h"
 
@@ -44,6 +45,9 @@ struct Shape {
   void (*write_report)(Channel& out, const Real* inputs);
   // The dialog program's prompt of each input, in prompt order.
   std::span<const char* const> prompts;
+  // The panel takeoff of a row computed into `columns`, by `rule`; empty when the row describes no
+  // roof to cover (a length not above 0 or wider than its field).
+  std::optional<Takeoff> (*takeoff)(const Real* columns, const PanelRule& rule);
 };
 
 // The number of typed inputs of `shape`.
