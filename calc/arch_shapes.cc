@@ -75,6 +75,8 @@ void vltzone_write_report(Channel& out, const Real* in) {
   write_vltzone_report(out, L1, L2, c.R, H, L0, kWorkWidth, L, c.F, c.S1, c.S2);
 }
 
+constexpr const char* kArchRuns[] = {"side 1", "side 2"};
+
 // Two sides, each a run along the ridge length L0 with panels of one side's flow length. The crown
 // strip (or the cut) is covered by one ridge run along L0; each gable end has a verge down both
 // sides.
@@ -82,8 +84,8 @@ Takeoff arch_takeoff(long long ridge_um, long long flow_um, long long both_sides
                      const PanelRule& rule) {
   double side_m2 = both_sides_area / 2000.0;
   Takeoff t;
-  t.runs.push_back(panel_run("side 1", ridge_um, flow_um, side_m2, rule));
-  t.runs.push_back(panel_run("side 2", ridge_um, flow_um, side_m2, rule));
+  t.runs.push_back(panel_run(kArchRuns[0], ridge_um, flow_um, side_m2, rule));
+  t.runs.push_back(panel_run(kArchRuns[1], ridge_um, flow_um, side_m2, rule));
   t.trims = {{Trim::Kind::eaves, 2 * ridge_um / 1e6},
              {Trim::Kind::ridge, ridge_um / 1e6},
              {Trim::Kind::verge, 4 * flow_um / 1e6}};
@@ -106,11 +108,13 @@ std::optional<Takeoff> vltzone_takeoff(const Real* v, const PanelRule& rule) {
 
 const Shape kVltFullShape = {
     "VLTFULL",       "complete barrel-arch roof", kVltFullColumns, no_refusal,
-    vltfull_compute, vltfull_write_report,        kVltFullPrompts, vltfull_takeoff};
+    vltfull_compute, vltfull_write_report,        kVltFullPrompts, vltfull_takeoff,
+    kArchRuns};
 
 const Shape kVltZoneShape = {"VLTZONE",       "barrel-arch roof with its crown cut off",
                              kVltZoneColumns, no_refusal,
                              vltzone_compute, vltzone_write_report,
-                             kVltZonePrompts, vltzone_takeoff};
+                             kVltZonePrompts, vltzone_takeoff,
+                             kArchRuns};
 
 }  // namespace roof

@@ -80,12 +80,14 @@ void conecut_write_report(Channel& out, const Real* in) {
   write_conecut_report(out, R1, R2, H, kWorkWidth, c.S, c.D, c.L, c.C, c.AREA, A);
 }
 
+constexpr const char* kConeRuns[] = {"cone"};
+
 // One run up the slant from the eaves; the tapered panels are cut from full-width ones, so the
 // count is taken along the eaves, the widest line.
 std::optional<Takeoff> cone_takeoff(long long slant_um, long long eaves_um, long long area,
                                     long long angle, const PanelRule& rule) {
   Takeoff t;
-  t.runs.push_back(panel_run("cone", eaves_um, slant_um, area / 1000.0, rule));
+  t.runs.push_back(panel_run(kConeRuns[0], eaves_um, slant_um, area / 1000.0, rule));
   t.trims.push_back({Trim::Kind::eaves, eaves_um / 1e6});
   if (has_verges(angle)) t.trims.push_back({Trim::Kind::verge, 2 * slant_um / 1e6});
   return t;
@@ -112,11 +114,13 @@ std::optional<Takeoff> conecut_takeoff(const Real* v, const PanelRule& rule) {
 const Shape kConeFullShape = {"CONEFULL",       "complete cone roof, or a sector of one",
                               kConeFullColumns, conefull_refusal,
                               conefull_compute, conefull_write_report,
-                              kConeFullPrompts, conefull_takeoff};
+                              kConeFullPrompts, conefull_takeoff,
+                              kConeRuns};
 
 const Shape kConeCutShape = {"CONECUT",       "truncated cone roof, or a sector of one",
                              kConeCutColumns, conecut_refusal,
                              conecut_compute, conecut_write_report,
-                             kConeCutPrompts, conecut_takeoff};
+                             kConeCutPrompts, conecut_takeoff,
+                             kConeRuns};
 
 }  // namespace roof

@@ -28,17 +28,18 @@ void append_text_field(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-void append_csv_header(std::string& out, const Shape& shape) {
+void append_csv_header(std::string& out, const Shape& shape, std::string_view more) {
   out.append("file,line");
   for (const Column& c : shape.columns) {
     out.append(",").append(c.symbol);
     out.append(",").append(c.symbol).append("_value");
   }
+  out.append(more);
   out.append(",error_column,error\r\n");
 }
 
 void append_csv_values(std::string& out, const Shape& shape, RowPlace place, const Real* columns,
-                       ValueText* texts) {
+                       ValueText* texts, std::string_view more) {
   append_place(out, place);
   for (std::size_t i = 0; i < shape.columns.size(); ++i) {
     ValueText& t = texts[i];
@@ -51,12 +52,14 @@ void append_csv_values(std::string& out, const Shape& shape, RowPlace place, con
     }
     out.append(t.text);
   }
+  out.append(more);
   out.append(",,\r\n");
 }
 
-void append_csv_error(std::string& out, const Shape& shape, RowPlace place, const RowError& error) {
+void append_csv_error(std::string& out, const Shape& shape, RowPlace place, const RowError& error,
+                      int more_fields) {
   append_place(out, place);
-  out.append(2 * shape.columns.size(), ',');
+  out.append(2 * shape.columns.size() + static_cast<std::size_t>(more_fields), ',');
   out.push_back(',');
   append_number(out, error.column);
   out.push_back(',');

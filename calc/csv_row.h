@@ -15,15 +15,18 @@ namespace roof {
 // quote or a line end.
 void append_text_field(std::string& out, std::string_view text);
 
-// file,line, then NAME,NAME_value for each column, then error_column,error.
-void append_csv_header(std::string& out, const Shape& shape);
+// file,line, then NAME,NAME_value for each column, then `more` (further names, each after a
+// comma), then error_column,error.
+void append_csv_header(std::string& out, const Shape& shape, std::string_view more = {});
 
 // The line of a computed row; its error fields stay empty. `texts` keeps the last text of each
-// column.
+// column; `more` (further fields, each after a comma) follows the values.
 void append_csv_values(std::string& out, const Shape& shape, RowPlace place, const Real* columns,
-                       ValueText* texts);
+                       ValueText* texts, std::string_view more = {});
 
-// The line of a failed row: its place and its error, the value fields empty.
-void append_csv_error(std::string& out, const Shape& shape, RowPlace place, const RowError& error);
+// The line of a failed row: its place and its error, the value fields and `more_fields` further
+// ones empty.
+void append_csv_error(std::string& out, const Shape& shape, RowPlace place, const RowError& error,
+                      int more_fields = 0);
 
 }  // namespace roof

@@ -74,12 +74,14 @@ void capzone_write_report(Channel& out, const Real* in) {
   write_capzone_report(out, R1, R2, z.R, H, kWorkWidth, z.FLOW, z.C, z.AREA, A);
 }
 
+constexpr const char* kDomeRuns[] = {"dome"};
+
 // One run down the meridian from the upper edge to the eaves, counted along the eaves, the widest
 // line; the upper edge (the crown's or the upper circle's) is the ridge edge.
 Takeoff dome_takeoff(long long flow_um, long long eaves_um, double area_m2, long long upper_um,
                      long long angle, const PanelRule& rule) {
   Takeoff t;
-  t.runs.push_back(panel_run("dome", eaves_um, flow_um, area_m2, rule));
+  t.runs.push_back(panel_run(kDomeRuns[0], eaves_um, flow_um, area_m2, rule));
   t.trims.push_back({Trim::Kind::eaves, eaves_um / 1e6});
   t.trims.push_back({Trim::Kind::ridge, sector_arc_mm(upper_um / 1000.0, angle / 1000.0) / 1000});
   if (has_verges(angle)) t.trims.push_back({Trim::Kind::verge, 2 * flow_um / 1e6});
@@ -105,11 +107,13 @@ std::optional<Takeoff> capzone_takeoff(const Real* v, const PanelRule& rule) {
 const Shape kCapFullShape = {"CAPFULL",       "dome roof as a spherical cap, or a sector of one",
                              kCapFullColumns, no_refusal,
                              capfull_compute, capfull_write_report,
-                             kCapFullPrompts, capfull_takeoff};
+                             kCapFullPrompts, capfull_takeoff,
+                             kDomeRuns};
 
 const Shape kCapZoneShape = {"CAPZONE",       "dome roof as a spherical zone, or a sector of one",
                              kCapZoneColumns, no_refusal,
                              capzone_compute, capzone_write_report,
-                             kCapZonePrompts, capzone_takeoff};
+                             kCapZonePrompts, capzone_takeoff,
+                             kDomeRuns};
 
 }  // namespace roof

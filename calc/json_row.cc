@@ -37,7 +37,7 @@ void append_string(std::string& out, std::string_view text) {
 }  // namespace
 
 void append_json_values(std::string& out, const Shape& shape, RowPlace place, const Real* columns,
-                        ValueText* texts) {
+                        ValueText* texts, std::string_view more) {
   append_place(out, place);
   for (std::size_t i = 0; i < shape.columns.size(); ++i) {
     ValueText& t = texts[i];
@@ -50,6 +50,7 @@ void append_json_values(std::string& out, const Shape& shape, RowPlace place, co
     }
     out.append(t.text);
   }
+  out.append(more);
   out.append("}\n");
 }
 

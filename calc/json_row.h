@@ -12,9 +12,9 @@
 namespace roof {
 
 // {"file":1,"line":3,"R":"3000.000","R_value":3000,...}; `texts` keeps the last text of each
-// column.
+// column; `more` (further members, each after a comma) follows the values.
 void append_json_values(std::string& out, const Shape& shape, RowPlace place, const Real* columns,
-                        ValueText* texts);
+                        ValueText* texts, std::string_view more = {});
 
 // The column's value as the report prints it ("3000.000"), from the text that append_json_values
 // keeps for the column in `text`: what a caller that needs no other value reads, unparsed.

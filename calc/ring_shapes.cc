@@ -90,6 +90,9 @@ void ringgbl_write_report(Channel& out, const Real* in) {
   write_ringgbl_report(out, Rout, Rcnt, Rint, H1, H2, kWorkWidth, A, F);
 }
 
+constexpr const char* kRingVltRuns[] = {"outer half", "inner half"};
+constexpr const char* kRingGblRuns[] = {"outer face", "inner face"};
+
 // The arch section in two halves about the crown circle: the outer half is widest at the outer
 // eaves (the printed C), the inner half at the crown strip's inner edge, the circle Rcnt - Lc. The
 // crown strip is one ridge run along the crown circle.
@@ -104,9 +107,9 @@ std::optional<Takeoff> ringvlt_takeoff(const Real* v, const PanelRule& rule) {
   const double h = Rarc * (std::cos(std::atan(m)) - std::sqrt(1 - (D / Rarc) * (D / Rarc)));
   const double share_2pi = sector_arc_mm(1, A) * 1e-6;  // 2 pi A / 360, and mm2 to m2
   Takeoff t;
-  t.runs.push_back(panel_run("outer half", p[7], p[6], share_2pi * (Rcnt * L + Rarc * h), rule));
-  t.runs.push_back(panel_run("inner half", tenth_mm_micrometres(sector_arc_mm(Rcnt - Lc, A)), p[6],
-                             share_2pi * (Rcnt * L - Rarc * h), rule));
+  t.runs.push_back(panel_run(kRingVltRuns[0], p[7], p[6], share_2pi * (Rcnt * L + Rarc * h), rule));
+  t.runs.push_back(panel_run(kRingVltRuns[1], tenth_mm_micrometres(sector_arc_mm(Rcnt - Lc, A)),
+                             p[6], share_2pi * (Rcnt * L - Rarc * h), rule));
   t.trims.push_back({Trim::Kind::eaves, (p[7] / 1000.0 + sector_arc_mm(Rcnt - D, A)) / 1000});
   t.trims.push_back({Trim::Kind::ridge, sector_arc_mm(Rcnt, A) / 1000});
   if (has_verges(p[2])) t.trims.push_back({Trim::Kind::verge, 4 * p[6] / 1e6});
@@ -125,10 +128,10 @@ std::optional<Takeoff> ringgbl_takeoff(const Real* v, const PanelRule& rule) {
   const long long outer_um = tenth_mm_micrometres(outer_slant);
   const long long inner_um = tenth_mm_micrometres(inner_slant);
   Takeoff t;
-  t.runs.push_back(panel_run("outer face", tenth_mm_micrometres(sector_arc_mm(Rout, A)), outer_um,
-                             half_share_2pi * (Rout + Rcnt) * outer_slant, rule));
-  t.runs.push_back(panel_run("inner face", tenth_mm_micrometres(sector_arc_mm(Rcnt, A)), inner_um,
-                             half_share_2pi * (Rcnt + Rint) * inner_slant, rule));
+  t.runs.push_back(panel_run(kRingGblRuns[0], tenth_mm_micrometres(sector_arc_mm(Rout, A)),
+                             outer_um, half_share_2pi * (Rout + Rcnt) * outer_slant, rule));
+  t.runs.push_back(panel_run(kRingGblRuns[1], tenth_mm_micrometres(sector_arc_mm(Rcnt, A)),
+                             inner_um, half_share_2pi * (Rcnt + Rint) * inner_slant, rule));
   t.trims.push_back({Trim::Kind::eaves, (sector_arc_mm(Rout, A) + sector_arc_mm(Rint, A)) / 1000});
   t.trims.push_back({Trim::Kind::ridge, sector_arc_mm(Rcnt, A) / 1000});
   if (has_verges(p[5])) t.trims.push_back({Trim::Kind::verge, 2 * (outer_um + inner_um) / 1e6});
@@ -141,12 +144,14 @@ const Shape kRingVltShape = {
     "RINGVLT",       "ring (donut) roof with an arched section, or a sector of one",
     kRingVltColumns, ringvlt_refusal,
     ringvlt_compute, ringvlt_write_report,
-    kRingVltPrompts, ringvlt_takeoff};
+    kRingVltPrompts, ringvlt_takeoff,
+    kRingVltRuns};
 
 const Shape kRingGblShape = {
     "RINGGBL",       "ring (donut) roof with a gable section, or a sector of one",
     kRingGblColumns, ringgbl_refusal,
     ringgbl_compute, ringgbl_write_report,
-    kRingGblPrompts, ringgbl_takeoff};
+    kRingGblPrompts, ringgbl_takeoff,
+    kRingGblRuns};
 
 }  // namespace roof

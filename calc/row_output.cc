@@ -5,6 +5,7 @@
 #include "calc/csv_row.h"
 #include "calc/json_row.h"
 #include "calc/row_fault.h"
+#include "calc/takeoff_columns.h"
 #include "calc/value_text.h"
 #include "platform/console.h"
 
@@ -27,7 +28,8 @@ bool write_report_row(RowOutput& out, const Real* inputs) {
 }  // namespace
 
 void write_start(RowOutput& out) {
-  if (out.format == Format::csv) append_csv_header(out.text, out.shape);
+  if (out.format != Format::csv) return;
+  append_csv_header(out.text, out.shape, out.takeoff ? takeoff_column_names(out.shape) : "");
 }
 
 bool write_computed_row(RowOutput& out, RowPlace place, const Real* inputs) {
@@ -42,10 +44,16 @@ bool write_computed_row(RowOutput& out, RowPlace place, const Real* inputs) {
     return false;
   }
   if (out.format == Format::svg) return out.drawing(place, columns);
+  std::string more;
+  if (out.takeoff) {
+    std::optional<Takeoff> t = takeoff_of_row(out.shape, columns, *out.takeoff);
+    if (out.format == Format::csv) append_takeoff_csv(more, out.shape, t);
+    if (out.format == Format::json) append_takeoff_json(more, out.shape, t);
+  }
   if (out.format == Format::csv) {
-    append_csv_values(out.text, out.shape, place, columns, out.texts);
+    append_csv_values(out.text, out.shape, place, columns, out.texts, more);
   } else {
-    append_json_values(out.text, out.shape, place, columns, out.texts);
+    append_json_values(out.text, out.shape, place, columns, out.texts, more);
   }
   return true;
 }
@@ -53,7 +61,8 @@ bool write_computed_row(RowOutput& out, RowPlace place, const Real* inputs) {
 void write_row_error(RowOutput& out, RowPlace place, const RowError& error) {
   switch (out.format) {
     case Format::csv:
-      append_csv_error(out.text, out.shape, place, error);
+      append_csv_error(out.text, out.shape, place, error,
+                       out.takeoff ? takeoff_column_count(out.shape) : 0);
       return;
     case Format::json:
       append_json_error(out.text, place, error, out.error_codes);

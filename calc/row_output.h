@@ -2,10 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "calc/row.h"
 #include "calc/shape.h"
+#include "calc/takeoff.h"
 #include "calc/value_text.h"
 
 namespace roof {
@@ -26,6 +28,9 @@ struct RowOutput {
   ValueText texts[kMaxColumns];  // the last text of each column
   // Each json error with its code, as ROOFWEB answers it; ROOFCALC's own output has none.
   bool error_codes = false;
+  // With csv and json, the takeoff of each computed row by these settings after its values;
+  // empty: none, the output as it always was.
+  std::optional<TakeoffSettings> takeoff;
   // The drawing of a computed row's columns, for the svg format; false when the row failed.
   std::function<bool(RowPlace, const Real* columns)> drawing;
 };

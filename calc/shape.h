@@ -48,6 +48,8 @@ struct Shape {
   // The panel takeoff of a row computed into `columns`, by `rule`; empty when the row describes no
   // roof to cover (a length not above 0 or wider than its field).
   std::optional<Takeoff> (*takeoff)(const Real* columns, const PanelRule& rule);
+  // The names of the takeoff's panel runs, in the order `takeoff` gives them.
+  std::span<const char* const> takeoff_runs;
 };
 
 // The number of typed inputs of `shape`.

@@ -1,4 +1,6 @@
-// The command line of ROOFCALC: ROOFCALC SHAPE [--format report|csv|json|svg] [--out DIR] [FILE...]
+// The command line of ROOFCALC: ROOFCALC SHAPE [--format report|csv|json|svg] [--out DIR]
+// [--takeoff [--work-width MM] [--allowance-eaves MM] [--allowance-ridge MM] [--length-step MM]]
+// [FILE...]
 #pragma once
 
 #include <string>
@@ -6,6 +8,7 @@
 
 #include "calc/row_output.h"
 #include "calc/shape.h"
+#include "calc/takeoff.h"
 
 namespace roof {
 
@@ -15,7 +18,9 @@ struct Options {
   Format format = Format::report;
   std::vector<std::string> files;  // none: the standard input; "-" names it too
   std::string out_folder;          // --out: the folder of the drawings, one file a row
-  std::string error;               // a usage error, or empty
+  bool takeoff = false;            // --takeoff: the panel takeoff after each row's values
+  TakeoffSettings takeoff_settings;
+  std::string error;  // a usage error, or empty
 };
 
 // Reads the arguments after argument 0. --help anywhere asks for the help; "--" ends the options.

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   catch_failures_per_row();
   if (options.files.empty()) options.files.emplace_back("-");
   RowOutput out(*options.shape, options.format);
+  if (options.takeoff) out.takeoff = options.takeoff_settings;
   DrawingOutput drawings{
       *options.shape, options.out_folder, options.files.size() > 1, "", false, ""};
   if (options.format == Format::svg) {

@@ -341,6 +341,34 @@ TEST(RoofCalcProgram, ErrorRowsInJson) {
   EXPECT_EQ(e, std::size(kMixedErrors));
 }
 
+// --takeoff puts the takeoff columns between a row's values and its error columns, in csv and
+// json alike, and leaves the rest of each line as it is without the flag; a row that fails or has
+// no roof to cover leaves them empty.
+TEST(RoofCalcProgram, TakeoffColumnsAfterTheValues) {
+  const std::string rows = "3000 1200 90\n1000 100 360\n400000 100000 360\n";
+  std::vector<std::string> plain = csv_lines(run_roofcalc("CONEFULL --format csv", rows).out);
+  Outcome o = run_roofcalc("CONEFULL --format csv --takeoff --allowance-ridge=8.901", rows);
+  EXPECT_EQ(o.exit_status, 1);
+  std::vector<std::string> lines = csv_lines(o.out);
+  ASSERT_EQ(lines.size(), 4u);
+  const std::string names = ",cone_count,cone_length,cone_material,cone_waste,eaves,ridge,verge";
+  EXPECT_EQ(lines[0], plain[0].substr(0, plain[0].size() - 19) + names + ",error_column,error");
+  // 3231.099 + 8.901 lands on 3240.000: the step keeps it.
+  EXPECT_EQ(lines[1], plain[1].substr(0, plain[1].size() - 2) +
+                          ",27,3240.000,15.790140,107.410,4.712389,0.000000,6.462198,,");
+  EXPECT_EQ(lines[2], "1,2" + std::string(18 + 7, ',') + ",2,H must exceed 0.1 R");
+  EXPECT_EQ(lines[3], plain[3].substr(0, plain[3].size() - 2) + std::string(7, ',') + ",,");
+
+  o = run_roofcalc("VLTFULL --format json --takeoff --work-width 455 --length-step 1",
+                   "5000 1000 9100 3000 0.05\n");
+  EXPECT_EQ(o.exit_status, 0);
+  EXPECT_NE(o.out.find("\"S2_value\":93.40758,\"side_1_count\":20,\"side_1_length\":4483.000,"
+                       "\"side_1_material\":40.795300,\"side_1_waste\":0.004,"),
+            std::string::npos)
+      << o.out;
+  EXPECT_TRUE(o.out.ends_with(",\"eaves\":18.200000,\"ridge\":9.100000,\"verge\":17.931300}\n"));
+}
+
 TEST(RoofCalcProgram, ErrorRowsOfTheReportGoToTheErrorStream) {
   Outcome o = run_roofcalc("CONEFULL " + write_temp(kMixedRows));
   EXPECT_EQ(o.exit_status, 1);
@@ -443,6 +471,9 @@ TEST(RoofCalcProgram, UsageErrors) {
       {"CONEFULL --format xml", "ROOFCALC: unknown format \"xml\": report, csv, json or svg"},
       {"CONEFULL --out drawings", "ROOFCALC: --out is for --format svg"},
       {"CONEFULL --format svg --out", "ROOFCALC: --out needs a folder"},
+      {"CONEFULL --takeoff", "ROOFCALC: --takeoff is for --format csv or json"},
+      {"CONEFULL --format csv --work-width 455",
+       "ROOFCALC: the takeoff settings are for --takeoff"},
   };
   for (const Case& c : cases) {
     Outcome o = run_roofcalc(c.args, "3000,1200,90\n");
