@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,86 @@ TEST(RoofWebApi, WorkedExamplesAreRoofCalcsOutput) {
   }
   // A shape's name in any case, as ROOFCALC takes it.
   EXPECT_EQ(post_rows("conefull", rows_body({{"3000", "1200", "90"}})).status, 200);
+}
+
+// Each worked roof's values, each scaled by a factor from 0.5 to 2 and typed to the micrometre:
+// rows the worked examples do not hold, a few of them refused or failing as any typed row may.
+std::vector<std::vector<std::string>> scaled_rows(const std::vector<std::vector<std::string>>& rows,
+                                                  unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> factor(0.5, 2.0);
+  std::vector<std::vector<std::string>> scaled;
+  for (const auto& row : rows) {
+    std::vector<std::string>& values = scaled.emplace_back();
+    for (const std::string& typed : row) {
+      char text[48];
+      std::snprintf(text, sizeof text, "%.3f", std::stod(typed) * factor(random));
+      values.emplace_back(text);
+    }
+  }
+  return scaled;
+}
+
+// The takeoff in each json row: the members and values that ROOFCALC --format json --takeoff
+// writes for the same rows and settings, alone and among several formats; without it the row is
+// as before, and a setting out of range is refused with the setting named.
+TEST(RoofWebApi, TakeoffIsRoofCalcsTakeoff) {
+  ASSERT_GT(server().port, 0) << "ROOFWEB did not print its address";
+  struct Settings {
+    json takeoff;
+    std::string options;
+  };
+  const Settings settings[] = {
+      {true, ""},
+      {{{"work_width", 455},
+        {"allowance_eaves", 50},
+        {"allowance_ridge", 7.176},
+        {"length_step", 1}},
+       " --work-width 455 --allowance-eaves 50 --allowance-ridge 7.176 --length-step 1"},
+      {{{"allowance_ridge", 100}}, " --allowance-ridge 100"},
+  };
+  for (const ShapeColumns& shape : shape_columns()) {
+    std::vector<std::vector<std::string>> rows;
+    for (const RoofCase& c : roof_cases())
+      if (c.shape == shape.shape) rows.push_back(c.typed);
+    for (const auto& row : scaled_rows(rows, 20270104)) rows.push_back(row);
+    SCOPED_TRACE(shape.shape);
+    for (const Settings& s : settings) {
+      SCOPED_TRACE(s.options);
+      std::string lines;
+      for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) lines.append(i > 0 ? ", " : "").append(row[i]);
+        lines += "\n";
+      }
+      Outcome roofcalcs = run_roofcalc(shape.shape + " --format json --takeoff" + s.options, lines,
+                                       {{"ROOF_ENCODING", "utf-8"}});
+      ASSERT_TRUE(roofcalcs.err.empty()) << roofcalcs.err;
+      ASSERT_NE(roofcalcs.out.find("_count\":"), std::string::npos) << roofcalcs.out;
+      json body = rows_body(rows);
+      body["takeoff"] = s.takeoff;
+      Reply reply = post_rows(shape.shape, body);
+      EXPECT_EQ(reply.status, 200);
+      EXPECT_EQ(without_codes(reply.text), as_rows_array(roofcalcs.out));
+      body["formats"] = {"report", "json"};
+      Reply several = post_rows(shape.shape, body);
+      EXPECT_EQ(json::parse(several.text)["json"], json::parse(reply.text)["rows"]);
+    }
+  }
+  const std::vector<std::vector<std::string>> cone = {{"3000", "1200", "90"}};
+  json plain = rows_body(cone);
+  const std::string plain_answer = post_rows("CONEFULL", plain).text;
+  plain["takeoff"] = false;
+  EXPECT_EQ(post_rows("CONEFULL", plain).text, plain_answer);
+  EXPECT_EQ(plain_answer.find("_count"), std::string::npos) << plain_answer;
+  for (const char* name : {"work_width", "allowance_eaves", "allowance_ridge", "length_step"}) {
+    json bad = rows_body(cone);
+    bad["takeoff"] = {{name, -1}};
+    Reply reply = post_rows("CONEFULL", bad);
+    EXPECT_EQ(reply.status, 400) << name;
+    json error = json::parse(reply.text);
+    EXPECT_EQ(error["code"], "bad_request") << reply.text;
+    EXPECT_EQ(error["field"], std::string("takeoff.") + name) << reply.text;
+  }
 }
 
 // A request of many rows is computed on the server's pool of threads, which Windows starts with the

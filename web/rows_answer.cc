@@ -30,9 +30,12 @@ void add_row(RowOutput& out, long line, const std::vector<std::string>& typed) {
 }
 
 // The objects of ROOFCALC's JSON Lines as the members of one array, each error with its code.
-std::string json_rows(const Shape& shape, const Rows& rows) {
+// With `takeoff`, each computed row's takeoff after its values, as ROOFCALC --takeoff writes it.
+std::string json_rows(const Shape& shape, const Rows& rows,
+                      const std::optional<TakeoffSettings>& takeoff) {
   RowOutput out(shape, Format::json);
   out.error_codes = true;
+  out.takeoff = takeoff;
   std::string array = "[";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     add_row(out, static_cast<long>(i + 1), rows[i]);
@@ -85,7 +88,8 @@ RowsText rows_text(const Shape& shape, Format format, const Rows& rows) {
 
 Answer single_answer(const Shape& shape, const RowsRequest& request) {
   if (request.format == Format::json)
-    return {200, "application/json", "{\"rows\":" + json_rows(shape, request.rows) + "}"};
+    return {200, "application/json",
+            "{\"rows\":" + json_rows(shape, request.rows, request.takeoff) + "}"};
   if (request.format == Format::svg)
     return {200, "application/json", "{\"rows\":" + svg_rows(shape, request.rows) + "}"};
   RowsText written = rows_text(shape, request.format, request.rows);
@@ -104,7 +108,7 @@ Answer several_answer(const Shape& shape, const RowsRequest& request) {
     if (body.size() > 1) body.push_back(',');
     std::string member;
     if (format == Format::json) {
-      member = json_rows(shape, request.rows);
+      member = json_rows(shape, request.rows, request.takeoff);
     } else if (format == Format::svg) {
       member = svg_rows(shape, request.rows);
     } else {

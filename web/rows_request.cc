@@ -75,6 +75,56 @@ bool read_rows(const json& body, std::vector<std::vector<std::string>>& rows,
   return true;
 }
 
+// A takeoff setting in mm: a number, above 0 for the work width and the step, else not below 0.
+bool read_setting(const json& settings, const char* name, bool positive, double& mm,
+                  BodyRefusal& refusal) {
+  auto found = settings.find(name);
+  if (found == settings.end()) return true;
+  std::string where = std::string("takeoff.") + name;
+  if (!found->is_number())
+    return refuse(refusal, where + " must be a number of millimetres", where);
+  mm = found->get<double>();
+  if (positive ? mm > 0 : mm >= 0) return true;
+  return refuse(refusal, where + (positive ? " must be above 0" : " must not be below 0"), where);
+}
+
+// "takeoff": true for the takeoff by its defaults (false or absent for none), or an object of
+// some of its settings; a member it does not know is refused, as a setting misspelt would be
+// quietly lost.
+bool read_takeoff(const json& body, std::optional<TakeoffSettings>& takeoff, BodyRefusal& refusal) {
+  auto found = body.find("takeoff");
+  if (found == body.end() || *found == false) return true;
+  TakeoffSettings settings;
+  if (*found == true) return takeoff = settings, true;
+  if (!found->is_object())
+    return refuse(refusal, "takeoff must be true or an object of its settings", "takeoff");
+  for (const auto& member : found->items()) {
+    const std::string& key = member.key();
+    if (key != "work_width" && key != "allowance_eaves" && key != "allowance_ridge" &&
+        key != "length_step")
+      return refuse(refusal, "takeoff." + key + " is no takeoff setting", "takeoff." + key);
+  }
+  double width = 0;
+  if (!read_setting(*found, "work_width", true, width, refusal) ||
+      !read_setting(*found, "allowance_eaves", false, settings.allowance_eaves_mm, refusal) ||
+      !read_setting(*found, "allowance_ridge", false, settings.allowance_ridge_mm, refusal) ||
+      !read_setting(*found, "length_step", true, settings.length_step_mm, refusal))
+    return false;
+  if (found->contains("work_width")) settings.work_width_mm = width;
+  return takeoff = settings, true;
+}
+
+// The takeoff stands in the json rows alone: asked without them it would be silently dropped.
+bool takeoff_has_json(const RowsRequest& request, BodyRefusal& refusal) {
+  if (!request.takeoff) return true;
+  bool json_asked = request.formats.empty()
+                        ? request.format == Format::json
+                        : std::find(request.formats.begin(), request.formats.end(), Format::json) !=
+                              request.formats.end();
+  if (json_asked) return true;
+  return refuse(refusal, "takeoff is for the json format", "takeoff");
+}
+
 }  // namespace
 
 const char* format_name(Format format) {
@@ -96,7 +146,9 @@ bool parse_rows_request(std::string_view body, RowsRequest& request, BodyRefusal
   if (!read_json_body(body, parsed, refusal)) return false;
   if (!parsed.is_object()) return refuse(refusal, "the body must be a JSON object");
   return read_format(parsed, request.format, refusal) &&
-         read_formats(parsed, request.formats, refusal) && read_rows(parsed, request.rows, refusal);
+         read_formats(parsed, request.formats, refusal) &&
+         read_rows(parsed, request.rows, refusal) &&
+         read_takeoff(parsed, request.takeoff, refusal) && takeoff_has_json(request, refusal);
 }
 
 }  // namespace roof::web

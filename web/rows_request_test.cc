@@ -24,6 +24,45 @@ TEST(RowsRequest, ReadsTheFormatAndTheTypedValues) {
       parse_rows_request(R"({"formats":["svg","json","report"],"rows":[]})", several, refusal))
       << refusal.reason;
   EXPECT_EQ(several.formats, (std::vector<Format>{Format::svg, Format::json, Format::report}));
+  EXPECT_FALSE(several.takeoff);
+}
+
+// "takeoff": true is the defaults of ROOFCALC --takeoff; an object sets some of them, the rest
+// keep theirs, and the work width stays the program's own unless named.
+TEST(RowsRequest, ReadsTheTakeoffAndItsSettings) {
+  struct Case {
+    const char* takeoff;
+    bool asked;
+    std::optional<double> width;
+    double eaves, ridge, step;
+  };
+  const Case cases[] = {
+      {"false", false, {}, 0, 0, 10},
+      {"true", true, {}, 0, 0, 10},
+      {"{}", true, {}, 0, 0, 10},
+      {R"({"work_width":455})", true, 455, 0, 0, 10},
+      {R"({"allowance_eaves":50,"allowance_ridge":0.5,"length_step":1})", true, {}, 50, 0.5, 1},
+      {R"({"work_width":333.5,"allowance_eaves":0,"allowance_ridge":100,"length_step":5})", true,
+       333.5, 0, 100, 5},
+  };
+  for (const Case& c : cases) {
+    std::string body = std::string(R"({"rows":[],"takeoff":)") + c.takeoff + "}";
+    RowsRequest request;
+    BodyRefusal refusal;
+    ASSERT_TRUE(parse_rows_request(body, request, refusal)) << body << ": " << refusal.reason;
+    ASSERT_EQ(request.takeoff.has_value(), c.asked) << body;
+    if (!c.asked) continue;
+    EXPECT_EQ(request.takeoff->work_width_mm, c.width) << body;
+    EXPECT_EQ(request.takeoff->allowance_eaves_mm, c.eaves) << body;
+    EXPECT_EQ(request.takeoff->allowance_ridge_mm, c.ridge) << body;
+    EXPECT_EQ(request.takeoff->length_step_mm, c.step) << body;
+  }
+  RowsRequest several;
+  BodyRefusal refusal;
+  EXPECT_TRUE(parse_rows_request(R"({"formats":["report","json"],"rows":[],"takeoff":true})",
+                                 several, refusal))
+      << refusal.reason;
+  EXPECT_TRUE(several.takeoff);
 }
 
 // Each refusal: its reason for a person, and its code with the member at fault for a program.
@@ -58,6 +97,24 @@ TEST(RowsRequest, RefusalsSayWhatIsWrongAndWhere) {
        "formats[2] asks again for a format asked before", "bad_request", "formats[2]"},
       {"{\"format\":\"json\",\"formats\":[\"json\"],\"rows\":[]}",
        "a request asks for one format or for formats, not both", "bad_request", "formats"},
+      {"{\"rows\":[],\"takeoff\":1}", "takeoff must be true or an object", "bad_request",
+       "takeoff"},
+      {"{\"rows\":[],\"takeoff\":{\"work_width\":\"455\"}}",
+       "takeoff.work_width must be a number of millimetres", "bad_request", "takeoff.work_width"},
+      {"{\"rows\":[],\"takeoff\":{\"work_width\":0}}", "takeoff.work_width must be above 0",
+       "bad_request", "takeoff.work_width"},
+      {"{\"rows\":[],\"takeoff\":{\"length_step\":-5}}", "takeoff.length_step must be above 0",
+       "bad_request", "takeoff.length_step"},
+      {"{\"rows\":[],\"takeoff\":{\"allowance_eaves\":-0.5}}",
+       "takeoff.allowance_eaves must not be below 0", "bad_request", "takeoff.allowance_eaves"},
+      {"{\"rows\":[],\"takeoff\":{\"allowance_ridge\":null}}",
+       "takeoff.allowance_ridge must be a number", "bad_request", "takeoff.allowance_ridge"},
+      {"{\"rows\":[],\"takeoff\":{\"workwidth\":455}}", "takeoff.workwidth is no takeoff setting",
+       "bad_request", "takeoff.workwidth"},
+      {"{\"format\":\"csv\",\"rows\":[],\"takeoff\":true}", "takeoff is for the json format",
+       "bad_request", "takeoff"},
+      {"{\"formats\":[\"svg\",\"report\"],\"rows\":[],\"takeoff\":{}}",
+       "takeoff is for the json format", "bad_request", "takeoff"},
   };
   for (const Case& c : cases) {
     RowsRequest request;
