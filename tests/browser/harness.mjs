@@ -43,10 +43,10 @@ export async function startBrowser() {
   return {browser, close: async () => { await browser.close(); rmSync(profile, {recursive: true, force: true}); }};
 }
 
-// ROOFCALC for rows of one shape, its output in UTF-8.
-export function roofcalc(shape, format, rows) {
+// ROOFCALC for rows of one shape, its output in UTF-8; `options` after the format (--takeoff...).
+export function roofcalc(shape, format, rows, options = []) {
   const input = rows.map((r) => r.join(', ')).join('\n') + '\n';
-  return execFileSync(join(binDir, 'ROOFCALC'), [shape, '--format', format],
+  return execFileSync(join(binDir, 'ROOFCALC'), [shape, '--format', format, ...options],
                       {input, env: {...process.env, ROOF_ENCODING: 'utf-8'}, encoding: 'utf8'});
 }
 

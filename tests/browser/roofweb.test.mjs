@@ -236,6 +236,80 @@ describe('each shape', () => {
   }
 });
 
+// The takeoff under the results: ROOFCALC --takeoff's figures for the same row and settings, its
+// settings asked in the same one request a keystroke, a setting that cannot be read never sent.
+describe('the takeoff', () => {
+  const vault = ['5000', '1000', '10000', '3000', '0.05'];  // docs/takeoff.md's worked VLTFULL
+
+  // The runs and trims shown, as [name, figures...] rows of text.
+  const shownTakeoff = () => page.$$eval('#takeoff tbody tr, #trims tbody tr',
+                                         (rs) => rs.map((r) => [...r.cells].map((c) => c.textContent)));
+
+  // What the page shows for ROOFCALC's json row with the takeoff: each run's count, length (mm),
+  // material (m², to the hundredth) and waste (%, to the tenth), then the trims in m.
+  function expectedTakeoff(options, runs) {
+    const row = JSON.parse(roofcalc('VLTFULL', 'json', [vault], ['--takeoff', ...options]));
+    return [...runs.map(([run, name]) => [name, String(row[`${run}_count`]), String(row[`${run}_length`]),
+                                          row[`${run}_material`].toFixed(2), row[`${run}_waste`].toFixed(1)]),
+            ...[['eaves', '軒先'], ['ridge', '棟'], ['verge', 'ケラバ']].map(([t, name]) => [name, row[t].toFixed(2)])];
+  }
+
+  async function typeSetting(name, value) {
+    await page.click(`#takeoff-${name}`, {clickCount: 3});
+    await page.keyboard.press('Backspace');
+    if (value) await page.type(`#takeoff-${name}`, value);
+    await settle();
+  }
+
+  test('a worked roof and its settings show ROOFCALC\'s takeoff', async () => {
+    await chooseShape('VLTFULL');
+    await typeValues(vault);
+    const runs = [['side_1', '第1面'], ['side_2', '第2面']];
+    // By the defaults: the program's own work width, shown in the empty field.
+    assert.deepEqual(await shownTakeoff(), expectedTakeoff([], runs));
+    assert.deepEqual(await shownTakeoff(), [['第1面', '55', '4490', '44.94', '0.3'], ['第2面', '55', '4490', '44.94', '0.3'],
+                                            ['軒先', '20.00'], ['棟', '10.00'], ['ケラバ', '17.93']]);
+    assert.equal(await page.$eval('#takeoff-work_width', (i) => i.placeholder), '182.000（既定）');
+
+    await page.click('#takeoff-settings summary');
+    const asked = [];
+    const count = (request) => {
+      if (new URL(request.url()).pathname.startsWith('/api/shapes')) asked.push(request.postData());
+    };
+    page.on('request', count);
+    try {
+      await typeSetting('work_width', '455');
+      await typeSetting('allowance_eaves', '50');
+      assert.deepEqual(await shownTakeoff(), expectedTakeoff(['--work-width', '455', '--allowance-eaves', '50'], runs));
+      // One request a keystroke, the takeoff's settings in it beside the formats.
+      asked.length = 0;
+      await page.type('#takeoff-length_step', '1');
+      await settle();
+      assert.equal(asked.length, 1);
+      assert.deepEqual(JSON.parse(asked[0]).takeoff, {work_width: 455, allowance_eaves: 50, length_step: 1});
+      assert.deepEqual(await shownTakeoff(),
+                       expectedTakeoff(['--work-width', '455', '--allowance-eaves', '50', '--length-step', '1'], runs));
+
+      // A setting that cannot be read is marked and not sent; the takeoff waits for it.
+      for (const typed of ['0', '4x']) {
+        asked.length = 0;
+        await typeSetting('work_width', typed);
+        assert.equal(await page.$eval('#takeoff-work_width', (i) => i.getAttribute('aria-invalid')), 'true');
+        assert.match(await text('#takeoff-work_width-message'), /\S/);
+        assert.deepEqual(await shownTakeoff(), []);
+        assert.equal(await text('#takeoff-message'), '拾いの設定を直すと表示します。');
+        assert.ok(asked.every((body) => !('work_width' in JSON.parse(body).takeoff)), asked.join('\n'));
+      }
+    } finally {
+      page.off('request', count);
+    }
+    // Emptied, each setting is its default again.
+    for (const name of ['work_width', 'allowance_eaves', 'length_step']) await typeSetting(name, '');
+    assert.deepEqual(await shownTakeoff(), expectedTakeoff([], runs));
+    await page.click('#takeoff-settings summary');
+  });
+});
+
 describe('values that mean something else', () => {
   // The row as the server reads it, the fields of the dialog's rules.
   async function serverRow(shape, values) {

@@ -50,11 +50,12 @@ export async function rowsText(shape, rows, format) {
   return response.text();
 }
 
-// One row's json object, its report's text and its drawing (SVG), in one request: {row, report,
-// svg}; report '' and svg null when the row does not compute.
-export async function rowShown(shape, values) {
+// One row's json object (with its takeoff where `takeoff` gives the settings of the rows request),
+// its report's text and its drawing (SVG), in one request: {row, report, svg}; report '' and svg
+// null when the row does not compute.
+export async function rowShown(shape, values, takeoff = undefined) {
   const answer = await answerOf(await send('POST', `/api/shapes/${shape}/rows`,
-                                           {rows: [values], formats: ['json', 'report', 'svg']}));
+                                           {rows: [values], formats: ['json', 'report', 'svg'], takeoff}));
   return {row: answer.json[0], report: answer.report ?? '', svg: answer.svg[0].svg ?? null};
 }
 

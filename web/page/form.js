@@ -4,6 +4,7 @@ import {rowShown} from './api.js';
 import {showDrawing, showDrawingNote} from './drawing.js';
 import {angleWarning, computationMessage, misreadMessage, valueMessage} from './messages.js';
 import {showReport} from './report.js';
+import {createTakeoff} from './takeoff.js';
 
 export const inputColumns = (shape) => shape.columns.filter((c) => c.kind === 'input');
 export const shapeTitle = (shape) => `${shape.number} .. ${shape.title}`;
@@ -23,6 +24,7 @@ export function createForm(elements, onComputed) {
   let computed = null;  // the json row of the values shown, when it computes
   let asked = 0;        // the number of the latest computation; older answers are dropped
   let timer = 0;
+  const takeoff = createTakeoff(elements.takeoff, () => scheduleCompute());
 
   function fieldOf(index) {
     return elements.fields.querySelector(`#value-${index}`);
@@ -91,10 +93,11 @@ export function createForm(elements, onComputed) {
     const values = readValues();
     // A value that the server would read otherwise than it looks is not sent at all.
     const misread = values.map(misreadMessage);
+    const settings = takeoff.settings();
     let row = null, shown = {report: '', svg: null};
     if (!misread.some(Boolean)) {
       try {
-        ({row, ...shown} = await rowShown(shape.name, values));
+        ({row, ...shown} = await rowShown(shape.name, values, settings.asked));
       } catch (error) {
         if (number !== asked) return;
         clearMessages();
@@ -107,6 +110,7 @@ export function createForm(elements, onComputed) {
     clearMessages();
     computed = row && !row.error ? row : null;
     showResults(computed);
+    takeoff.show(computed, settings.readable);
     showReport(elements.report, shown.report);
     if (shown.svg) {
       showDrawing(elements.drawing, shown.svg);

@@ -31,7 +31,8 @@ const saveStates = {saved: '保存済み', saving: '保存中…', failed: '保�
 
 const form = createForm(
     {title: $('roof-title'), fields: $('fields'), rowMessage: $('row-message'), results: $('results'),
-     report: $('report'), drawing: $('drawing')},
+     report: $('report'), drawing: $('drawing'),
+     takeoff: {table: $('takeoff'), trims: $('trims'), message: $('takeoff-message'), fields: $('takeoff-fields')}},
     // Not disabled, only marked: Enter in a field still submits while the last value is computed.
     (computed) => { $('add').setAttribute('aria-disabled', String(!computed)); });
 
