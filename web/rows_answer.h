@@ -28,6 +28,8 @@ using http::error_answer;
 // format, named as it, holding what the answer of that format alone holds: "json" and "svg" the
 // array of rows, "csv" and "report" the text, byte for byte, as a string; a report with a row that
 // fails is "report_errors" instead, the lines of the 422, and the answer stays 200.
+// "takeoff": true or {"work_width":MM,...} adds each computed json row's takeoff after its
+// values, as ROOFCALC --format json --takeoff writes it with the same settings.
 // 404 no_shape for an unknown shape, 400 (bad_json, bad_request) for a body that is not such a
 // request, 413 too_many_rows past most_rows().
 Answer rows_answer(std::string_view shape_name, std::string_view body);
