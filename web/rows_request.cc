@@ -75,7 +75,12 @@ bool read_rows(const json& body, std::vector<std::vector<std::string>>& rows,
   return true;
 }
 
-// A takeoff setting in mm: a number, above 0 for the work width and the step, else not below 0.
+// The largest takeoff setting in mm: the widest length a report's field prints. Above it the
+// takeoff's micrometre products would no longer fit in 64 bits.
+constexpr double kMostSettingMm = 1'000'000;
+
+// A takeoff setting in mm: a number, above 0 for the work width and the step, else not below 0,
+// and at most kMostSettingMm.
 bool read_setting(const json& settings, const char* name, bool positive, double& mm,
                   BodyRefusal& refusal) {
   auto found = settings.find(name);
@@ -84,8 +89,10 @@ bool read_setting(const json& settings, const char* name, bool positive, double&
   if (!found->is_number())
     return refuse(refusal, where + " must be a number of millimetres", where);
   mm = found->get<double>();
-  if (positive ? mm > 0 : mm >= 0) return true;
-  return refuse(refusal, where + (positive ? " must be above 0" : " must not be below 0"), where);
+  if (!(positive ? mm > 0 : mm >= 0))
+    return refuse(refusal, where + (positive ? " must be above 0" : " must not be below 0"), where);
+  if (mm > kMostSettingMm) return refuse(refusal, where + " must not be above 1000000 mm", where);
+  return true;
 }
 
 // "takeoff": true for the takeoff by its defaults (false or absent for none), or an object of

@@ -44,6 +44,7 @@ TEST(RowsRequest, ReadsTheTakeoffAndItsSettings) {
       {R"({"allowance_eaves":50,"allowance_ridge":0.5,"length_step":1})", true, {}, 50, 0.5, 1},
       {R"({"work_width":333.5,"allowance_eaves":0,"allowance_ridge":100,"length_step":5})", true,
        333.5, 0, 100, 5},
+      {R"({"work_width":1000000,"allowance_eaves":1000000})", true, 1'000'000, 1'000'000, 0, 10},
   };
   for (const Case& c : cases) {
     std::string body = std::string(R"({"rows":[],"takeoff":)") + c.takeoff + "}";
@@ -107,6 +108,11 @@ TEST(RowsRequest, RefusalsSayWhatIsWrongAndWhere) {
        "bad_request", "takeoff.length_step"},
       {"{\"rows\":[],\"takeoff\":{\"allowance_eaves\":-0.5}}",
        "takeoff.allowance_eaves must not be below 0", "bad_request", "takeoff.allowance_eaves"},
+      {"{\"rows\":[],\"takeoff\":{\"allowance_eaves\":1e15}}",
+       "takeoff.allowance_eaves must not be above 1000000 mm", "bad_request",
+       "takeoff.allowance_eaves"},
+      {"{\"rows\":[],\"takeoff\":{\"work_width\":1000000.001}}",
+       "takeoff.work_width must not be above 1000000 mm", "bad_request", "takeoff.work_width"},
       {"{\"rows\":[],\"takeoff\":{\"allowance_ridge\":null}}",
        "takeoff.allowance_ridge must be a number", "bad_request", "takeoff.allowance_ridge"},
       {"{\"rows\":[],\"takeoff\":{\"workwidth\":455}}", "takeoff.workwidth is no takeoff setting",

@@ -291,7 +291,7 @@ describe('the takeoff', () => {
                        expectedTakeoff(['--work-width', '455', '--allowance-eaves', '50', '--length-step', '1'], runs));
 
       // A setting that cannot be read is marked and not sent; the takeoff waits for it.
-      for (const typed of ['0', '4x']) {
+      for (const typed of ['0', '4x', '1000000.5']) {
         asked.length = 0;
         await typeSetting('work_width', typed);
         assert.equal(await page.$eval('#takeoff-work_width', (i) => i.getAttribute('aria-invalid')), 'true');

@@ -25,6 +25,8 @@ function settingOf(text, positive) {
   if (!/^\d+(\.\d+)?$/.test(typed)) return {error: 'mm の数値を入力してください。'};
   const value = Number(typed);
   if (positive && !(value > 0)) return {error: '0 より大きい値を入力してください。'};
+  // The server's bound, the widest length a report prints.
+  if (value > 1000000) return {error: '1000000 mm 以下の値を入力してください。'};
   return {value};
 }
 
