@@ -26,6 +26,10 @@ std::optional<long long> own_work_width(const Shape& shape, const Real* columns)
 }  // namespace
 
 std::optional<PanelRule> panel_rule(const TakeoffSettings& settings, long long own_width_um) {
+  // Above the bound, or not a number at all: no length in micrometres to count with.
+  for (double mm : {settings.work_width_mm.value_or(0), settings.allowance_eaves_mm,
+                    settings.allowance_ridge_mm, settings.length_step_mm})
+    if (!(mm <= kMostTakeoffSettingMm)) return std::nullopt;
   long long width = settings.work_width_mm ? micrometres(*settings.work_width_mm) : own_width_um;
   long long eaves = micrometres(settings.allowance_eaves_mm);
   long long ridge = micrometres(settings.allowance_ridge_mm);
@@ -38,8 +42,10 @@ TakeoffRun panel_run(std::string name, long long widest_um, long long flow_um, d
                      const PanelRule& rule) {
   long long count = (widest_um + rule.work_width_um - 1) / rule.work_width_um;
   long long length_um = round_up(flow_um + rule.allowance_um, rule.step_um);
-  // count × width × length in µm² is exact in 64 bits for any roof: 1e12 µm² are 1 m².
-  double material_m2 = static_cast<double>(count * rule.work_width_um * length_um) * 1e-12;
+  // count × width × length in µm², 1e12 of them a m²: exact in extended precision up to 2^64, and
+  // no overflow beyond, where an arc over many turns of a sector may take it.
+  long double material_um2 = static_cast<long double>(count) * rule.work_width_um * length_um;
+  double material_m2 = static_cast<double>(material_um2 * 1e-12L);
   return {std::move(name), count, length_um / 1000.0, material_m2,
           (material_m2 / area_m2 - 1) * 100};
 }

@@ -13,6 +13,10 @@ struct Shape;
 
 // How a roof is covered: the panels' work width (働き幅) and how their length is made up. The
 // work width is the program's own (the printed W) unless the roof names another.
+// The largest setting in mm, the widest length a report's field prints: no panel is meant beyond
+// it, and within it a takeoff's lengths in micrometres stay far inside 64 bits.
+inline constexpr double kMostTakeoffSettingMm = 1'000'000;
+
 struct TakeoffSettings {
   std::optional<double> work_width_mm;  // e.g. 455; empty: the program's own
   double allowance_eaves_mm = 0;        // 軒先の出, added to each panel at the eaves

@@ -228,6 +228,7 @@ TEST(Takeoff, NoneWithoutARoofOrARule) {
       {"a work width of 0", "VLTFULL", arch, settings(0.0004, 0, 0, 10)},
       {"a step of 0", "VLTFULL", arch, settings(0, 0, 0, 0)},
       {"an allowance below 0", "VLTFULL", arch, settings(0, -1, 0, 10)},
+      {"an allowance beyond the bound", "VLTFULL", arch, settings(0, 1e15, 0, 10)},
   };
   for (const NoCase& c : cases) {
     const Shape* shape = find_shape(c.shape);

@@ -53,6 +53,8 @@ bool read_setting(std::string_view option, std::string_view arg, int argc, const
   if (positive ? !(mm > 0) : !(mm >= 0))
     return o.error = std::string(option) + (positive ? " must be above 0" : " must not be below 0"),
            false;
+  if (!(mm <= kMostTakeoffSettingMm))
+    return o.error = std::string(option) + " must not be above 1000000 mm", false;
   if (option == "--work-width") {
     o.takeoff_settings.work_width_mm = mm;
   } else {

@@ -82,6 +82,11 @@ TEST(Options, UsageErrors) {
        "--length-step must be above 0"},
       {{"CONEFULL", "--format=csv", "--takeoff", "--allowance-eaves", "-1"},
        "--allowance-eaves must not be below 0"},
+      // Beyond it the takeoff's products in micrometres would overflow.
+      {{"CONEFULL", "--format=csv", "--takeoff", "--allowance-eaves", "1e15"},
+       "--allowance-eaves must not be above 1000000 mm"},
+      {{"CONEFULL", "--format=csv", "--takeoff", "--work-width=inf"},
+       "--work-width must not be above 1000000 mm"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.args).error, c.error);
 }

@@ -75,12 +75,8 @@ bool read_rows(const json& body, std::vector<std::vector<std::string>>& rows,
   return true;
 }
 
-// The largest takeoff setting in mm: the widest length a report's field prints. Above it the
-// takeoff's micrometre products would no longer fit in 64 bits.
-constexpr double kMostSettingMm = 1'000'000;
-
 // A takeoff setting in mm: a number, above 0 for the work width and the step, else not below 0,
-// and at most kMostSettingMm.
+// and at most kMostTakeoffSettingMm.
 bool read_setting(const json& settings, const char* name, bool positive, double& mm,
                   BodyRefusal& refusal) {
   auto found = settings.find(name);
@@ -91,7 +87,8 @@ bool read_setting(const json& settings, const char* name, bool positive, double&
   mm = found->get<double>();
   if (!(positive ? mm > 0 : mm >= 0))
     return refuse(refusal, where + (positive ? " must be above 0" : " must not be below 0"), where);
-  if (mm > kMostSettingMm) return refuse(refusal, where + " must not be above 1000000 mm", where);
+  if (mm > kMostTakeoffSettingMm)
+    return refuse(refusal, where + " must not be above 1000000 mm", where);
   return true;
 }
 
