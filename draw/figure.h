@@ -12,16 +12,19 @@ struct Point {
 };
 
 // What a path is: the roof's surface, the part of it that is the flow length, the crown strip
-// flatter than the minimum slope, the top edge (a cut), a thin construction line, or an axis.
-enum class Stroke { roof, flow, crown, top, thin, axis };
+// flatter than the minimum slope, the top edge (a cut), a thin construction line, an axis, a seam
+// between two panels, the line where a whole circle's last panel meets its first, or a verge.
+enum class Stroke { roof, flow, crown, top, thin, axis, seam, seam_edge, verge };
 
 // A piece of a path to `to`: straight, or on a circle of `radius` about the model's orientation
-// (counterclockwise with y up) through less or more than a half turn.
+// (counterclockwise with y up) through less or more than a half turn; or a move to `to` without a
+// line, where one path holds many separate lines (the seams of a run).
 struct Step {
   Point to;
   double radius = 0;  // 0: a straight line
   bool large = false;
   bool counterclockwise = false;
+  bool moves = false;
 };
 
 struct Path {
@@ -66,6 +69,10 @@ struct View {
     std::string text;
   };
   std::vector<Radius> radii;
+  // The panel layout's dimensions and notes, placed after every value of the report so that those
+  // keep their places and the layout's labels take what room is left.
+  std::vector<Dimension> layout_dimensions;
+  std::vector<Note> layout_notes;
 };
 
 struct Figure {

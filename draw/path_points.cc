@@ -21,7 +21,9 @@ std::vector<Point> path_points(const Path& path, int per_step) {
   std::vector<Point> points{path.start};
   Point from = path.start;
   for (const Step& step : path.steps) {
-    if (step.radius <= 0) {
+    if (step.moves) {
+      points.push_back(step.to);
+    } else if (step.radius <= 0) {
       for (int i = 1; i <= per_step; ++i) {
         double t = double(i) / per_step;
         points.push_back({from.x + (step.to.x - from.x) * t, from.y + (step.to.y - from.y) * t});

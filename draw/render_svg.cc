@@ -33,6 +33,9 @@ constexpr Look kLooks[] = {
     {"top", "fill=\"none\" stroke=\"#111\" stroke-width=\"1.4\" stroke-dasharray=\"6 3\""},
     {"thin", "fill=\"none\" stroke=\"#777\" stroke-width=\".8\" stroke-dasharray=\"4 3\""},
     {"axis", "fill=\"none\" stroke=\"#777\" stroke-width=\".8\" stroke-dasharray=\"12 3 2 3\""},
+    {"seam", "fill=\"none\" stroke=\"#8a6d3b\" stroke-width=\".6\""},
+    {"seam-edge", "fill=\"none\" stroke=\"#8a6d3b\" stroke-width=\"1.2\""},
+    {"verge", "fill=\"none\" stroke=\"#2e7d32\" stroke-width=\"4\" stroke-opacity=\".5\""},
     {"dim", "fill=\"none\" stroke=\"#2a5599\" stroke-width=\".8\""},
     {"leader", "fill=\"none\" stroke=\"#2a5599\" stroke-width=\".8\""},
     {"radius", "fill=\"none\" stroke=\"#2a5599\" stroke-width=\".8\""},
@@ -64,6 +67,12 @@ const char* class_of(Stroke s) {
       return "thin";
     case Stroke::axis:
       return "axis";
+    case Stroke::seam:
+      return "seam";
+    case Stroke::seam_edge:
+      return "seam-edge";
+    case Stroke::verge:
+      return "verge";
   }
   return "thin";
 }
@@ -106,7 +115,9 @@ struct Pen {
     std::string d = "M";
     d += number(m.x(p.start.x)) + " " + number(m.y(p.start.y));
     for (const Step& s : p.steps) {
-      if (s.radius <= 0) {
+      if (s.moves) {
+        d += " M";
+      } else if (s.radius <= 0) {
         d += " L";
       } else {
         // y runs down the page: a counterclockwise turn of the roof is a negative sweep there.
@@ -116,8 +127,11 @@ struct Pen {
       d += number(m.x(s.to.x)) + " " + number(m.y(s.to.y));
     }
     svg += "<path" + look(class_of(p.stroke)) + " stroke-linecap=\"round\" d=\"" + d + "\"/>\n";
-    // A label may cross a construction line or an axis, never the roof.
-    if (p.stroke == Stroke::thin || p.stroke == Stroke::axis) return;
+    // A label may cross a construction line, an axis or a seam (the seams fill the roof), never
+    // the roof.
+    if (p.stroke == Stroke::thin || p.stroke == Stroke::axis || p.stroke == Stroke::seam ||
+        p.stroke == Stroke::seam_edge)
+      return;
     for (Point q : path_points(p, 400)) {
       Point pq = at(q);
       if (contains(panel, pq.x, pq.y)) layout.lines.push_back(pq);
@@ -201,7 +215,11 @@ struct Pen {
     std::optional<double> chosen;
     for (double offset : {24.0, 42.0, 60.0, 78.0}) {
       Point a{p.x + n.x * offset, p.y + n.y * offset}, c{q.x + n.x * offset, q.y + n.y * offset};
-      if (!layout.clear_of_labels(a, c)) continue;
+      // The line and its extension lines cross no label placed before.
+      if (!layout.clear_of_labels(a, c) ||
+          !layout.clear_of_labels({p.x + n.x * 4, p.y + n.y * 4}, a) ||
+          !layout.clear_of_labels({q.x + n.x * 4, q.y + n.y * 4}, c))
+        continue;
       if (layout.place(dim.text, dimension_label_centres(a, c, u, n, dim.text))) {
         chosen = offset;
         break;
@@ -324,6 +342,8 @@ void draw_view(const View& view, const Box& panel, const char* id, LabelLayout& 
   for (const AngleMark& a : view.angles) pen.angle(a);
   for (const Note& n : view.notes) pen.note(pen.at(n.anchor), n.text);
   for (const Pen::DrawnRadius& r : radii) pen.radius_label(r);
+  for (const Dimension& d : view.layout_dimensions) pen.dimension(d);
+  for (const Note& n : view.layout_notes) pen.note(pen.at(n.anchor), n.text);
   svg += "</g>\n";
 }
 

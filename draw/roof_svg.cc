@@ -4,6 +4,8 @@
 #include <cfenv>
 #include <cstring>
 
+#include "calc/takeoff.h"
+#include "draw/panel_layout.h"
 #include "draw/plans.h"
 #include "draw/render_svg.h"
 #include "draw/sections.h"
@@ -18,6 +20,21 @@ using draw::Stroke;
 
 const Named kAngle{"A", "度"};
 
+using draw::SectorRun;
+
+// The layout of the row's takeoff with the default settings, as ROOFCALC --takeoff counts it;
+// none where the row describes no roof to cover.
+void sector_layout(Figure& f, const RoofValues& v, const std::vector<SectorRun>& runs, double inner,
+                   double outer) {
+  if (std::optional<Takeoff> t = takeoff_of_row(v.shape, v.columns, {}))
+    add_sector_layout(f.plan, v, *t, runs, inner, outer);
+}
+
+void arch_layout(Figure& f, const RoofValues& v, double strip) {
+  if (std::optional<Takeoff> t = takeoff_of_row(v.shape, v.columns, {}))
+    add_arch_layout(f.plan, v, *t, v["L1"], strip);
+}
+
 void cap_full(Figure& f, const RoofValues& v) {
   f.title = "ドーム屋根（半球面形） CAPFULL";
   add_crowned_arch(
@@ -25,6 +42,8 @@ void cap_full(Figure& f, const RoofValues& v) {
       {0, {"R1", "mm"}, {"H", "mm"}, {"R", "mm"}, {"Lc", "mm"}, {"FLOW", "mm"}, {"m", ""}});
   add_sector_plan(f.plan, v, {{{"R1", "mm"}, Stroke::roof}, {{"Lc", "mm"}, Stroke::top, false}},
                   std::nullopt, kAngle, Named{"C", "mm"});
+  const double crown = std::min(v["Lc"], v["R1"]);
+  sector_layout(f, v, {{v["R1"], crown, v["R1"]}}, crown, v["R1"]);
 }
 
 void cap_zone(Figure& f, const RoofValues& v) {
@@ -33,6 +52,7 @@ void cap_zone(Figure& f, const RoofValues& v) {
                {{"R1", "mm"}, {"R2", "mm"}, {"H", "mm"}, {"R", "mm"}, {"FLOW", "mm"}});
   add_sector_plan(f.plan, v, {{{"R1", "mm"}, Stroke::roof}, {{"R2", "mm"}, Stroke::top, false}},
                   v["R2"], kAngle, Named{"C", "mm"});
+  sector_layout(f, v, {{v["R1"], v["R2"], v["R1"]}}, v["R2"], v["R1"]);
 }
 
 void cone_full(Figure& f, const RoofValues& v) {
@@ -40,6 +60,7 @@ void cone_full(Figure& f, const RoofValues& v) {
   add_cone(f.section, v,
            {{"R", "mm"}, {"", ""}, {"H", "mm"}, {"S", ""}, {"D", "deg."}, {"L", "mm"}, false});
   add_sector_plan(f.plan, v, {{{"R", "mm"}, Stroke::roof}}, std::nullopt, kAngle, Named{"C", "mm"});
+  sector_layout(f, v, {{v["R"], 0, v["R"]}}, 0, v["R"]);
 }
 
 void cone_cut(Figure& f, const RoofValues& v) {
@@ -48,6 +69,7 @@ void cone_cut(Figure& f, const RoofValues& v) {
            {{"R1", "mm"}, {"R2", "mm"}, {"H", "mm"}, {"S", ""}, {"D", "deg."}, {"L", "mm"}, true});
   add_sector_plan(f.plan, v, {{{"R1", "mm"}, Stroke::roof}, {{"R2", "mm"}, Stroke::top, false}},
                   v["R2"], kAngle, Named{"C", "mm"});
+  sector_layout(f, v, {{v["R1"], v["R2"], v["R1"]}}, v["R2"], v["R1"]);
 }
 
 void vlt_full(Figure& f, const RoofValues& v) {
@@ -56,12 +78,14 @@ void vlt_full(Figure& f, const RoofValues& v) {
       f.section, v,
       {0, {"L1", "mm"}, {"H", "mm"}, {"R", "mm"}, {"Lc", "mm"}, {"F", "mm"}, {"m", ""}});
   add_arch_plan(f.plan, v, {"L1", "mm"}, {"L0", "mm"}, Named{"Lc", "mm"});
+  arch_layout(f, v, v["Lc"]);
 }
 
 void vlt_zone(Figure& f, const RoofValues& v) {
   f.title = "アーチ屋根（球帯アーチ） VLTZONE";
   add_cut_arch(f.section, v, {{"L1", "mm"}, {"L2", "mm"}, {"H", "mm"}, {"R", "mm"}, {"F", "mm"}});
   add_arch_plan(f.plan, v, {"L1", "mm"}, {"L0", "mm"}, Named{"L2", "mm"});
+  arch_layout(f, v, v["L2"]);
 }
 
 void ring_gable(Figure& f, const RoofValues& v) {
@@ -72,6 +96,9 @@ void ring_gable(Figure& f, const RoofValues& v) {
                    {{"Rcnt", "mm"}, Stroke::thin},
                    {{"Rint", "mm"}, Stroke::roof}},
                   v["Rint"], kAngle, std::nullopt);
+  // The outer face is counted at its eaves, the inner at the ridge, down to the inner eaves.
+  sector_layout(f, v, {{v["Rout"], v["Rcnt"], v["Rout"]}, {v["Rint"], v["Rcnt"], v["Rcnt"]}},
+                v["Rint"], v["Rout"]);
 }
 
 void ring_arch(Figure& f, const RoofValues& v) {
@@ -85,6 +112,13 @@ void ring_arch(Figure& f, const RoofValues& v) {
                    {{"Rcnt", "mm"}, Stroke::thin},
                    {{"Rint", "mm"}, Stroke::thin}},
                   std::max(v["Rcnt"] - v["D"], 0.0), kAngle, Named{"C", "mm"});
+  // Each half runs from its eaves to the crown strip; the inner half is counted at its top.
+  const double inner_eaves = std::max(v["Rcnt"] - v["D"], 0.0);
+  const double crown_in = std::max(v["Rcnt"] - v["Lc"], inner_eaves);
+  sector_layout(f, v,
+                {{v["Rout"], std::min(v["Rcnt"] + v["Lc"], v["Rout"]), v["Rout"]},
+                 {inner_eaves, crown_in, crown_in}},
+                inner_eaves, v["Rout"]);
 }
 
 struct Drawer {

@@ -17,6 +17,7 @@
 
 #include "calc/row_inputs.h"
 #include "calc/shape_table.h"
+#include "calc/takeoff.h"
 #include "tests/roofcalc_cases.h"
 #include "tests/svg_readback.h"
 
@@ -244,7 +245,8 @@ TEST_P(RoofDrawing, LabelsApartOffTheRoofAndInside) {
   std::vector<Xy> lines;
   for (const DrawnView* v : {&d.d.section, &d.d.plan})
     for (const DrawnPath& p : v->paths)
-      if (p.cls == "roof" || p.cls == "flow" || p.cls == "crown" || p.cls == "top")
+      if (p.cls == "roof" || p.cls == "flow" || p.cls == "crown" || p.cls == "top" ||
+          p.cls == "verge")
         lines.insert(lines.end(), p.page_points.begin(), p.page_points.end());
   for (std::size_t i = 0; i < d.d.texts.size(); ++i) {
     const readback::DrawnText& t = d.d.texts[i];
@@ -260,12 +262,124 @@ TEST_P(RoofDrawing, LabelsApartOffTheRoofAndInside) {
   }
 }
 
+// The seams on the plan: as many panels in each run as its takeoff orders (the seams inside a run
+// and one), each seam within the roof: on a sector radial and inside its angle, on an arch across
+// at a whole number of work widths along the ridge length. A sector under a full turn has its two
+// verges, a whole circle one line closing each run; an arch its two gable ends.
+TEST_P(RoofDrawing, SeamsAsTheTakeoffCountsThem) {
+  Drawn d = draw(GetParam());
+  std::optional<Takeoff> takeoff = takeoff_of_row(*d.shape, d.columns, {});
+  const DrawnView& v = d.d.plan;
+  std::vector<DrawnPath> seams = v.with_class("seam");
+  if (!takeoff) {
+    // A row that gives no takeoff (a length it needs in overflow fill) has no layout to draw.
+    for (const char* cls : {"seam", "seam-edge", "verge"})
+      EXPECT_TRUE(v.with_class(cls).empty()) << cls;
+    for (const readback::DrawnText& t : d.d.texts)
+      EXPECT_EQ(t.text.find(" 枚"), std::string::npos) << t.text;
+    return;
+  }
+  std::vector<long long> drawn, ordered;
+  for (const DrawnPath& s : seams) drawn.push_back(static_cast<long long>(s.pieces.size()) + 1);
+  for (const TakeoffRun& run : takeoff->runs)
+    if (run.count > 1) ordered.push_back(run.count);
+  EXPECT_EQ(drawn, ordered) << "panels per run, from the seams";
+
+  const bool arch = d.shape->name[0] == 'V';
+  const double W = d["W"], tol = tolerance(v, 1e5);
+  for (const DrawnPath& s : seams)
+    for (std::size_t k = 0; k < s.pieces.size(); ++k) {
+      const Piece& p = s.pieces[k];
+      if (arch) {
+        EXPECT_NEAR(p.from.y, (k + 1) * W, tol);
+        EXPECT_NEAR(p.to.y, p.from.y, tol);
+        EXPECT_LT(p.from.y, d["L0"] + tol);
+        EXPECT_NEAR(std::abs(p.from.x), d["L1"], tol) << "a seam starts at the eaves";
+      } else {
+        // Both ends on one ray from the centre: the eaves end off the line through the other by
+        // no more than the drawing's rounding.
+        Xy outer = std::hypot(p.from.x, p.from.y) > std::hypot(p.to.x, p.to.y) ? p.from : p.to;
+        Xy inner = &outer == &p.from ? p.to : p.from;
+        EXPECT_NEAR(inner.x * outer.y - inner.y * outer.x, 0, tol * std::hypot(outer.x, outer.y))
+            << "a seam not radial";
+        double a = std::atan2(outer.y, outer.x);
+        double turned = a < 0 ? a + 2 * std::numbers::pi : a;
+        EXPECT_GT(turned, 0);
+        EXPECT_LT(turned * 180 / std::numbers::pi, std::min(d["A"], 360.0) + 1e-3);
+      }
+    }
+  std::size_t verges = v.with_class("verge").size(), edges = v.with_class("seam-edge").size();
+  if (arch || d["A"] < 360) {
+    EXPECT_EQ(verges, 2u);
+    EXPECT_EQ(edges, 0u);
+  } else {
+    EXPECT_EQ(verges, 0u);
+    EXPECT_EQ(edges, takeoff->runs.size());
+  }
+  for (const TakeoffRun& run : takeoff->runs) {
+    const std::string count = "× " + std::to_string(run.count) + " 枚";
+    bool counted = false;
+    for (const readback::DrawnText& t : d.d.texts)
+      counted |= t.text.size() >= count.size() &&
+                 t.text.compare(t.text.size() - count.size(), count.size(), count) == 0;
+    EXPECT_TRUE(counted) << run.name << ": no count " << count;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryShape, RoofDrawing, ::testing::ValuesIn(all_cases()));
 
 bool has_text_starting(const Drawn& d, const std::string& start) {
   for (const readback::DrawnText& t : d.d.texts)
     if (t.text.rfind(start, 0) == 0) return true;
   return false;
+}
+
+// The worked roofs of the takeoff, counted by hand: the panel count and length as dimensions,
+// and the first seam one work width along the widest line from the sector's edge.
+TEST(RoofLayout, TheWorkedRoofsAsCountedByHand) {
+  struct Worked {
+    Case c;
+    std::vector<std::string> texts;
+    double first_seam;  // radians round the centre, or mm along the ridge length
+  };
+  const Worked cases[] = {
+      {{"CONEFULL", {"3000", "1200", "90"}},
+       {"働き幅 180.5 mm × 27 枚", "板長: 3240 mm"},
+       180.5 / 3000},
+      {{"CONECUT", {"2500", "500", "1000", "90"}},
+       {"働き幅 180.5 mm × 22 枚", "板長: 2240 mm"},
+       180.5 / 2500},
+      {{"CAPFULL", {"5000", "1000", "0.05", "90"}},
+       {"働き幅 180.5 mm × 44 枚", "板長: 4490 mm"},
+       180.5 / 5000},
+      {{"CAPZONE", {"3000", "1000", "500", "90"}},
+       {"働き幅 180.5 mm × 27 枚", "板長: 2070 mm"},
+       180.5 / 3000},
+      {{"VLTFULL", {"5000", "1000", "10000", "3000", "0.05"}},
+       {"働き幅 182 mm × 55 枚", "板長: 4490 mm"},
+       182},
+      {{"VLTZONE", {"5000", "2000", "1000", "10000", "3000"}},
+       {"働き幅 182 mm × 55 枚", "板長: 3180 mm"},
+       182},
+      {{"RINGVLT", {"9000", "6000", "3000", "1500", "0.05", "60"}},
+       {"働き幅 180.5 mm × 53 枚", "働き幅 180.5 mm × 34 枚", "板長: 3300 mm"},
+       180.5 / 9000},
+      {{"RINGGBL", {"9000", "6000", "3000", "1500", "1000", "45"}},
+       {"働き幅 180.5 mm × 40 枚", "働き幅 180.5 mm × 27 枚", "板長: 3360 mm"},
+       180.5 / 9000},
+  };
+  for (const Worked& w : cases) {
+    Drawn d = draw(w.c);
+    for (const std::string& text : w.texts)
+      EXPECT_TRUE(has_text_starting(d, text)) << w.c.shape << ": " << text;
+    std::vector<DrawnPath> seams = d.d.plan.with_class("seam");
+    ASSERT_FALSE(seams.empty()) << w.c.shape;
+    const Piece& first = seams[0].pieces.at(0);
+    if (w.c.shape[0] == 'V')
+      EXPECT_NEAR(first.from.y, w.first_seam, tolerance(d.d.plan, 1e4)) << w.c.shape;
+    else
+      EXPECT_NEAR(std::atan2(first.from.y, first.from.x), w.first_seam, 1e-5) << w.c.shape;
+  }
 }
 
 TEST(RoofDrawing, AValueInOverflowFillIsDrawnWithoutItsDimension) {
