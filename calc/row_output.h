@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "calc/row.h"
 #include "calc/shape.h"
@@ -13,6 +14,33 @@
 namespace roof {
 
 enum class Format { report, csv, json, svg };
+
+// The name of `format` as ROOFCALC's --format and ROOFWEB's requests write it: "report", "csv",
+// "json" or "svg". Inline, as the request's reading is built alone for fuzzing.
+inline const char* format_name(Format format) {
+  switch (format) {
+    case Format::report:
+      return "report";
+    case Format::csv:
+      return "csv";
+    case Format::json:
+      return "json";
+    case Format::svg:
+      return "svg";
+  }
+  return "";
+}
+
+// The format of that name; false for another name.
+inline bool format_named(std::string_view name, Format& format) {
+  for (Format known : {Format::report, Format::csv, Format::json, Format::svg}) {
+    if (name == format_name(known)) {
+      format = known;
+      return true;
+    }
+  }
+  return false;
+}
 
 // The output in one format, collected until it is written out. Results and the errors of csv and
 // json are the output proper, the errors of the report and of the drawings a stream of their own.

@@ -17,6 +17,17 @@ struct Shape;
 // it, and within it a takeoff's lengths in micrometres stay far inside 64 bits.
 inline constexpr double kMostTakeoffSettingMm = 1'000'000;
 
+// Why `mm` cannot be a takeoff setting: " must be above 0" for a work width or step (`positive`),
+// " must not be below 0" for an allowance, " must not be above 1000000 mm" beyond the bound (or
+// not a number); "" when it can. The caller puts the setting's name in front. Inline, as the
+// request's reading is built alone for fuzzing.
+inline const char* takeoff_setting_fault(double mm, bool positive) {
+  if (positive ? !(mm > 0) : !(mm >= 0))
+    return positive ? " must be above 0" : " must not be below 0";
+  if (!(mm <= kMostTakeoffSettingMm)) return " must not be above 1000000 mm";
+  return "";
+}
+
 struct TakeoffSettings {
   std::optional<double> work_width_mm;  // e.g. 455; empty: the program's own
   double allowance_eaves_mm = 0;        // 軒先の出, added to each panel at the eaves

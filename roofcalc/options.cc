@@ -8,14 +8,6 @@
 namespace roof {
 namespace {
 
-bool read_format(std::string_view name, Format& format) {
-  if (name == "report") return format = Format::report, true;
-  if (name == "csv") return format = Format::csv, true;
-  if (name == "json") return format = Format::json, true;
-  if (name == "svg") return format = Format::svg, true;
-  return false;
-}
-
 // A length in mm of a takeoff setting: a plain decimal number, all of the text.
 bool read_millimetres(std::string_view text, double& mm) {
   const char* end = text.data() + text.size();
@@ -50,11 +42,8 @@ bool read_setting(std::string_view option, std::string_view arg, int argc, const
                std::string(option) + " needs a length in mm, not \"" + std::string(text) + "\"",
            false;
   bool positive = option == "--work-width" || option == "--length-step";
-  if (positive ? !(mm > 0) : !(mm >= 0))
-    return o.error = std::string(option) + (positive ? " must be above 0" : " must not be below 0"),
-           false;
-  if (!(mm <= kMostTakeoffSettingMm))
-    return o.error = std::string(option) + " must not be above 1000000 mm", false;
+  if (std::string_view fault = takeoff_setting_fault(mm, positive); !fault.empty())
+    return o.error = std::string(option) + std::string(fault), false;
   if (option == "--work-width") {
     o.takeoff_settings.work_width_mm = mm;
   } else {
@@ -94,7 +83,7 @@ Options parse_options(int argc, const char* const* argv) {
       } else {
         name = arg.substr(9);
       }
-      if (!read_format(name, o.format))
+      if (!format_named(name, o.format))
         return o.error = "unknown format \"" + std::string(name) + "\": report, csv, json or svg",
                o;
     } else if (!options_end && (arg == "--out" || arg.starts_with("--out="))) {

@@ -11,8 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr Format kFormats[] = {Format::json, Format::csv, Format::report, Format::svg};
-
 bool refuse(BodyRefusal& refusal, std::string reason, const std::string& field = "") {
   refusal = {"bad_request", std::move(reason)};
   if (!field.empty()) refusal.details["field"] = field;
@@ -20,13 +18,7 @@ bool refuse(BodyRefusal& refusal, std::string reason, const std::string& field =
 }
 
 bool format_of(const json& name, Format& format) {
-  for (Format known : kFormats) {
-    if (name == format_name(known)) {
-      format = known;
-      return true;
-    }
-  }
-  return false;
+  return name.is_string() && format_named(name.get_ref<const std::string&>(), format);
 }
 
 bool read_format(const json& body, Format& format, BodyRefusal& refusal) {
@@ -85,10 +77,8 @@ bool read_setting(const json& settings, const char* name, bool positive, double&
   if (!found->is_number())
     return refuse(refusal, where + " must be a number of millimetres", where);
   mm = found->get<double>();
-  if (!(positive ? mm > 0 : mm >= 0))
-    return refuse(refusal, where + (positive ? " must be above 0" : " must not be below 0"), where);
-  if (mm > kMostTakeoffSettingMm)
-    return refuse(refusal, where + " must not be above 1000000 mm", where);
+  if (std::string_view fault = takeoff_setting_fault(mm, positive); !fault.empty())
+    return refuse(refusal, where + std::string(fault), where);
   return true;
 }
 
@@ -130,20 +120,6 @@ bool takeoff_has_json(const RowsRequest& request, BodyRefusal& refusal) {
 }
 
 }  // namespace
-
-const char* format_name(Format format) {
-  switch (format) {
-    case Format::json:
-      return "json";
-    case Format::csv:
-      return "csv";
-    case Format::report:
-      return "report";
-    case Format::svg:
-      return "svg";
-  }
-  return "";
-}
 
 bool parse_rows_request(std::string_view body, RowsRequest& request, BodyRefusal& refusal) {
   json parsed;

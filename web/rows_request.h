@@ -26,9 +26,6 @@ struct RowsRequest {
   std::optional<TakeoffSettings> takeoff;
 };
 
-// The name of `format` in a request: "json", "csv", "report" or "svg".
-const char* format_name(Format format);
-
 // Reads {"format":...,"rows":[[...],...]}, or {"formats":[...],"rows":...}, either with
 // "takeoff": true or {"work_width":MM,...}. False with the refusal (bad_json, bad_request and the
 // field at fault) when the body is not JSON, not such an object, holds a value that is not a
