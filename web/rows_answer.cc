@@ -125,16 +125,10 @@ Answer several_answer(const Shape& shape, const RowsRequest& request) {
   return {200, "application/json", std::move(body)};
 }
 
-bool draws(const RowsRequest& request) {
-  if (request.formats.empty()) return request.format == Format::svg;
-  return std::find(request.formats.begin(), request.formats.end(), Format::svg) !=
-         request.formats.end();
-}
-
 }  // namespace
 
 std::size_t most_rows(const RowsRequest& request) {
-  if (draws(request)) return kMaxDrawingRows;
+  if (asks_for(request, Format::svg)) return kMaxDrawingRows;
   return kMaxRows / std::max<std::size_t>(1, request.formats.size());
 }
 
@@ -149,7 +143,7 @@ Answer rows_answer(std::string_view shape_name, std::string_view body) {
   if (request.rows.size() > most)
     return error_answer(413, "too_many_rows",
                         "a request may have at most " + std::to_string(most) + " rows" +
-                            (draws(request) ? " to draw" : ""),
+                            (asks_for(request, Format::svg) ? " to draw" : ""),
                         {{"limit", most}});
   if (!request.formats.empty()) return several_answer(*shape, request);
   return single_answer(*shape, request);

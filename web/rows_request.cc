@@ -110,16 +110,16 @@ bool read_takeoff(const json& body, std::optional<TakeoffSettings>& takeoff, Bod
 
 // The takeoff stands in the json rows alone: asked without them it would be silently dropped.
 bool takeoff_has_json(const RowsRequest& request, BodyRefusal& refusal) {
-  if (!request.takeoff) return true;
-  bool json_asked = request.formats.empty()
-                        ? request.format == Format::json
-                        : std::find(request.formats.begin(), request.formats.end(), Format::json) !=
-                              request.formats.end();
-  if (json_asked) return true;
+  if (!request.takeoff || asks_for(request, Format::json)) return true;
   return refuse(refusal, "takeoff is for the json format", "takeoff");
 }
 
 }  // namespace
+
+bool asks_for(const RowsRequest& request, Format format) {
+  if (request.formats.empty()) return request.format == format;
+  return std::find(request.formats.begin(), request.formats.end(), format) != request.formats.end();
+}
 
 bool parse_rows_request(std::string_view body, RowsRequest& request, BodyRefusal& refusal) {
   json parsed;

@@ -26,6 +26,9 @@ struct RowsRequest {
   std::optional<TakeoffSettings> takeoff;
 };
 
+// True when `request` asks for `format`, alone or among its formats.
+bool asks_for(const RowsRequest& request, Format format);
+
 // Reads {"format":...,"rows":[[...],...]}, or {"formats":[...],"rows":...}, either with
 // "takeoff": true or {"work_width":MM,...}. False with the refusal (bad_json, bad_request and the
 // field at fault) when the body is not JSON, not such an object, holds a value that is not a
