@@ -46,8 +46,13 @@ TakeoffRun panel_run(std::string name, long long widest_um, long long flow_um, d
   // no overflow beyond, where an arc over many turns of a sector may take it.
   long double material_um2 = static_cast<long double>(count) * rule.work_width_um * length_um;
   double material_m2 = static_cast<double>(material_um2 * 1e-12L);
-  return {std::move(name), count, length_um / 1000.0, material_m2,
-          (material_m2 / area_m2 - 1) * 100};
+  return {std::move(name),
+          count,
+          length_um / 1000.0,
+          material_m2,
+          (material_m2 / area_m2 - 1) * 100,
+          widest_um / 1000.0,
+          flow_um / 1000.0};
 }
 
 std::optional<Takeoff> takeoff_of_row(const Shape& shape, const Real* columns,
@@ -56,7 +61,9 @@ std::optional<Takeoff> takeoff_of_row(const Shape& shape, const Real* columns,
   if (!own_width) return std::nullopt;
   std::optional<PanelRule> rule = panel_rule(settings, *own_width);
   if (!rule) return std::nullopt;
-  return shape.takeoff(columns, *rule);
+  std::optional<Takeoff> takeoff = shape.takeoff(columns, *rule);
+  if (takeoff) takeoff->work_width_mm = rule->work_width_um / 1000.0;
+  return takeoff;
 }
 
 }  // namespace roof

@@ -42,6 +42,9 @@ struct TakeoffRun {
   double length_mm;  // each panel's length, allowances and rounding included
   double material_m2;
   double waste_percent;  // ロス: material over the area the run covers, less one
+  // What the count and length are made from, for a spreadsheet to make them again: the line the
+  // run covers at its widest and its flow length before the allowances, in mm.
+  double widest_mm = 0, flow_mm = 0;
 };
 
 // An edge of the roof that a trim covers, with its length over the whole roof.
@@ -52,6 +55,7 @@ struct Trim {
 };
 
 struct Takeoff {
+  double work_width_mm = 0;  // the panels' work width that the counts are of
   std::vector<TakeoffRun> runs;
   std::vector<Trim> trims;
 };

@@ -23,7 +23,8 @@ TEST(TakeoffColumns, NamesAfterTheRunsThenTheTrims) {
 
 TEST(TakeoffColumns, FieldsOfATakeoffAndOfNone) {
   // The worked cone: a sector of 90 has a verge and, complete, no ridge.
-  const Takeoff cone = {{{"cone", 27, 3240, 15.79014, 107.41015}},
+  const Takeoff cone = {180.5,
+                        {{"cone", 27, 3240, 15.79014, 107.41015}},
                         {{Trim::Kind::eaves, 4.712389}, {Trim::Kind::verge, 6.462198}}};
   std::string csv, json, none_csv, none_json;
   append_takeoff_csv(csv, kConeFullShape, cone);

@@ -40,6 +40,12 @@ std::int64_t tax_of(std::int64_t subtotal, std::int64_t tax_rate) {
   return static_cast<std::int64_t>(static_cast<__int128>(subtotal) * tax_rate / 100);
 }
 
+std::string metres_text(std::int64_t millimetres) {
+  std::string fraction = std::to_string(millimetres % 1000);
+  return std::to_string(millimetres / 1000) + "." + std::string(3 - fraction.size(), '0') +
+         fraction;
+}
+
 std::string yen_text(std::int64_t yen) {
   std::string digits = std::to_string(yen < 0 ? -yen : yen), text;
   for (std::size_t i = 0; i < digits.size(); ++i) {

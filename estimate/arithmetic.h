@@ -26,6 +26,9 @@ std::int64_t tax_of(std::int64_t subtotal, std::int64_t tax_rate);
 // (2^53 - 1, which a browser's numbers hold, at 10 % came out one yen off there).
 inline constexpr std::int64_t kMaxYen = 999'999'999'999;
 
+// Millimetres (not below 0) as metres to three places: "272.480".
+std::string metres_text(std::int64_t millimetres);
+
 // Whole yen with a comma every three digits, as a message shows them: 999,999,999,999.
 std::string yen_text(std::int64_t yen);
 

@@ -2,12 +2,37 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace roof::estimate {
+
+// What a roof's unit price is of: its area (円/m²), its panels (円/枚) or their length (円/m).
+enum class Pricing { per_m2, per_panel, per_metre };
+
+// The pricing's name as stored and sent: "m2", "panel" or "metre".
+inline const char* pricing_name(Pricing pricing) {
+  constexpr const char* kNames[] = {"m2", "panel", "metre"};
+  return kNames[static_cast<int>(pricing)];
+}
+
+// The pricing named `name`; none for another name.
+inline std::optional<Pricing> pricing_named(std::string_view name) {
+  for (Pricing pricing : {Pricing::per_m2, Pricing::per_panel, Pricing::per_metre})
+    if (name == pricing_name(pricing)) return pricing;
+  return std::nullopt;
+}
+
+// The takeoff's settings as a roof or an estimate names them, in mm; each one unnamed is the
+// estimate's for a roof, and the program's own (the printed W, no allowance, a 10 mm step) for the
+// estimate.
+struct TakeoffChoices {
+  std::optional<double> work_width, allowance_eaves, allowance_ridge, length_step;
+};
 
 // One priced roof: its shape and values as typed, and what the office charges for it.
 struct EstimateRow {
@@ -15,7 +40,9 @@ struct EstimateRow {
   std::vector<std::string> values;  // as typed, UTF-8, in prompt order
   std::string label;                // e.g. 北棟
   std::int64_t count = 1;
-  std::int64_t unit_price = 0;  // yen per m2
+  std::int64_t unit_price = 0;  // yen per m2, per panel or per metre of panel, by `pricing`
+  Pricing pricing = Pricing::per_m2;
+  TakeoffChoices takeoff = {};
 };
 
 // Every stored field of an estimate; its figures (figures.h) are stored beside them.
@@ -26,6 +53,10 @@ struct Estimate {
   std::int64_t tax_rate = 10;  // whole percent
   std::string updated;         // UTC, 2026-12-21T04:50:12Z
   std::vector<EstimateRow> rows;
+  TakeoffChoices takeoff = {};  // for every roof that names none of its own
+  // Yen per metre of each trim (役物) over all the roofs, in the order of Trim::Kind: eaves,
+  // ridge, verge.
+  std::array<std::int64_t, 3> trim_prices = {0, 0, 0};
 };
 
 // An estimate as the list shows it, read from its own record alone: never from its rows.

@@ -1,8 +1,11 @@
 #include "estimate/estimate_json.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "calc/shape_table.h"
+#include "calc/takeoff.h"
+#include "estimate/arithmetic.h"
 
 namespace roof::estimate {
 namespace {
@@ -97,6 +100,83 @@ bool read_values(const json& values, const std::string& row, EstimateRow& read,
   return true;
 }
 
+// The takeoff's settings, each in mm and above 0 (the work width and the step) or not below 0
+// (the allowances).
+struct ChoiceField {
+  const char* name;
+  std::optional<double> TakeoffChoices::*member;
+  bool positive;
+};
+constexpr ChoiceField kChoiceFields[] = {
+    {"work_width", &TakeoffChoices::work_width, true},
+    {"allowance_eaves", &TakeoffChoices::allowance_eaves, false},
+    {"allowance_ridge", &TakeoffChoices::allowance_ridge, false},
+    {"length_step", &TakeoffChoices::length_step, true}};
+
+// Reads "takeoff", an object of some of the settings (null or missing: not named), when present.
+bool read_choices(const json& object, TakeoffChoices& choices, FieldRefusal& refusal,
+                  const std::string& row = "") {
+  auto found = object.find("takeoff");
+  if (found == object.end()) return true;
+  std::string field = row.empty() ? "takeoff" : row_field(row, "takeoff");
+  std::string where = row.empty() ? "" : row + ": ";
+  if (!found->is_object())
+    return refuse(refusal, "bad_field", field, where + "takeoff must be an object of settings");
+  choices = {};
+  for (const auto& [name, value] : found->items()) {
+    const ChoiceField* known = nullptr;
+    for (const ChoiceField& f : kChoiceFields)
+      if (name == f.name) known = &f;
+    std::string setting = field + "." + name;
+    if (known == nullptr)
+      return refuse(refusal, "bad_field", setting, where + "takeoff has no setting " + name);
+    if (value.is_null()) continue;
+    const char* fault = value.is_number()
+                            ? takeoff_setting_fault(value.get<double>(), known->positive)
+                            : " must be a number of mm";
+    if (*fault != '\0')
+      return refuse(refusal, "bad_field", setting, where + "takeoff." + name + fault);
+    choices.*known->member = value.get<double>();
+  }
+  return true;
+}
+
+// Reads "pricing" when present.
+bool read_pricing(const json& object, Pricing& pricing, const std::string& row,
+                  FieldRefusal& refusal) {
+  auto found = object.find("pricing");
+  if (found == object.end()) return true;
+  std::optional<Pricing> named =
+      found->is_string() ? pricing_named(found->get_ref<const std::string&>()) : std::nullopt;
+  if (!named)
+    return refuse(refusal, "bad_field", row_field(row, "pricing"),
+                  row + ": pricing must be \"m2\", \"panel\" or \"metre\"");
+  pricing = *named;
+  return true;
+}
+
+constexpr const char* kTrimNames[] = {"eaves", "ridge", "verge"};  // in the order of Trim::Kind
+
+// Reads "trim_prices", yen per metre of some of the trims, when present.
+bool read_trim_prices(const json& object, std::array<std::int64_t, 3>& prices,
+                      FieldRefusal& refusal) {
+  auto found = object.find("trim_prices");
+  if (found == object.end()) return true;
+  if (!found->is_object())
+    return refuse(refusal, "bad_field", "trim_prices",
+                  "trim_prices must be an object of yen per metre: eaves, ridge, verge");
+  for (const auto& [name, value] : found->items()) {
+    auto kind = std::find(std::begin(kTrimNames), std::end(kTrimNames), name);
+    if (kind == std::end(kTrimNames))
+      return refuse(refusal, "bad_field", "trim_prices." + name, "trim_prices has no trim " + name);
+  }
+  for (int kind = 0; kind < 3; ++kind)
+    if (!read_whole(*found, kTrimNames[kind], 0, kMaxUnitPrice, prices[kind], refusal,
+                    "trim_prices"))
+      return false;
+  return true;
+}
+
 bool read_row(const json& object, std::size_t index, EstimateRow& row, FieldRefusal& refusal) {
   std::string where = "rows[" + std::to_string(index) + "]";
   if (!object.is_object())
@@ -111,7 +191,9 @@ bool read_row(const json& object, std::size_t index, EstimateRow& row, FieldRefu
   if (values != object.end() && !read_values(*values, where, row, refusal)) return false;
   return read_text(object, "label", kMaxLabelCharacters, row.label, refusal, where) &&
          read_whole(object, "count", 1, kMaxCount, row.count, refusal, where) &&
-         read_whole(object, "unit_price", 0, kMaxUnitPrice, row.unit_price, refusal, where);
+         read_whole(object, "unit_price", 0, kMaxUnitPrice, row.unit_price, refusal, where) &&
+         read_pricing(object, row.pricing, where, refusal) &&
+         read_choices(object, row.takeoff, refusal, where);
 }
 
 }  // namespace
@@ -158,7 +240,69 @@ class JsonWriter {
   std::string text_;
 };
 
+// The settings named, each by its name.
+json choices_json(const TakeoffChoices& choices) {
+  json object = json::object();
+  for (const ChoiceField& f : kChoiceFields)
+    if (choices.*f.member) object[f.name] = *(choices.*f.member);
+  return object;
+}
+
+json trims_json(const std::vector<TrimLine>& trims) {
+  json lines = json::array();
+  for (const TrimLine& trim : trims)
+    lines.push_back({{"kind", kTrimNames[static_cast<int>(trim.kind)]},
+                     {"length", metres_text(trim.millimetres)},
+                     {"unit_price", trim.unit_price},
+                     {"amount", trim.amount}});
+  return lines;
+}
+
+json order_json(const std::vector<OrderLine>& order) {
+  json lines = json::array();
+  for (const OrderLine& line : order)
+    lines.push_back({{"work_width", line.work_width_mm},
+                     {"length", line.length_mm},
+                     {"count", line.count},
+                     {"total_length", metres_text(line.millimetres)}});
+  return lines;
+}
+
 }  // namespace
+
+json takeoff_json(const Takeoff& takeoff) {
+  json runs = json::array();
+  for (const TakeoffRun& run : takeoff.runs)
+    runs.push_back({{"name", run.name},
+                    {"count", run.count},
+                    {"length", run.length_mm},
+                    {"material", run.material_m2},
+                    {"waste", run.waste_percent},
+                    {"widest", run.widest_mm},
+                    {"flow", run.flow_mm}});
+  json object = {{"work_width", takeoff.work_width_mm}, {"runs", std::move(runs)}};
+  double trims[3] = {0, 0, 0};
+  for (const Trim& trim : takeoff.trims) trims[static_cast<int>(trim.kind)] += trim.length_m;
+  for (int kind = 0; kind < 3; ++kind) object[kTrimNames[kind]] = trims[kind];
+  return object;
+}
+
+std::optional<Takeoff> takeoff_of_json(const json& object) {
+  try {
+    Takeoff takeoff;
+    takeoff.work_width_mm = object.at("work_width").get<double>();
+    for (const json& run : object.at("runs"))
+      takeoff.runs.push_back({run.at("name").get<std::string>(), run.at("count").get<long long>(),
+                              run.at("length").get<double>(), run.at("material").get<double>(),
+                              run.at("waste").get<double>(), run.at("widest").get<double>(),
+                              run.at("flow").get<double>()});
+    for (Trim::Kind kind : {Trim::Kind::eaves, Trim::Kind::ridge, Trim::Kind::verge})
+      takeoff.trims.push_back({kind, object.at(kTrimNames[static_cast<int>(kind)]).get<double>()});
+    return takeoff;
+  } catch (const json::exception&) {
+    return std::nullopt;
+  }
+}
 
 std::string estimate_json_text(const Estimate& estimate, const Figures& figures) {
   JsonWriter out;
@@ -173,6 +317,8 @@ std::string estimate_json_text(const Estimate& estimate, const Figures& figures)
       .value(estimate.name)
       .key("notes")
       .value(estimate.notes)
+      .key("order_list")
+      .value(order_json(figures.order))
       .key("revision")
       .value(estimate.revision)
       .key("rows")
@@ -192,8 +338,16 @@ std::string estimate_json_text(const Estimate& estimate, const Figures& figures)
         .value(row_figures.error)
         .key("label")
         .value(row.label)
+        .key("panels")
+        .value(row_figures.takeoff ? takeoff_json(*row_figures.takeoff) : json())
+        .key("pricing")
+        .value(json(pricing_name(row.pricing)))
+        .key("quantity")
+        .value(row_figures.quantity)
         .key("shape")
         .value(row.shape)
+        .key("takeoff")
+        .value(choices_json(row.takeoff))
         .key("unit_price")
         .value(row.unit_price)
         .key("values")
@@ -205,12 +359,20 @@ std::string estimate_json_text(const Estimate& estimate, const Figures& figures)
       .value(estimate.site)
       .key("subtotal")
       .value(figures.subtotal)
+      .key("takeoff")
+      .value(choices_json(estimate.takeoff))
       .key("tax")
       .value(figures.tax)
       .key("tax_rate")
       .value(estimate.tax_rate)
       .key("total")
       .value(figures.total)
+      .key("trim_prices")
+      .value(json{{"eaves", estimate.trim_prices[0]},
+                  {"ridge", estimate.trim_prices[1]},
+                  {"verge", estimate.trim_prices[2]}})
+      .key("trims")
+      .value(trims_json(figures.trims))
       .key("updated")
       .value(estimate.updated)
       .put('}');
@@ -239,7 +401,9 @@ bool read_estimate(const json& object, Estimate& estimate, FieldRefusal& refusal
       !read_text(object, "site", kMaxNameCharacters, estimate.site, refusal) ||
       !read_text(object, "date", 10, estimate.date, refusal) ||
       !read_text(object, "notes", kMaxNotesCharacters, estimate.notes, refusal) ||
-      !read_whole(object, "tax_rate", 0, kMaxTaxRate, estimate.tax_rate, refusal))
+      !read_whole(object, "tax_rate", 0, kMaxTaxRate, estimate.tax_rate, refusal) ||
+      !read_choices(object, estimate.takeoff, refusal) ||
+      !read_trim_prices(object, estimate.trim_prices, refusal))
     return false;
   if (!is_date(estimate.date))
     return refuse(refusal, "bad_field", "date", "date must be a date as YYYY-MM-DD, or empty");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "estimate/estimate.h"
@@ -14,6 +15,14 @@ namespace roof::estimate {
 // it goes, with no document of the whole, which would cost more than the rest of the answer of an
 // estimate of a thousand rows.
 std::string estimate_json_text(const Estimate& estimate, const Figures& figures);
+
+// A roof's takeoff as the API sends it and the store keeps it: {"work_width", "runs": [{"name",
+// "count", "length", "material", "waste", "widest", "flow"}], "eaves", "ridge", "verge"}, lengths
+// in mm and the trims in metres.
+nlohmann::json takeoff_json(const Takeoff& takeoff);
+
+// The takeoff that takeoff_json wrote; none for anything else.
+std::optional<Takeoff> takeoff_of_json(const nlohmann::json& object);
 
 // {"id","name","client","site","date","updated","revision","total"} for the list of estimates.
 nlohmann::json listed_json(const ListedEstimate& estimate);

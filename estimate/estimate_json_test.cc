@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/shape_table.h"
+#include "estimate/arithmetic.h"
 #include "tests/roofcalc_cases.h"
 
 namespace roof::estimate {
@@ -16,16 +17,46 @@ using nlohmann::json;
 
 // The estimate built as a document by the library, member by member as the API names them: what
 // the text must be the dump of.
-json row_json(const EstimateRow& row, const RowFigures& figures) {
-  return {{"shape", row.shape},       {"values", row.values},         {"label", row.label},
-          {"count", row.count},       {"unit_price", row.unit_price}, {"area", figures.area},
-          {"amount", figures.amount}, {"error", figures.error}};
+json choices(const TakeoffChoices& c) {
+  json object = json::object();
+  if (c.work_width) object["work_width"] = *c.work_width;
+  if (c.allowance_eaves) object["allowance_eaves"] = *c.allowance_eaves;
+  if (c.allowance_ridge) object["allowance_ridge"] = *c.allowance_ridge;
+  if (c.length_step) object["length_step"] = *c.length_step;
+  return object;
 }
 
+json row_json(const EstimateRow& row, const RowFigures& figures) {
+  return {{"shape", row.shape},
+          {"values", row.values},
+          {"label", row.label},
+          {"count", row.count},
+          {"unit_price", row.unit_price},
+          {"pricing", pricing_name(row.pricing)},
+          {"takeoff", choices(row.takeoff)},
+          {"area", figures.area},
+          {"quantity", figures.quantity},
+          {"panels", figures.takeoff ? takeoff_json(*figures.takeoff) : json()},
+          {"amount", figures.amount},
+          {"error", figures.error}};
+}
+
+const char* const kTrims[] = {"eaves", "ridge", "verge"};
+
 json estimate_document(const Estimate& estimate, const Figures& figures) {
-  json rows = json::array();
+  json rows = json::array(), trims = json::array(), order = json::array();
   for (std::size_t i = 0; i < estimate.rows.size(); ++i)
     rows.push_back(row_json(estimate.rows[i], figures.rows[i]));
+  for (const TrimLine& t : figures.trims)
+    trims.push_back({{"kind", kTrims[static_cast<int>(t.kind)]},
+                     {"length", metres_text(t.millimetres)},
+                     {"unit_price", t.unit_price},
+                     {"amount", t.amount}});
+  for (const OrderLine& o : figures.order)
+    order.push_back({{"work_width", o.work_width_mm},
+                     {"length", o.length_mm},
+                     {"count", o.count},
+                     {"total_length", metres_text(o.millimetres)}});
   return {{"id", estimate.id},
           {"revision", estimate.revision},
           {"name", estimate.name},
@@ -36,6 +67,13 @@ json estimate_document(const Estimate& estimate, const Figures& figures) {
           {"tax_rate", estimate.tax_rate},
           {"updated", estimate.updated},
           {"rows", rows},
+          {"takeoff", choices(estimate.takeoff)},
+          {"trim_prices",
+           {{"eaves", estimate.trim_prices[0]},
+            {"ridge", estimate.trim_prices[1]},
+            {"verge", estimate.trim_prices[2]}}},
+          {"trims", trims},
+          {"order_list", order},
           {"subtotal", figures.subtotal},
           {"tax", figures.tax},
           {"total", figures.total}};
@@ -56,11 +94,18 @@ Estimate with_texts(const std::string& text) {
 }
 
 TEST(EstimateJson, TheWrittenTextIsTheDocumentsDump) {
-  // Every worked example of every shape, with a row that fails and one of no shape.
+  // Every worked example of every shape by each pricing, some with settings of their own, with a
+  // row that fails and one of no shape; trims priced and a step for all.
   Estimate priced = with_texts("全形状");
+  priced.takeoff.length_step = 5;
+  priced.trim_prices = {1200, 800, 0};
+  int k = 0;
   for (const Shape* shape : all_shapes()) {
     for (const roof_test::RoofCase& c : roof_test::roof_cases())
-      if (c.shape == shape->name) priced.rows.push_back({c.shape, c.typed, "北棟", 3, 2345});
+      if (c.shape == shape->name)
+        priced.rows.push_back(
+            {c.shape, c.typed, "北棟", 3, 2345, static_cast<Pricing>(k++ % 3),
+             k % 2 ? TakeoffChoices{455, std::nullopt, 50, std::nullopt} : TakeoffChoices{}});
     priced.rows.push_back({shape->name, {"0", "\"1\"", "１"}, "失敗", 1, 100'000'000});
   }
   priced.rows.push_back({"NOSHAPE", {}, "", 1'000'000, 0});

@@ -2,8 +2,10 @@
 
 #include "calc/run_rows.h"
 #include "calc/shape_table.h"
+#include "calc/takeoff.h"
 #include "calc/value_text.h"
 #include "estimate/arithmetic.h"
+#include "estimate/takeoff_figures.h"
 #include "platform/encoding.h"
 
 namespace roof::estimate {
@@ -47,20 +49,43 @@ bool run_estimate_row(RowOutput& out, const EstimateRow& row, long line) {
   return run_estimate_row(out, row, line, error);
 }
 
-// Computes the row, its area printed into `printed` as the report prints it; false when it failed.
-bool print_area(const Shape& shape, const EstimateRow& row, long line, std::string& printed) {
+// Computes the row, its area printed into `printed` as the report prints it and its takeoff by
+// `settings` into `takeoff`; false when it failed.
+bool compute(const Shape& shape, const EstimateRow& row, long line, const TakeoffSettings& settings,
+             std::string& printed, std::optional<Takeoff>& takeoff) {
   std::size_t index = area_column(shape);
   const Column& area = shape.columns[index];
   // The format that hands over the computed columns themselves, unwritten.
   RowOutput out(shape, Format::svg);
   out.drawing = [&](RowPlace, const Real* columns) {
     append_printed(printed, columns[index], area.width, area.decimals);
+    takeoff = takeoff_of_row(shape, columns, settings);
     return true;
   };
   return run_estimate_row(out, row, line);
 }
 
-RowFigures row_figures(const EstimateRow& row, long line, Results results) {
+// What one roof's unit price is of, in thousandths (of a m2, a panel or a metre), its text into
+// `shown`; none when the row is priced by panels and has none.
+std::optional<std::int64_t> priced_quantity(const EstimateRow& row, const RowFigures& figures,
+                                            std::string& shown) {
+  if (row.pricing == Pricing::per_m2) {
+    shown = figures.area;
+    return thousandths_of(figures.area);
+  }
+  if (!figures.takeoff) return std::nullopt;
+  if (row.pricing == Pricing::per_panel) {
+    std::int64_t panels = panels_of(*figures.takeoff);
+    shown = std::to_string(panels);
+    return panels > INT64_MAX / 1000 ? INT64_MAX : panels * 1000;
+  }
+  std::int64_t millimetres = panel_millimetres(*figures.takeoff);
+  shown = metres_text(millimetres);
+  return millimetres;
+}
+
+RowFigures row_figures(const EstimateRow& row, const TakeoffSettings& settings, long line,
+                       Results results) {
   RowFigures figures;
   figures.failed = true;
   const Shape* shape = find_shape(row.shape);
@@ -70,30 +95,38 @@ RowFigures row_figures(const EstimateRow& row, long line, Results results) {
     return figures;
   }
   std::string printed;
+  std::optional<Takeoff> takeoff;
+  bool computed = compute(*shape, row, line, settings, printed, takeoff);
   // A computed row's object is written only for the exports, and for its error a row that failed.
-  bool computed = results == Results::not_kept && print_area(*shape, row, line, printed);
-  if (!computed) {
+  if (!computed || results == Results::kept) {
     RowOutput out(*shape, Format::json);
     RowError error;
-    computed = run_estimate_row(out, row, line, error);
+    run_estimate_row(out, row, line, error);
     figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
     if (!computed) {
       figures.error = with_code(figures.result, error);
       return figures;
     }
-    printed = figures.result.value(shape->columns[area_column(*shape)].symbol, std::string());
   }
-  std::optional<std::int64_t> thousandths = thousandths_of(printed);
-  if (!thousandths) {
+  std::optional<std::int64_t> area = thousandths_of(printed);
+  if (!area) {
     // Computed, as ROOFCALC computes it, with an area too wide to print: no amount to charge.
     figures.error = with_code(
         error_object(line, 0, "the area is printed as " + printed + ": no amount"), "no_amount");
     figures.error["printed"] = printed;  // the area as the report prints it, for the page to say
     return figures;
   }
-  std::optional<std::int64_t> amount = amount_of(*thousandths, row.count, row.unit_price);
-  figures.failed = false;
   figures.area = printed;
+  figures.takeoff = std::move(takeoff);
+  std::optional<std::int64_t> quantity = priced_quantity(row, figures, figures.quantity);
+  if (!quantity) {
+    figures.error = with_code(
+        error_object(line, 0, "the roof has no panels to price: it covers no roof to take off"),
+        "no_takeoff");
+    return figures;
+  }
+  std::optional<std::int64_t> amount = amount_of(*quantity, row.count, row.unit_price);
+  figures.failed = false;
   figures.amount = amount.value_or(kMaxYen + 1);
   return figures;
 }
@@ -104,16 +137,30 @@ Figures figures_of(const Estimate& estimate, Results results) {
   Figures figures;
   figures.rows.reserve(estimate.rows.size());
   for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
-    figures.rows.push_back(row_figures(estimate.rows[i], static_cast<long>(i + 1), results));
-    figures.subtotal += figures.rows.back().amount;
-    if (figures.rows.back().amount > kMaxYen || figures.subtotal > kMaxYen)
-      figures.too_large = true;
+    const EstimateRow& row = estimate.rows[i];
+    figures.rows.push_back(
+        row_figures(row, settings_of(row, estimate), static_cast<long>(i + 1), results));
   }
-  // Below kMaxYen + 1 a row, the sums of kMaxEstimateRows rows cannot pass an int64.
+  add_up(estimate, figures);
+  return figures;
+}
+
+void add_up(const Estimate& estimate, Figures& figures) {
+  figures.trims = trim_lines(estimate, figures.rows);
+  figures.order = order_list(estimate, figures.rows);
+  figures.subtotal = 0;
+  figures.too_large = false;
+  // Below kMaxYen + 1 a line, the sums of kMaxEstimateRows rows and three trims cannot pass an
+  // int64.
+  auto add = [&](std::int64_t amount) {
+    figures.subtotal += amount;
+    if (amount > kMaxYen || figures.subtotal > kMaxYen) figures.too_large = true;
+  };
+  for (const RowFigures& row : figures.rows) add(row.amount);
+  for (const TrimLine& trim : figures.trims) add(trim.amount);
   figures.tax = tax_of(figures.subtotal, estimate.tax_rate);
   figures.total = figures.subtotal + figures.tax;
   if (figures.total > kMaxYen) figures.too_large = true;
-  return figures;
 }
 
 std::string roofcalc_csv_line(const EstimateRow& row, long line) {

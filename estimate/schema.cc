@@ -84,7 +84,29 @@ CREATE TRIGGER estimates_text_changed AFTER UPDATE OF name, client, site, change
 END;
 )";
 
-constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3};
+// Version 4 prices a roof by its area, its panels or their metres, and keeps the takeoff's settings
+// of each roof and of the estimate (NULL: not named), the estimate's prices of its trims by the
+// metre, and with each row's figures the quantity its price is of and its takeoff (JSON, NULL for
+// none). Older estimates are priced by their areas, as they were.
+constexpr const char* kVersion4 = R"(
+ALTER TABLE estimates ADD COLUMN work_width REAL;
+ALTER TABLE estimates ADD COLUMN allowance_eaves REAL;
+ALTER TABLE estimates ADD COLUMN allowance_ridge REAL;
+ALTER TABLE estimates ADD COLUMN length_step REAL;
+ALTER TABLE estimates ADD COLUMN eaves_price INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE estimates ADD COLUMN ridge_price INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE estimates ADD COLUMN verge_price INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE estimate_rows ADD COLUMN pricing TEXT NOT NULL DEFAULT 'm2'
+  CHECK (pricing IN ('m2', 'panel', 'metre'));
+ALTER TABLE estimate_rows ADD COLUMN work_width REAL;
+ALTER TABLE estimate_rows ADD COLUMN allowance_eaves REAL;
+ALTER TABLE estimate_rows ADD COLUMN allowance_ridge REAL;
+ALTER TABLE estimate_rows ADD COLUMN length_step REAL;
+ALTER TABLE estimate_rows ADD COLUMN quantity TEXT NOT NULL DEFAULT '';
+ALTER TABLE estimate_rows ADD COLUMN takeoff TEXT;
+)";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4};
 
 }  // namespace
 

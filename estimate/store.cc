@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "estimate/arithmetic.h"
+#include "estimate/estimate_json.h"
 #include "estimate/schema.h"
 #include "estimate/search_grams.h"
 #include "estimate/store_file.h"
@@ -37,6 +38,12 @@ class Statement {
     check(sqlite3_bind_int64(statement_, index, number));
     return *this;
   }
+  // A number that may be missing: NULL then.
+  Statement& bind(int index, std::optional<double> number) {
+    check(number ? sqlite3_bind_double(statement_, index, *number)
+                 : sqlite3_bind_null(statement_, index));
+    return *this;
+  }
   // True while there is a row to read.
   bool step() {
     int status = sqlite3_step(statement_);
@@ -58,6 +65,10 @@ class Statement {
                                               sqlite3_column_bytes(statement_, column));
   }
   std::int64_t number(int column) { return sqlite3_column_int64(statement_, column); }
+  std::optional<double> real(int column) {
+    if (is_null(column)) return std::nullopt;
+    return sqlite3_column_double(statement_, column);
+  }
   bool is_null(int column) { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
   // Ready to run again, with parameters bound anew: one statement for many rows.
   Statement& reset() {
@@ -189,6 +200,19 @@ sqlite3* open_file(const std::string& path, std::string& error) {
   return db;
 }
 
+// The takeoff's settings in the four columns from `first`: work width, the two allowances, step.
+TakeoffChoices choices_of(Statement& row, int first) {
+  return {row.real(first), row.real(first + 1), row.real(first + 2), row.real(first + 3)};
+}
+
+// Binds `choices` to the four parameters from `first`.
+Statement& bind_choices(Statement& statement, int first, const TakeoffChoices& choices) {
+  return statement.bind(first, choices.work_width)
+      .bind(first + 1, choices.allowance_eaves)
+      .bind(first + 2, choices.allowance_ridge)
+      .bind(first + 3, choices.length_step);
+}
+
 Estimate estimate_of(Statement& row) {
   Estimate estimate;
   estimate.id = row.number(0);
@@ -200,12 +224,15 @@ Estimate estimate_of(Statement& row) {
   estimate.notes = row.text(6);
   estimate.tax_rate = row.number(7);
   estimate.updated = row.text(8);
+  estimate.takeoff = choices_of(row, 12);
+  for (int kind = 0; kind < 3; ++kind) estimate.trim_prices[kind] = row.number(16 + kind);
   return estimate;
 }
 
 constexpr const char* kSelectRows =
-    "SELECT shape, input_values, label, count, unit_price, area, amount, error FROM estimate_rows "
-    "WHERE estimate_id = ?1 ORDER BY position";
+    "SELECT shape, input_values, label, count, unit_price, area, amount, error, pricing, "
+    "work_width, allowance_eaves, allowance_ridge, length_step, quantity, takeoff "
+    "FROM estimate_rows WHERE estimate_id = ?1 ORDER BY position";
 
 // The library's reader of a whole document, taking the strings of a top-level array: a row's
 // values as stored. What is not a string is passed over; a text that is not JSON holds none.
@@ -262,6 +289,8 @@ void read_rows(Statement& rows, Estimate& estimate, Figures* figures) {
     row.label = rows.text(2);
     row.count = rows.number(3);
     row.unit_price = rows.number(4);
+    row.pricing = pricing_named(rows.text_view(8)).value_or(Pricing::per_m2);
+    row.takeoff = choices_of(rows, 9);
     estimate.rows.push_back(std::move(row));
     if (figures == nullptr) continue;
     RowFigures stored;
@@ -269,13 +298,18 @@ void read_rows(Statement& rows, Estimate& estimate, Figures* figures) {
     stored.amount = rows.number(6);
     if (!rows.is_null(7)) stored.error = nlohmann::json::parse(rows.text_view(7), nullptr, false);
     stored.failed = !stored.error.is_null();
+    stored.quantity = rows.text(13);
+    if (!rows.is_null(14))
+      stored.takeoff = takeoff_of_json(nlohmann::json::parse(rows.text_view(14), nullptr, false));
     figures->rows.push_back(std::move(stored));
   }
 }
 
 constexpr const char* kSelectEstimate =
-    "SELECT id, revision, name, client, site, date, notes, tax_rate, updated, subtotal, tax, total "
-    "FROM estimates";
+    "SELECT id, revision, name, client, site, date, notes, tax_rate, updated, subtotal, tax, "
+    "total, "
+    "work_width, allowance_eaves, allowance_ridge, length_step, eaves_price, ridge_price, "
+    "verge_price FROM estimates";
 
 void read_totals(Statement& row, Figures& figures) {
   figures.subtotal = row.number(9);
@@ -345,13 +379,17 @@ std::string list_sql(Search search) {
 
 // Binds an estimate's own fields, its name to its tax rate, as ?1 to ?6: what create and save
 // write.
+// Binds the estimate's own fields to the parameters 1 to 13.
 Statement& bind_own_fields(Statement& statement, const Estimate& estimate) {
-  return statement.bind(1, estimate.name)
+  statement.bind(1, estimate.name)
       .bind(2, estimate.client)
       .bind(3, estimate.site)
       .bind(4, estimate.date)
       .bind(5, estimate.notes)
       .bind(6, estimate.tax_rate);
+  bind_choices(statement, 7, estimate.takeoff);
+  for (int kind = 0; kind < 3; ++kind) statement.bind(11 + kind, estimate.trim_prices[kind]);
+  return statement;
 }
 
 }  // namespace
@@ -424,6 +462,8 @@ std::optional<Estimate> Store::find_locked(std::int64_t id, Figures* figures, bo
   if (!with_rows) return estimate;
   Statement rows(db_, kSelectRows);
   read_rows(rows, estimate, figures);
+  // The trims and the order list, from the rows' stored takeoffs.
+  if (figures != nullptr) add_up(estimate, *figures);
   return estimate;
 }
 
@@ -449,8 +489,10 @@ void Store::write_rows(const Estimate& estimate, const Figures& figures) {
   removed.bind(1, estimate.id).step();
   Statement added(db_,
                   "INSERT INTO estimate_rows (estimate_id, position, shape, input_values, label, "
-                  "count, unit_price, area, amount, error) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+                  "count, unit_price, area, amount, error, pricing, work_width, allowance_eaves, "
+                  "allowance_ridge, length_step, quantity, takeoff) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
+                  "?17)");
   for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
     const EstimateRow& row = estimate.rows[i];
     const RowFigures& row_figures = figures.rows[i];
@@ -465,6 +507,9 @@ void Store::write_rows(const Estimate& estimate, const Figures& figures) {
         .bind(8, row_figures.area)
         .bind(9, row_figures.amount);
     if (!row_figures.error.is_null()) added.bind(10, row_figures.error.dump());
+    bind_choices(added.bind(11, pricing_name(row.pricing)), 12, row.takeoff)
+        .bind(16, row_figures.quantity);
+    if (row_figures.takeoff) added.bind(17, takeoff_json(*row_figures.takeoff).dump());
     added.step();
   }
 }
@@ -505,7 +550,9 @@ Estimate Store::create(const Estimate& estimate, Figures* figures) {
   Transaction transaction(db_);
   Statement added(db_,
                   "INSERT INTO estimates (revision, name, client, site, date, notes, tax_rate, "
-                  "updated, change) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, "
+                  "work_width, allowance_eaves, allowance_ridge, length_step, eaves_price, "
+                  "ridge_price, verge_price, updated, change) "
+                  "VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
                   "strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), "
                   "(SELECT coalesce(max(change), 0) + 1 FROM estimates))");
   bind_own_fields(added, estimate).step();
@@ -532,10 +579,12 @@ Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
   Figures computed = figures_to_store(estimate);
   Statement changed(db_,
                     "UPDATE estimates SET revision = revision + 1, name = ?1, client = ?2, "
-                    "site = ?3, date = ?4, notes = ?5, tax_rate = ?6, "
+                    "site = ?3, date = ?4, notes = ?5, tax_rate = ?6, work_width = ?7, "
+                    "allowance_eaves = ?8, allowance_ridge = ?9, length_step = ?10, "
+                    "eaves_price = ?11, ridge_price = ?12, verge_price = ?13, "
                     "updated = strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), "
-                    "change = (SELECT max(change) + 1 FROM estimates) WHERE id = ?7");
-  bind_own_fields(changed, estimate).bind(7, estimate.id).step();
+                    "change = (SELECT max(change) + 1 FROM estimates) WHERE id = ?14");
+  bind_own_fields(changed, estimate).bind(14, estimate.id).step();
   write_rows(estimate, computed);
   write_totals(estimate.id, computed);
   write_stamp_and_grams(estimate);

@@ -20,7 +20,7 @@ struct sqlite3;
 namespace roof::estimate {
 
 // The schema this store writes, and the one it reads up to.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // The most estimates of one page of the list.
 inline constexpr std::size_t kPageSize = 50;

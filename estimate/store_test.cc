@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "calc/shape_table.h"
+#include "estimate/estimate_json.h"
 #include "estimate/figures.h"
 #include "estimate/search_grams.h"
 #include "tests/file_bytes.h"
@@ -47,7 +48,15 @@ Estimate yamada() {
   estimate.notes = "足場別途";
   estimate.tax_rate = 8;
   estimate.rows = {{"CONEFULL", {"3000", "1200", "90"}, "北棟", 2, 3500},
-                   {"CAPFULL", {"5000", "1000", "0.05", "90"}, "南棟", 1, 0}};
+                   {"CAPFULL",
+                    {"5000", "1000", "0.05", "90"},
+                    "南棟",
+                    1,
+                    1800,
+                    Pricing::per_panel,
+                    TakeoffChoices{455, 30, std::nullopt, 0.5}}};
+  estimate.takeoff = {std::nullopt, std::nullopt, 20, std::nullopt};
+  estimate.trim_prices = {1200, 0, 650};
   return estimate;
 }
 
@@ -65,7 +74,17 @@ void expect_same_fields(const Estimate& a, const Estimate& b) {
     EXPECT_EQ(a.rows[i].label, b.rows[i].label);
     EXPECT_EQ(a.rows[i].count, b.rows[i].count);
     EXPECT_EQ(a.rows[i].unit_price, b.rows[i].unit_price);
+    EXPECT_EQ(a.rows[i].pricing, b.rows[i].pricing);
+    EXPECT_EQ(a.rows[i].takeoff.work_width, b.rows[i].takeoff.work_width);
+    EXPECT_EQ(a.rows[i].takeoff.allowance_eaves, b.rows[i].takeoff.allowance_eaves);
+    EXPECT_EQ(a.rows[i].takeoff.allowance_ridge, b.rows[i].takeoff.allowance_ridge);
+    EXPECT_EQ(a.rows[i].takeoff.length_step, b.rows[i].takeoff.length_step);
   }
+  EXPECT_EQ(a.takeoff.work_width, b.takeoff.work_width);
+  EXPECT_EQ(a.takeoff.allowance_eaves, b.takeoff.allowance_eaves);
+  EXPECT_EQ(a.takeoff.allowance_ridge, b.takeoff.allowance_ridge);
+  EXPECT_EQ(a.takeoff.length_step, b.takeoff.length_step);
+  EXPECT_EQ(a.trim_prices, b.trim_prices);
 }
 
 TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
@@ -81,6 +100,7 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
     EXPECT_EQ(created.revision, 1);
     EXPECT_EQ(created.updated.size(), 20u) << created.updated;  // 2026-12-21T04:50:12Z
     expect_same_fields(created, yamada());
+    expect_same_fields(*store->find(id), yamada());
     other = store->create(Estimate{}).id;
     EXPECT_NE(other, id);
 
@@ -94,6 +114,10 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
     edited.tax_rate = 10;
     edited.rows.erase(edited.rows.begin());
     edited.rows[0].count = 4;
+    edited.rows[0].pricing = Pricing::per_metre;
+    edited.rows[0].takeoff.allowance_ridge = 12.5;
+    edited.takeoff = {182, 0, std::nullopt, 1};
+    edited.trim_prices = {1, 777, 0};
     ASSERT_EQ(store->save(edited, 1), Saved::saved);
     EXPECT_EQ(edited.revision, 2);
   }
@@ -400,6 +424,21 @@ void expect_figures_of(const Figures& stored, const Estimate& estimate) {
     EXPECT_EQ(stored.rows[i].amount, computed.rows[i].amount) << estimate.name << " row " << i;
     EXPECT_EQ(stored.rows[i].failed, computed.rows[i].failed) << estimate.name << " row " << i;
     EXPECT_EQ(stored.rows[i].error, computed.rows[i].error) << estimate.name << " row " << i;
+    EXPECT_EQ(stored.rows[i].quantity, computed.rows[i].quantity) << estimate.name << " row " << i;
+    auto takeoff = [](const RowFigures& row) {
+      return row.takeoff ? takeoff_json(*row.takeoff) : nlohmann::json();
+    };
+    EXPECT_EQ(takeoff(stored.rows[i]), takeoff(computed.rows[i])) << estimate.name << " row " << i;
+  }
+  ASSERT_EQ(stored.trims.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(stored.trims[k].millimetres, computed.trims[k].millimetres) << estimate.name;
+    EXPECT_EQ(stored.trims[k].amount, computed.trims[k].amount) << estimate.name;
+  }
+  ASSERT_EQ(stored.order.size(), computed.order.size()) << estimate.name;
+  for (std::size_t k = 0; k < stored.order.size(); ++k) {
+    EXPECT_EQ(stored.order[k].length_mm, computed.order[k].length_mm) << estimate.name;
+    EXPECT_EQ(stored.order[k].count, computed.order[k].count) << estimate.name;
   }
   EXPECT_EQ(stored.subtotal, computed.subtotal) << estimate.name;
   EXPECT_EQ(stored.tax, computed.tax) << estimate.name;
@@ -501,14 +540,15 @@ void make_old_store(const std::string& path, int version) {
           "updated, change) VALUES (7, 3, '山田邸', '山田工務店', '横浜', '2026-11-02', '', 10, "
           "'2026-11-02T09:00:00Z', 1), (8, 1, 'empty', '', '', '', '', 5, "
           "'2026-11-03T09:00:00Z', 2);"
-          "INSERT INTO estimate_rows VALUES "
+          "INSERT INTO estimate_rows (estimate_id, position, shape, input_values, label, count, "
+          "unit_price) VALUES "
           "(7, 0, 'CONEFULL', '[\"3000\",\"1200\",\"90\"]', '北棟', 2, 3500),"
           "(7, 1, 'CAPFULL', '[\"5000\",\"1000\",\"0.05\",\"90\"]', '', 1, 0),"
           "(7, 2, 'CONEFULL', '[\"1000\",\"100\",\"360\"]', '', 1, 9999);");
 }
 
-TEST(Store, MigratesTheFirstAndSecondSchemasStoringTheFiguresOfEveryEstimate) {
-  for (int version : {1, 2}) {
+TEST(Store, MigratesEveryOlderSchemaStoringTheFiguresOfEveryEstimate) {
+  for (int version : {1, 2, 3}) {
     SCOPED_TRACE("schema " + std::to_string(version));
     TempFolder folder;
     std::string path = folder.file("estimates.sqlite");
@@ -522,6 +562,12 @@ TEST(Store, MigratesTheFirstAndSecondSchemasStoringTheFiguresOfEveryEstimate) {
       EXPECT_EQ(migrated.rows[1].count, 1);
       expect_figures_of(figures, migrated);
       EXPECT_EQ(figures.rows[0].amount, 53291);  // 7.613 x 2 x 3500
+      // Priced by the area, as before, and taken off by the program's own settings.
+      EXPECT_EQ(migrated.rows[0].pricing, Pricing::per_m2);
+      EXPECT_FALSE(migrated.rows[0].takeoff.work_width);
+      EXPECT_EQ(figures.rows[0].quantity, "7.613");
+      ASSERT_TRUE(figures.rows[0].takeoff);
+      EXPECT_EQ(figures.rows[0].takeoff->runs.at(0).count, 27);
       EXPECT_TRUE(figures.rows[2].failed);
       EXPECT_GT(figures.total, 53291);
       expect_figures_of(stored_with_figures(*store, 8).second, *store->find(8));
@@ -529,7 +575,11 @@ TEST(Store, MigratesTheFirstAndSecondSchemasStoringTheFiguresOfEveryEstimate) {
       EXPECT_EQ(ids_of(listed), (std::vector<std::int64_t>{8, 7}));
       EXPECT_EQ(listed.estimates[1].total, figures.total);
       EXPECT_EQ(ids_of(store->list("山田工")), std::vector<std::int64_t>{7});  // the index, filled
-      EXPECT_EQ(ids_of(store->list("山田")), std::vector<std::int64_t>{7});
+      // From schema 3 on the store writes the grams of a short search itself, and these estimates
+      // were put in by SQL alone.
+      if (version < 3) {
+        EXPECT_EQ(ids_of(store->list("山田")), std::vector<std::int64_t>{7});
+      }
       Estimate edited = migrated;
       ASSERT_EQ(store->save(edited, 3), Saved::saved);
       EXPECT_GT(store->create(Estimate{}).id, 8);
@@ -615,9 +665,9 @@ TEST(Store, RefusesAFileItCannotTakeAndLeavesItAsItWas) {
       {"newer.sqlite",
        [&](const std::string& path) {
          write_file(path, stored);
-         run_sql(path, "PRAGMA user_version = 4");
+         run_sql(path, "PRAGMA user_version = 5");
        },
-       "was written by a newer ROOFWEB (its schema version 4; this one reads up to 3)"},
+       "was written by a newer ROOFWEB (its schema version 5; this one reads up to 4)"},
       {"text.sqlite", [](const std::string& path) { write_file(path, "name,client\n山田,x\n"); },
        "is not a database"},
       {"cut.sqlite",
