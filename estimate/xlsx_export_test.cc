@@ -1,6 +1,7 @@
 // The workbook of an estimate read back cell by cell (unzip): its fields, its rows with their live
-// formulas and each shape's sheet of ROOFCALC's columns; a row whose area overflows; texts kept as
-// a spreadsheet reads them; and the texts that no cell holds whole, refused by name.
+// formulas, which compute to its figures, and each shape's sheet of ROOFCALC's columns; a row whose
+// area overflows; texts kept as a spreadsheet reads them; and the texts that no cell holds whole,
+// refused by name.
 #include "estimate/xlsx_export.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/estimate_texts.h"
 #include "tests/temp_folder.h"
 #include "tests/workbook_cells.h"
+#include "tests/workbook_formulas.h"
 
 namespace roof::estimate {
 namespace {
@@ -132,12 +135,17 @@ TEST(XlsxExport, EachShapesSheetHoldsRoofCalcsColumnsOfItsRows) {
   EXPECT_EQ(cap["X2"].value, "20.420353");
 }
 
-TEST(XlsxExport, ARoofWhoseAreaPrintsAsOverflowFillHasNoAreaNorAmount) {
-  SKIP_WITHOUT_UNZIP();
+// A roof priced by hand, 26646 as above, and one whose area prints as overflow fill.
+Estimate overflowing() {
   Estimate estimate;
   estimate.rows = {{"CONEFULL", {"3000", "1200", "90"}, "北棟", 1, 3500},
                    {"CONEFULL", {"200000", "100000", "360"}, "大屋根", 1, 10}};
-  ReadBack book(estimate);
+  return estimate;
+}
+
+TEST(XlsxExport, ARoofWhoseAreaPrintsAsOverflowFillHasNoAreaNorAmount) {
+  SKIP_WITHOUT_UNZIP();
+  ReadBack book(overflowing());
   auto cells = book.sheet(1);
   EXPECT_EQ(cells["B9"].text, "大屋根");
   EXPECT_EQ(cells.count("D9"), 0u);
@@ -149,6 +157,34 @@ TEST(XlsxExport, ARoofWhoseAreaPrintsAsOverflowFillHasNoAreaNorAmount) {
   EXPECT_EQ(cone["C3"].text, "200000.000");
   EXPECT_EQ(cone["S3"].text, "********");
   EXPECT_EQ(cone.count("V3"), 0u);
+}
+
+// What a spreadsheet shows is what ROOFWEB computed: each formula of the estimate's sheet, worked
+// out from the cells it refers to, is the figure written as its value (the estimate's own).
+TEST(XlsxExport, EachFormulaOfTheEstimatesSheetComputesToTheFigureItHolds) {
+  SKIP_WITHOUT_UNZIP();
+  struct Case {
+    Estimate estimate;
+    std::vector<std::string> sheets, formulas;  // the formulas' cells in the order of their names
+  } cases[] = {
+      {priced(), {"見積", "CONEFULL", "CAPFULL"}, {"G10", "G12", "G13", "G14", "G8", "G9"}},
+      {overflowing(), {"見積", "CONEFULL"}, {"G11", "G12", "G13", "G8", "G9"}},
+  };
+  for (const Case& c : cases) {
+    ReadBack book(c.estimate);
+    roof_test::Workbook workbook = roof_test::read_workbook(book.book);
+    EXPECT_EQ(workbook.names, c.sheets);
+    EXPECT_EQ(workbook.sheets["CONEFULL"]["B2"].value, "1");  // each sheet's own cells
+    std::vector<std::string> formulas;
+    for (const auto& [reference, cell] : workbook.sheets["見積"]) {
+      if (cell.formula.empty()) continue;
+      formulas.push_back(reference);
+      roof_test::Evaluation got = roof_test::evaluate(workbook, "見積", reference);
+      EXPECT_EQ(got.error, "") << reference;
+      EXPECT_EQ(got.value, std::stod(cell.value)) << reference << ": " << cell.formula;
+    }
+    EXPECT_EQ(formulas, c.formulas);
+  }
 }
 
 TEST(XlsxExport, EachTextReadsBackAsItWas) {

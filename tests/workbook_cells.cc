@@ -80,6 +80,15 @@ std::map<std::string, Cell> cells_of(const std::string& sheet, const std::string
   return cells;
 }
 
+std::vector<std::string> sheet_names(const std::string& workbook_xml) {
+  std::vector<std::string> names;
+  for (std::size_t at = 0; (at = workbook_xml.find("<sheet ", at)) != std::string::npos; ++at) {
+    std::string_view element(workbook_xml.data() + at, workbook_xml.find('>', at) - at);
+    names.push_back(xml_text(attribute(element, "name")));
+  }
+  return names;
+}
+
 std::string column_name(int column) {
   std::string name;
   for (++column; column > 0; column = (column - 1) / 26)

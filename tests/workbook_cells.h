@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace roof_test {
 
@@ -20,6 +21,9 @@ std::string part_of(const std::string& book, const std::string& part);
 
 // The cells of a sheet's XML by reference ("G8"), shared strings resolved.
 std::map<std::string, Cell> cells_of(const std::string& sheet, const std::string& strings_xml);
+
+// The names of a workbook's sheets in its order, from its xl/workbook.xml.
+std::vector<std::string> sheet_names(const std::string& workbook_xml);
 
 // A sheet's name of the column numbered from 0: A, ..., Z, AA, ...
 std::string column_name(int column);
