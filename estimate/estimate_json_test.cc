@@ -208,6 +208,27 @@ TEST(EstimateJson, ABodyThatIsNoEstimateIsRefusedWithItsReason) {
       // 2^64 - 1, which no int64 holds.
       {with_row({{"unit_price", 18446744073709551615u}}),
        "rows[0]: unit_price must be a whole number from 0 to 100000000"},
+      {with_row({{"pricing", "tsubo"}}), "rows[0]: pricing must be \"m2\", \"panel\" or \"metre\""},
+      {with_row({{"pricing", 1}}), "rows[0]: pricing must be \"m2\", \"panel\" or \"metre\""},
+      {with_row({{"takeoff", 455}}), "rows[0]: takeoff must be an object of settings"},
+      {with_row({{"takeoff", {{"width", 455}}}}), "rows[0]: takeoff has no setting width"},
+      {with_row({{"takeoff", {{"work_width", 0}}}}), "rows[0]: takeoff.work_width must be above 0"},
+      {with_row({{"takeoff", {{"length_step", -1}}}}),
+       "rows[0]: takeoff.length_step must be above 0"},
+      {with_row({{"takeoff", {{"allowance_eaves", -0.001}}}}),
+       "rows[0]: takeoff.allowance_eaves must not be below 0"},
+      {with_row({{"takeoff", {{"allowance_ridge", 1e6 + 1}}}}),
+       "rows[0]: takeoff.allowance_ridge must not be above 1000000 mm"},
+      {with_row({{"takeoff", {{"work_width", "455"}}}}),
+       "rows[0]: takeoff.work_width must be a number of mm"},
+      {saved({{"takeoff", {{"length_step", 0}}}}), "takeoff.length_step must be above 0"},
+      {saved({{"trim_prices", 1200}}),
+       "trim_prices must be an object of yen per metre: eaves, ridge, verge"},
+      {saved({{"trim_prices", {{"gutter", 1}}}}), "trim_prices has no trim gutter"},
+      {saved({{"trim_prices", {{"ridge", -1}}}}),
+       "trim_prices: ridge must be a whole number from 0 to 100000000"},
+      {saved({{"trim_prices", {{"verge", 1.5}}}}),
+       "trim_prices: verge must be a whole number from 0 to 100000000"},
   };
   for (const Case& c : cases) {
     Estimate estimate;
@@ -236,9 +257,11 @@ TEST(EstimateJson, ABodyThatIsNoEstimateIsRefusedWithItsReason) {
 json stored_fields(const Estimate& estimate) {
   json rows = json::array();
   for (const EstimateRow& row : estimate.rows)
-    rows.push_back({row.shape, row.values, row.label, row.count, row.unit_price});
-  return {estimate.name,  estimate.client,   estimate.site, estimate.date,
-          estimate.notes, estimate.tax_rate, rows};
+    rows.push_back({row.shape, row.values, row.label, row.count, row.unit_price,
+                    pricing_name(row.pricing), choices(row.takeoff)});
+  return {estimate.name,       estimate.client,   estimate.site, estimate.date,
+          estimate.notes,      estimate.tax_rate, rows,          choices(estimate.takeoff),
+          estimate.trim_prices};
 }
 
 TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
@@ -246,7 +269,16 @@ TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
   stored.rows = {{"CONEFULL", {"3000", "1200", "90"}, "北棟", 2, 3500},
                  {"CAPFULL", {"5000", "1000", "0.05", "90"}, "", 1'000'000, 100'000'000},
                  {"CONEFULL", {"3000", "x"}, "失敗", 1, 0},
-                 {"RINGGBL", {}, times(100, "棟"), 1, 0}};
+                 {"RINGGBL", {}, times(100, "棟"), 1, 0, Pricing::per_metre},
+                 {"VLTFULL",
+                  {"5000", "1000", "10000", "3000", "0.05"},
+                  "",
+                  1,
+                  1500,
+                  Pricing::per_panel,
+                  TakeoffChoices{455, 0, 12.5, 1e6}}};
+  stored.takeoff = {std::nullopt, 30, std::nullopt, 0.001};
+  stored.trim_prices = {1200, 0, 100'000'000};
   stored.name = times(200, "山");
   stored.notes = times(4000, "足");
   json text = json::parse(estimate_json_text(stored, figures_of(stored, Results::not_kept)));
@@ -256,6 +288,14 @@ TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
   ASSERT_TRUE(read_estimate(text, read, error, &revision)) << error.reason;
   EXPECT_EQ(stored_fields(read), stored_fields(stored));
   EXPECT_EQ(revision, stored.revision);
+
+  // A setting given as null is not named.
+  Estimate unnamed;
+  ASSERT_TRUE(read_estimate(with_row({{"takeoff", {{"work_width", nullptr}, {"length_step", 5}}}}),
+                            unnamed, error))
+      << error.reason;
+  EXPECT_FALSE(unnamed.rows.at(0).takeoff.work_width);
+  EXPECT_EQ(unnamed.rows.at(0).takeoff.length_step, 5);
 
   // A new one: the defaults stay where the body says nothing, a shape is named as ROOFCALC names it
   // whatever its case, and the computed members are ignored.
@@ -274,7 +314,7 @@ TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
   EXPECT_EQ(revision, 4);
   EXPECT_EQ(read.site, "横浜");
   EXPECT_EQ(read.name, stored.name);
-  EXPECT_EQ(read.rows.size(), 4u);
+  EXPECT_EQ(read.rows.size(), stored.rows.size());
   ASSERT_TRUE(read_estimate({{"rows", json::array()}, {"date", ""}}, read, error)) << error.reason;
   EXPECT_EQ(read.rows.size(), 0u);
   EXPECT_EQ(read.date, "");
