@@ -2,19 +2,23 @@
 
 namespace roof::estimate {
 
-std::optional<std::int64_t> thousandths_of(std::string_view printed) {
+namespace {
+
+// A plain decimal of at most `places` places ("7.613", ".400", "12") as a whole number of its
+// last place; none for any other text.
+std::optional<std::int64_t> scaled_decimal(std::string_view text, int places) {
   std::int64_t whole = 0, fraction = 0;
-  int places = -1;  // none before the point
+  int seen = -1;  // places seen; none before the point
   bool digits = false;
-  for (char c : printed) {
-    if (c == '.' && places < 0) {
-      places = 0;
+  for (char c : text) {
+    if (c == '.' && seen < 0) {
+      seen = 0;
     } else if (c >= '0' && c <= '9') {
       digits = true;
-      if (places < 0) {
+      if (seen < 0) {
         if (whole > 1'000'000'000'000) return std::nullopt;
         whole = whole * 10 + (c - '0');
-      } else if (++places > 3) {
+      } else if (++seen > places) {
         return std::nullopt;
       } else {
         fraction = fraction * 10 + (c - '0');
@@ -24,8 +28,20 @@ std::optional<std::int64_t> thousandths_of(std::string_view printed) {
     }
   }
   if (!digits) return std::nullopt;
-  for (int p = places < 0 ? 0 : places; p < 3; ++p) fraction *= 10;
-  return whole * 1000 + fraction;
+  std::int64_t scale = 1;
+  for (int p = 0; p < places; ++p) scale *= 10;
+  for (int p = seen < 0 ? 0 : seen; p < places; ++p) fraction *= 10;
+  return whole * scale + fraction;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> thousandths_of(std::string_view printed) {
+  return scaled_decimal(printed, 3);
+}
+
+std::optional<std::int64_t> hundredths_of(std::string_view typed) {
+  return scaled_decimal(typed, 2);
 }
 
 std::optional<std::int64_t> amount_of(std::int64_t thousandths, std::int64_t count,
@@ -34,6 +50,27 @@ std::optional<std::int64_t> amount_of(std::int64_t thousandths, std::int64_t cou
   __int128 yen = (milli_yen + 500) / 1000;
   if (yen > kMaxYen) return std::nullopt;
   return static_cast<std::int64_t>(yen);
+}
+
+std::optional<std::int64_t> item_amount_of(std::int64_t hundredths, std::int64_t unit_price) {
+  __int128 cents = static_cast<__int128>(hundredths) * unit_price;
+  __int128 yen = (cents + (cents < 0 ? -50 : 50)) / 100;  // division truncates toward 0
+  if (yen > kMaxYen || yen < -kMaxYen) return std::nullopt;
+  return static_cast<std::int64_t>(yen);
+}
+
+std::string hundredths_text(std::int64_t hundredths) {
+  std::string text = hundredths < 0 ? "-" : "";
+  std::uint64_t magnitude = hundredths < 0 ? 0 - static_cast<std::uint64_t>(hundredths)
+                                           : static_cast<std::uint64_t>(hundredths);
+  text += std::to_string(magnitude / 100);
+  std::uint64_t fraction = magnitude % 100;
+  if (fraction != 0) {
+    text += '.';
+    text += static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+  }
+  return text;
 }
 
 std::int64_t tax_of(std::int64_t subtotal, std::int64_t tax_rate) {

@@ -99,15 +99,78 @@ TEST(Arithmetic, YenAreWrittenWithACommaEveryThreeDigits) {
   EXPECT_EQ(yen_text(-1234567), "-1,234,567");
 }
 
-TEST(Arithmetic, TheLastAreaOfAShapeWithTwoIsPriced) {
+TEST(Arithmetic, AShapeWithTwoAreasIsPricedWithTheCrownUnlessTheRowSaysWithout) {
   catch_failures_per_row();
   Estimate estimate;
-  // A dome prints its area without the crown (20.089) and with it (20.420): the roof's whole.
-  estimate.rows = {{"CAPFULL", {"5000", "1000", "0.05", "90"}, "", 2, 1001}};
+  // A dome prints its area without the crown (20.089) and with it (20.420): the roof's whole; a
+  // cone prints one area, which it is either way.
+  estimate.rows = {{"CAPFULL", {"5000", "1000", "0.05", "90"}, "", 2, 1001},
+                   {"CAPFULL", {"5000", "1000", "0.05", "90"}, "", 2, 1001},
+                   {"CONEFULL", {"3000", "1200", "90"}, "", 1, 3500}};
+  estimate.rows[1].crown = false;
+  estimate.rows[2].crown = false;
   Figures figures = figures_of(estimate);
-  ASSERT_FALSE(figures.rows[0].failed) << figures.rows[0].result;
-  EXPECT_EQ(figures.rows[0].area, "20.420");
-  EXPECT_EQ(figures.rows[0].amount, 40881);  // 20.420 x 2 x 1001 = 40880.84
+  const std::pair<const char*, std::int64_t> expected[] = {
+      {"20.420", 40881},  // 20.420 x 2 x 1001 = 40880.84
+      {"20.089", 40218},  // 20.089 x 2 x 1001 = 40218.178
+      {"7.613", 26646},
+  };
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_FALSE(figures.rows[i].failed) << figures.rows[i].result;
+    EXPECT_EQ(figures.rows[i].area, expected[i].first) << i;
+    EXPECT_EQ(figures.rows[i].amount, expected[i].second) << i;
+  }
+}
+
+TEST(Arithmetic, AnItemIsItsQuantityTimesItsPriceAndADiscountMirrorsACharge) {
+  struct Case {
+    const char* quantity;
+    std::int64_t unit_price;
+    std::optional<std::int64_t> amount;
+  } cases[] = {
+      {"1", 150000, 150000},       // 足場 一式
+      {"12.5", 1250, 15625},       // 12.5 m2 x 1250
+      {"0.25", 1002, 251},         // 250.5: half a yen up
+      {"0.25", -1002, -251},       // a discount: half a yen away from 0, its mirror
+      {"1", -30000, -30000},       // 値引き 一式
+      {"3.33", 333, 1109},         // 1108.89
+      {"0", 5000, 0},              // nothing yet
+      {"1000000", 100000000, {}},  // past 999,999,999,999 yen
+      {"1000000", -100000000, {}},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::int64_t> hundredths = hundredths_of(c.quantity);
+    ASSERT_TRUE(hundredths) << c.quantity;
+    EXPECT_EQ(item_amount_of(*hundredths, c.unit_price), c.amount)
+        << c.quantity << " x " << c.unit_price;
+  }
+  for (const char* refused : {"1.234", "-1", "1,5", "", "."}) EXPECT_FALSE(hundredths_of(refused));
+  const std::pair<std::int64_t, const char*> shown[] = {
+      {1250, "12.5"}, {300, "3"}, {25, "0.25"}, {5, "0.05"}, {-150, "-1.5"}};
+  for (const auto& [hundredths, text] : shown) EXPECT_EQ(hundredths_text(hundredths), text);
+}
+
+TEST(Arithmetic, AnEstimateOfRoofsItemsAndAHeadingAddsUpItsLines) {
+  Estimate estimate;
+  estimate.rows = {
+      {"", {}, "屋根工事", 1, 0, Pricing::per_m2, {}, LineKind::heading},
+      {"CONEFULL", {"3000", "1200", "90"}, "北棟", 1, 3500},                             // 26646
+      {"", {}, "足場", 1, 1250, Pricing::per_m2, {}, LineKind::item, true, 1250, "m2"},  // 15625
+      {"", {}, "値引き", 1, -2271, Pricing::per_m2, {}, LineKind::item, true, 100, "式"},
+  };
+  Figures figures = figures_of(estimate);
+  EXPECT_EQ(figures.rows[0].amount, 0);
+  EXPECT_EQ(figures.rows[0].quantity, "");
+  EXPECT_EQ(figures.rows[2].quantity, "12.5");
+  EXPECT_EQ(figures.subtotal, 40000);  // 26646 + 15625 - 2271
+  EXPECT_EQ(figures.tax, 4000);
+  EXPECT_EQ(figures.total, 44000);
+  EXPECT_FALSE(figures.below_zero);
+  estimate.rows[3].unit_price = -42272;  // one yen past the charges
+  figures = figures_of(estimate);
+  EXPECT_EQ(figures.subtotal, -1);
+  EXPECT_TRUE(figures.below_zero);
+  EXPECT_EQ(figures.tax, 0);
 }
 
 }  // namespace

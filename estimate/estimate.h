@@ -14,6 +14,23 @@ namespace roof::estimate {
 // What a roof's unit price is of: its area (円/m²), its panels (円/枚) or their length (円/m).
 enum class Pricing { per_m2, per_panel, per_metre };
 
+// What a line of an estimate is: a priced roof, an item of the job typed as it is (足場, 撤去,
+// 値引き, ...), or a heading over the lines after it (屋根工事).
+enum class LineKind { roof, item, heading };
+
+// The line kind's name as stored and sent: "roof", "item" or "heading".
+inline const char* kind_name(LineKind kind) {
+  constexpr const char* kNames[] = {"roof", "item", "heading"};
+  return kNames[static_cast<int>(kind)];
+}
+
+// The line kind named `name`; none for another name.
+inline std::optional<LineKind> kind_named(std::string_view name) {
+  for (LineKind kind : {LineKind::roof, LineKind::item, LineKind::heading})
+    if (name == kind_name(kind)) return kind;
+  return std::nullopt;
+}
+
 // The pricing's name as stored and sent: "m2", "panel" or "metre".
 inline const char* pricing_name(Pricing pricing) {
   constexpr const char* kNames[] = {"m2", "panel", "metre"};
@@ -34,15 +51,24 @@ struct TakeoffChoices {
   std::optional<double> work_width, allowance_eaves, allowance_ridge, length_step;
 };
 
-// One priced roof: its shape and values as typed, and what the office charges for it.
+// One line of an estimate: a priced roof with its shape and values as typed and what the office
+// charges for it, an item, or a heading.
 struct EstimateRow {
-  std::string shape;                // ROOFCALC's name: "CONEFULL"
+  std::string shape;                // ROOFCALC's name: "CONEFULL"; "" for an item or a heading
   std::vector<std::string> values;  // as typed, UTF-8, in prompt order
-  std::string label;                // e.g. 北棟
+  std::string label;                // e.g. 北棟; an item's name (品名); the heading
   std::int64_t count = 1;
-  std::int64_t unit_price = 0;  // yen per m2, per panel or per metre of panel, by `pricing`
+  // Yen per m2, per panel or per metre of panel, by `pricing`; an item's yen per its unit, below
+  // 0 for a discount.
+  std::int64_t unit_price = 0;
   Pricing pricing = Pricing::per_m2;
   TakeoffChoices takeoff = {};
+  LineKind kind = LineKind::roof;
+  // A roof priced by the m2 whose shape prints its area without and with the crown (strip): the
+  // area with it (the last m2 column, S2) or without (the first, S1).
+  bool crown = true;
+  std::int64_t hundredths = 0;  // an item's quantity (数量), to two decimals
+  std::string unit = {};        // an item's unit: m2, m, 枚, 式, 本, 箇所 or as typed
 };
 
 // Every stored field of an estimate; its figures (figures.h) are stored beside them.
@@ -77,7 +103,8 @@ inline std::vector<std::string> shapes_of(const Estimate& estimate) {
 
 // The bounds of the stored numbers, and of an estimate's rows.
 inline constexpr std::int64_t kMaxCount = 1'000'000;
-inline constexpr std::int64_t kMaxUnitPrice = 100'000'000;
+inline constexpr std::int64_t kMaxUnitPrice = 100'000'000;   // an item's as far below 0 too
+inline constexpr std::int64_t kMaxHundredths = 100'000'000;  // an item's quantity: 1,000,000.00
 inline constexpr std::int64_t kMaxTaxRate = 100;
 inline constexpr std::size_t kMaxEstimateRows = 1'000;
 
@@ -88,6 +115,7 @@ inline constexpr std::size_t kMaxNameCharacters = 200;  // the name, the client 
 inline constexpr std::size_t kMaxLabelCharacters = 100;
 inline constexpr std::size_t kMaxNotesCharacters = 4'000;
 inline constexpr std::size_t kMaxValueCharacters = 100;
+inline constexpr std::size_t kMaxUnitCharacters = 20;
 
 // The number of characters (code points) of UTF-8 text.
 inline std::size_t characters_of(std::string_view utf8) {

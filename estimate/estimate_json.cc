@@ -177,10 +177,49 @@ bool read_trim_prices(const json& object, std::array<std::int64_t, 3>& prices,
   return true;
 }
 
-bool read_row(const json& object, std::size_t index, EstimateRow& row, FieldRefusal& refusal) {
-  std::string where = "rows[" + std::to_string(index) + "]";
-  if (!object.is_object())
-    return refuse(refusal, "bad_field", where, where + ": a row must be an object");
+// Reads "kind" when present.
+bool read_kind(const json& object, LineKind& kind, const std::string& row, FieldRefusal& refusal) {
+  auto found = object.find("kind");
+  if (found == object.end()) return true;
+  std::optional<LineKind> named =
+      found->is_string() ? kind_named(found->get_ref<const std::string&>()) : std::nullopt;
+  if (!named)
+    return refuse(refusal, "bad_field", row_field(row, "kind"),
+                  row + ": kind must be \"roof\", \"item\" or \"heading\"");
+  kind = *named;
+  return true;
+}
+
+// Reads an item's "quantity", a number or a text of at most two decimals, when present.
+bool read_hundredths(const json& object, std::int64_t& out, const std::string& row,
+                     FieldRefusal& refusal) {
+  auto found = object.find("quantity");
+  if (found == object.end()) return true;
+  // A number as JSON writes it back, its shortest form: 0.1 + 0.2 has more than two places.
+  std::optional<std::int64_t> hundredths = found->is_string()
+                                               ? hundredths_of(found->get_ref<const std::string&>())
+                                           : found->is_number() ? hundredths_of(found->dump())
+                                                                : std::nullopt;
+  if (!hundredths || *hundredths > kMaxHundredths)
+    return refuse(refusal, "bad_field", row_field(row, "quantity"),
+                  row + ": quantity must be a number from 0 to 1000000 of at most two decimals");
+  out = *hundredths;
+  return true;
+}
+
+// Reads "crown" when present.
+bool read_crown(const json& object, bool& crown, const std::string& row, FieldRefusal& refusal) {
+  auto found = object.find("crown");
+  if (found == object.end()) return true;
+  if (!found->is_boolean())
+    return refuse(refusal, "bad_field", row_field(row, "crown"),
+                  row + ": crown must be true (the area with the crown) or false (without)");
+  crown = found->get<bool>();
+  return true;
+}
+
+bool read_roof(const json& object, const std::string& where, EstimateRow& row,
+               FieldRefusal& refusal) {
   auto shape = object.find("shape");
   if (shape == object.end() || !shape->is_string() ||
       find_shape(shape->get<std::string>()) == nullptr)
@@ -189,11 +228,31 @@ bool read_row(const json& object, std::size_t index, EstimateRow& row, FieldRefu
   row.shape = find_shape(shape->get<std::string>())->name;  // as ROOFCALC names it
   auto values = object.find("values");
   if (values != object.end() && !read_values(*values, where, row, refusal)) return false;
-  return read_text(object, "label", kMaxLabelCharacters, row.label, refusal, where) &&
-         read_whole(object, "count", 1, kMaxCount, row.count, refusal, where) &&
+  return read_whole(object, "count", 1, kMaxCount, row.count, refusal, where) &&
          read_whole(object, "unit_price", 0, kMaxUnitPrice, row.unit_price, refusal, where) &&
          read_pricing(object, row.pricing, where, refusal) &&
-         read_choices(object, row.takeoff, refusal, where);
+         read_choices(object, row.takeoff, refusal, where) &&
+         read_crown(object, row.crown, where, refusal);
+}
+
+bool read_item(const json& object, const std::string& where, EstimateRow& row,
+               FieldRefusal& refusal) {
+  return read_hundredths(object, row.hundredths, where, refusal) &&
+         read_text(object, "unit", kMaxUnitCharacters, row.unit, refusal, where) &&
+         read_whole(object, "unit_price", -kMaxUnitPrice, kMaxUnitPrice, row.unit_price, refusal,
+                    where);
+}
+
+bool read_row(const json& object, std::size_t index, EstimateRow& row, FieldRefusal& refusal) {
+  std::string where = "rows[" + std::to_string(index) + "]";
+  if (!object.is_object())
+    return refuse(refusal, "bad_field", where, where + ": a row must be an object");
+  if (!read_kind(object, row.kind, where, refusal) ||
+      !read_text(object, "label", kMaxLabelCharacters, row.label, refusal, where))
+    return false;
+  if (row.kind == LineKind::roof) return read_roof(object, where, row, refusal);
+  if (row.kind == LineKind::item) return read_item(object, where, row, refusal);
+  return true;
 }
 
 }  // namespace
@@ -334,8 +393,12 @@ std::string estimate_json_text(const Estimate& estimate, const Figures& figures)
         .value(row_figures.area)
         .key("count")
         .value(row.count)
+        .key("crown")
+        .value(json(row.crown))
         .key("error")
         .value(row_figures.error)
+        .key("kind")
+        .value(json(kind_name(row.kind)))
         .key("label")
         .value(row.label)
         .key("panels")
@@ -348,6 +411,8 @@ std::string estimate_json_text(const Estimate& estimate, const Figures& figures)
         .value(row.shape)
         .key("takeoff")
         .value(choices_json(row.takeoff))
+        .key("unit")
+        .value(json(row.unit))
         .key("unit_price")
         .value(row.unit_price)
         .key("values")

@@ -33,6 +33,9 @@ json row_json(const EstimateRow& row, const RowFigures& figures) {
           {"count", row.count},
           {"unit_price", row.unit_price},
           {"pricing", pricing_name(row.pricing)},
+          {"kind", kind_name(row.kind)},
+          {"crown", row.crown},
+          {"unit", row.unit},
           {"takeoff", choices(row.takeoff)},
           {"area", figures.area},
           {"quantity", figures.quantity},
@@ -109,6 +112,14 @@ TEST(EstimateJson, TheWrittenTextIsTheDocumentsDump) {
     priced.rows.push_back({shape->name, {"0", "\"1\"", "１"}, "失敗", 1, 100'000'000});
   }
   priced.rows.push_back({"NOSHAPE", {}, "", 1'000'000, 0});
+  // A heading, an item and a discount among the roofs; a roof by its area without the crown.
+  priced.rows.insert(priced.rows.begin(),
+                     {"", {}, "屋根工事", 1, 0, Pricing::per_m2, {}, LineKind::heading});
+  priced.rows.push_back(
+      {"", {}, "足場", 1, 1250, Pricing::per_m2, {}, LineKind::item, true, 1250, "m2"});
+  priced.rows.push_back(
+      {"", {}, "値引き", 1, -30000, Pricing::per_m2, {}, LineKind::item, true, 100, "式"});
+  priced.rows[1].crown = false;
   Figures figures = figures_of(priced, Results::not_kept);
   EXPECT_EQ(estimate_json_text(priced, figures), estimate_document(priced, figures).dump());
 
@@ -229,6 +240,21 @@ TEST(EstimateJson, ABodyThatIsNoEstimateIsRefusedWithItsReason) {
        "trim_prices: ridge must be a whole number from 0 to 100000000"},
       {saved({{"trim_prices", {{"verge", 1.5}}}}),
        "trim_prices: verge must be a whole number from 0 to 100000000"},
+      {with_row({{"kind", "note"}}), "rows[0]: kind must be \"roof\", \"item\" or \"heading\""},
+      {with_row({{"crown", 1}}),
+       "rows[0]: crown must be true (the area with the crown) or false (without)"},
+      {with_row({{"kind", "item"}, {"quantity", 1.234}}),
+       "rows[0]: quantity must be a number from 0 to 1000000 of at most two decimals"},
+      {with_row({{"kind", "item"}, {"quantity", "-1"}}),
+       "rows[0]: quantity must be a number from 0 to 1000000 of at most two decimals"},
+      {with_row({{"kind", "item"}, {"quantity", 1000000.01}}),
+       "rows[0]: quantity must be a number from 0 to 1000000 of at most two decimals"},
+      {with_row({{"kind", "item"}, {"unit", times(21, "m")}}),
+       "rows[0]: unit must be at most 20 characters"},
+      {with_row({{"kind", "item"}, {"unit_price", -100000001}}),
+       "rows[0]: unit_price must be a whole number from -100000000 to 100000000"},
+      {with_row({{"unit_price", -1}, {"kind", "roof"}}),
+       "rows[0]: unit_price must be a whole number from 0 to 100000000"},
   };
   for (const Case& c : cases) {
     Estimate estimate;
@@ -258,7 +284,8 @@ json stored_fields(const Estimate& estimate) {
   json rows = json::array();
   for (const EstimateRow& row : estimate.rows)
     rows.push_back({row.shape, row.values, row.label, row.count, row.unit_price,
-                    pricing_name(row.pricing), choices(row.takeoff)});
+                    pricing_name(row.pricing), choices(row.takeoff), kind_name(row.kind), row.crown,
+                    row.hundredths, row.unit});
   return {estimate.name,       estimate.client,   estimate.site, estimate.date,
           estimate.notes,      estimate.tax_rate, rows,          choices(estimate.takeoff),
           estimate.trim_prices};
@@ -277,6 +304,10 @@ TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
                   1500,
                   Pricing::per_panel,
                   TakeoffChoices{455, 0, 12.5, 1e6}}};
+  stored.rows.push_back(
+      {"", {}, "値引き", 1, -30000, Pricing::per_m2, {}, LineKind::item, true, 1250, "式"});
+  stored.rows.push_back({"", {}, "屋根工事", 1, 0, Pricing::per_m2, {}, LineKind::heading});
+  stored.rows[1].crown = false;
   stored.takeoff = {std::nullopt, 30, std::nullopt, 0.001};
   stored.trim_prices = {1200, 0, 100'000'000};
   stored.name = times(200, "山");

@@ -11,11 +11,15 @@
 namespace roof::estimate {
 namespace {
 
-// The last column in m2: the roof's whole area where a shape prints it with and without a crown.
-std::size_t area_column(const Shape& shape) {
+// The column in m2 that the row prices: the last, the roof's whole area where a shape prints it
+// with and without a crown, or with `crown` false the first, the area without it.
+std::size_t area_column(const Shape& shape, bool crown) {
   std::size_t area = 0;
-  for (std::size_t i = 0; i < shape.columns.size(); ++i)
-    if (std::string_view(shape.columns[i].unit) == "m2") area = i;
+  for (std::size_t i = shape.columns.size(); i-- > 0;)
+    if (std::string_view(shape.columns[i].unit) == "m2") {
+      area = i;
+      if (crown) break;
+    }
   return area;
 }
 
@@ -53,7 +57,7 @@ bool run_estimate_row(RowOutput& out, const EstimateRow& row, long line) {
 // `settings` into `takeoff`; false when it failed.
 bool compute(const Shape& shape, const EstimateRow& row, long line, const TakeoffSettings& settings,
              std::string& printed, std::optional<Takeoff>& takeoff) {
-  std::size_t index = area_column(shape);
+  std::size_t index = area_column(shape, row.crown);
   const Column& area = shape.columns[index];
   // The format that hands over the computed columns themselves, unwritten.
   RowOutput out(shape, Format::svg);
@@ -84,8 +88,18 @@ std::optional<std::int64_t> priced_quantity(const EstimateRow& row, const RowFig
   return millimetres;
 }
 
+// An item's figures: its quantity as shown and its amount. A heading has none.
+RowFigures line_figures(const EstimateRow& row) {
+  RowFigures figures;
+  if (row.kind == LineKind::heading) return figures;
+  figures.quantity = hundredths_text(row.hundredths);
+  figures.amount = item_amount_of(row.hundredths, row.unit_price).value_or(kMaxYen + 1);
+  return figures;
+}
+
 RowFigures row_figures(const EstimateRow& row, const TakeoffSettings& settings, long line,
                        Results results) {
+  if (row.kind != LineKind::roof) return line_figures(row);
   RowFigures figures;
   figures.failed = true;
   const Shape* shape = find_shape(row.shape);
@@ -158,7 +172,9 @@ void add_up(const Estimate& estimate, Figures& figures) {
   };
   for (const RowFigures& row : figures.rows) add(row.amount);
   for (const TrimLine& trim : figures.trims) add(trim.amount);
-  figures.tax = tax_of(figures.subtotal, estimate.tax_rate);
+  // Discounts past the charges: no quote; the tax is of a subtotal not below 0.
+  figures.below_zero = figures.subtotal < 0;
+  figures.tax = figures.below_zero ? 0 : tax_of(figures.subtotal, estimate.tax_rate);
   figures.total = figures.subtotal + figures.tax;
   if (figures.total > kMaxYen) figures.too_large = true;
 }

@@ -18,7 +18,7 @@ namespace roof::estimate {
 // made computes them anew. Raise it whenever ROOFCALC's computation, the arithmetic of the yen or
 // what a row's figures hold changes what a row's figures are.
 // 2: each row's error has its code.
-// 3: each row's takeoff, and its amount by its pricing; the trims priced with the rows.
+// 3: each row's takeoff, and its amount by its pricing; the trims priced with the rows; items.
 inline constexpr std::int64_t kFiguresVersion = 3;
 
 struct RowFigures {
@@ -59,7 +59,8 @@ struct Figures {
   std::vector<TrimLine> trims;  // eaves, ridge, verge: each a priced line
   std::vector<OrderLine> order;
   std::int64_t subtotal = 0, tax = 0, total = 0;
-  bool too_large = false;  // a figure passes kMaxYen, and the estimate is not to be saved
+  bool too_large = false;   // a figure passes kMaxYen, and the estimate is not to be saved
+  bool below_zero = false;  // the discounts pass the charges, and it is not to be saved either
 };
 
 // Whether figures_of keeps each row's `result`: the exports need it, a save stores none.

@@ -87,7 +87,9 @@ END;
 // Version 4 prices a roof by its area, its panels or their metres, and keeps the takeoff's settings
 // of each roof and of the estimate (NULL: not named), the estimate's prices of its trims by the
 // metre, and with each row's figures the quantity its price is of and its takeoff (JSON, NULL for
-// none). Older estimates are priced by their areas, as they were.
+// none). A row may be an item typed as it is (its quantity in hundredths and its unit) or a
+// heading, and a roof priced by the m2 may take its area without the crown. Older estimates are
+// roofs priced by their whole areas, as they were.
 constexpr const char* kVersion4 = R"(
 ALTER TABLE estimates ADD COLUMN work_width REAL;
 ALTER TABLE estimates ADD COLUMN allowance_eaves REAL;
@@ -104,6 +106,11 @@ ALTER TABLE estimate_rows ADD COLUMN allowance_ridge REAL;
 ALTER TABLE estimate_rows ADD COLUMN length_step REAL;
 ALTER TABLE estimate_rows ADD COLUMN quantity TEXT NOT NULL DEFAULT '';
 ALTER TABLE estimate_rows ADD COLUMN takeoff TEXT;
+ALTER TABLE estimate_rows ADD COLUMN kind TEXT NOT NULL DEFAULT 'roof'
+  CHECK (kind IN ('roof', 'item', 'heading'));
+ALTER TABLE estimate_rows ADD COLUMN crown INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE estimate_rows ADD COLUMN hundredths INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE estimate_rows ADD COLUMN unit TEXT NOT NULL DEFAULT '';
 )";
 
 constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4};

@@ -231,8 +231,8 @@ Estimate estimate_of(Statement& row) {
 
 constexpr const char* kSelectRows =
     "SELECT shape, input_values, label, count, unit_price, area, amount, error, pricing, "
-    "work_width, allowance_eaves, allowance_ridge, length_step, quantity, takeoff "
-    "FROM estimate_rows WHERE estimate_id = ?1 ORDER BY position";
+    "work_width, allowance_eaves, allowance_ridge, length_step, quantity, takeoff, kind, crown, "
+    "hundredths, unit FROM estimate_rows WHERE estimate_id = ?1 ORDER BY position";
 
 // The library's reader of a whole document, taking the strings of a top-level array: a row's
 // values as stored. What is not a string is passed over; a text that is not JSON holds none.
@@ -291,6 +291,10 @@ void read_rows(Statement& rows, Estimate& estimate, Figures* figures) {
     row.unit_price = rows.number(4);
     row.pricing = pricing_named(rows.text_view(8)).value_or(Pricing::per_m2);
     row.takeoff = choices_of(rows, 9);
+    row.kind = kind_named(rows.text_view(15)).value_or(LineKind::roof);
+    row.crown = rows.number(16) != 0;
+    row.hundredths = rows.number(17);
+    row.unit = rows.text(18);
     estimate.rows.push_back(std::move(row));
     if (figures == nullptr) continue;
     RowFigures stored;
@@ -481,6 +485,9 @@ Figures Store::figures_to_store(const Estimate& estimate) {
   if (figures.too_large)
     throw FiguresTooLarge("the amounts pass " + yen_text(kMaxYen) +
                           " yen: an amount, the subtotal and the total are kept up to it");
+  if (figures.below_zero)
+    throw FiguresBelowZero("the lines add up to " + yen_text(figures.subtotal) +
+                           " yen: the discounts must not pass the charges");
   return figures;
 }
 
@@ -490,9 +497,9 @@ void Store::write_rows(const Estimate& estimate, const Figures& figures) {
   Statement added(db_,
                   "INSERT INTO estimate_rows (estimate_id, position, shape, input_values, label, "
                   "count, unit_price, area, amount, error, pricing, work_width, allowance_eaves, "
-                  "allowance_ridge, length_step, quantity, takeoff) "
+                  "allowance_ridge, length_step, quantity, takeoff, kind, crown, hundredths, unit) "
                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
-                  "?17)");
+                  "?17, ?18, ?19, ?20, ?21)");
   for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
     const EstimateRow& row = estimate.rows[i];
     const RowFigures& row_figures = figures.rows[i];
@@ -510,7 +517,11 @@ void Store::write_rows(const Estimate& estimate, const Figures& figures) {
     bind_choices(added.bind(11, pricing_name(row.pricing)), 12, row.takeoff)
         .bind(16, row_figures.quantity);
     if (row_figures.takeoff) added.bind(17, takeoff_json(*row_figures.takeoff).dump());
-    added.step();
+    added.bind(18, kind_name(row.kind))
+        .bind(19, std::int64_t{row.crown})
+        .bind(20, row.hundredths)
+        .bind(21, row.unit)
+        .step();
   }
 }
 

@@ -39,6 +39,11 @@ struct FiguresTooLarge : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A create or save refused before anything was written: its subtotal is below 0 yen.
+struct FiguresBelowZero : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // One page of the list, and the cursor of the page after it (none when this is the last).
 struct ListPage {
   std::vector<ListedEstimate> estimates;
@@ -70,7 +75,8 @@ class Store {
   // from.
   std::optional<Estimate> find_fields(std::int64_t id);
   // Stores a new estimate at revision 1, with its figures: the estimate as stored, with its id, and
-  // its figures in `figures` when asked for. FiguresTooLarge when they pass kMaxYen.
+  // its figures in `figures` when asked for. FiguresTooLarge when they pass kMaxYen,
+  // FiguresBelowZero when the subtotal is below 0.
   Estimate create(const Estimate& estimate, Figures* figures = nullptr);
   // Stores `estimate` over the one of its id when that one is still at `revision`, with its
   // figures; `estimate` then holds what was stored, and `figures` its figures when asked for. On a

@@ -75,6 +75,10 @@ void expect_same_fields(const Estimate& a, const Estimate& b) {
     EXPECT_EQ(a.rows[i].count, b.rows[i].count);
     EXPECT_EQ(a.rows[i].unit_price, b.rows[i].unit_price);
     EXPECT_EQ(a.rows[i].pricing, b.rows[i].pricing);
+    EXPECT_EQ(a.rows[i].kind, b.rows[i].kind);
+    EXPECT_EQ(a.rows[i].crown, b.rows[i].crown);
+    EXPECT_EQ(a.rows[i].hundredths, b.rows[i].hundredths);
+    EXPECT_EQ(a.rows[i].unit, b.rows[i].unit);
     EXPECT_EQ(a.rows[i].takeoff.work_width, b.rows[i].takeoff.work_width);
     EXPECT_EQ(a.rows[i].takeoff.allowance_eaves, b.rows[i].takeoff.allowance_eaves);
     EXPECT_EQ(a.rows[i].takeoff.allowance_ridge, b.rows[i].takeoff.allowance_ridge);
@@ -116,6 +120,9 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
     edited.rows[0].count = 4;
     edited.rows[0].pricing = Pricing::per_metre;
     edited.rows[0].takeoff.allowance_ridge = 12.5;
+    edited.rows[0].crown = false;
+    edited.rows.push_back(
+        {"", {}, "足場", 1, -1250, Pricing::per_m2, {}, LineKind::item, true, 1250, "m2"});
     edited.takeoff = {182, 0, std::nullopt, 1};
     edited.trim_prices = {1, 777, 0};
     ASSERT_EQ(store->save(edited, 1), Saved::saved);
@@ -126,7 +133,7 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
   ASSERT_TRUE(reopened);
   EXPECT_EQ(reopened->revision, 2);
   EXPECT_EQ(reopened->name, "山田邸 屋根（改）");
-  ASSERT_EQ(reopened->rows.size(), 1u);
+  ASSERT_EQ(reopened->rows.size(), 2u);
   EXPECT_EQ(reopened->rows[0].label, "南棟");
   EXPECT_EQ(reopened->rows[0].count, 4);
   expect_same_fields(*reopened, edited);

@@ -249,6 +249,8 @@ Route store_route(EstimateStore* estimates, Serve serve) {
       return error_answer(500, "store_fault", failure.what());
     } catch (const estimate::FiguresTooLarge& refusal) {
       return error_answer(400, "amount_too_large", refusal.what(), {{"limit", estimate::kMaxYen}});
+    } catch (const estimate::FiguresBelowZero& refusal) {
+      return error_answer(400, "negative_total", refusal.what());
     }
   };
   return route;
