@@ -134,6 +134,7 @@ RowFigures row_figures(const EstimateRow& row, const TakeoffSettings& settings, 
   figures.takeoff = std::move(takeoff);
   std::optional<std::int64_t> quantity = priced_quantity(row, figures, figures.quantity);
   if (!quantity) {
+    figures.area.clear();  // a row that failed has no area, as when ROOFCALC refuses it
     figures.error = with_code(
         error_object(line, 0, "the roof has no panels to price: it covers no roof to take off"),
         "no_takeoff");
