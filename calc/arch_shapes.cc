@@ -109,12 +109,12 @@ std::optional<Takeoff> vltzone_takeoff(const Real* v, const PanelRule& rule) {
 const Shape kVltFullShape = {
     "VLTFULL",       "complete barrel-arch roof", kVltFullColumns, no_refusal,
     vltfull_compute, vltfull_write_report,        kVltFullPrompts, vltfull_takeoff,
-    kArchRuns};
+    kArchRuns,       "アーチ屋根（完全アーチ）"};
 
 const Shape kVltZoneShape = {"VLTZONE",       "barrel-arch roof with its crown cut off",
                              kVltZoneColumns, no_refusal,
                              vltzone_compute, vltzone_write_report,
                              kVltZonePrompts, vltzone_takeoff,
-                             kArchRuns};
+                             kArchRuns,       "アーチ屋根（球帯アーチ）"};
 
 }  // namespace roof

@@ -115,12 +115,12 @@ const Shape kConeFullShape = {"CONEFULL",       "complete cone roof, or a sector
                               kConeFullColumns, conefull_refusal,
                               conefull_compute, conefull_write_report,
                               kConeFullPrompts, conefull_takeoff,
-                              kConeRuns};
+                              kConeRuns,        "円錐屋根（完全円錐）"};
 
 const Shape kConeCutShape = {"CONECUT",       "truncated cone roof, or a sector of one",
                              kConeCutColumns, conecut_refusal,
                              conecut_compute, conecut_write_report,
                              kConeCutPrompts, conecut_takeoff,
-                             kConeRuns};
+                             kConeRuns,       "円錐屋根（円錐台形）"};
 
 }  // namespace roof

@@ -108,12 +108,12 @@ const Shape kCapFullShape = {"CAPFULL",       "dome roof as a spherical cap, or 
                              kCapFullColumns, no_refusal,
                              capfull_compute, capfull_write_report,
                              kCapFullPrompts, capfull_takeoff,
-                             kDomeRuns};
+                             kDomeRuns,       "ドーム屋根（半球面形）"};
 
 const Shape kCapZoneShape = {"CAPZONE",       "dome roof as a spherical zone, or a sector of one",
                              kCapZoneColumns, no_refusal,
                              capzone_compute, capzone_write_report,
                              kCapZonePrompts, capzone_takeoff,
-                             kDomeRuns};
+                             kDomeRuns,       "ドーム屋根（球帯形状）"};
 
 }  // namespace roof

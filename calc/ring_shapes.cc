@@ -145,13 +145,13 @@ const Shape kRingVltShape = {
     kRingVltColumns, ringvlt_refusal,
     ringvlt_compute, ringvlt_write_report,
     kRingVltPrompts, ringvlt_takeoff,
-    kRingVltRuns};
+    kRingVltRuns,    "ドーナツ屋根（アーチ断面）"};
 
 const Shape kRingGblShape = {
     "RINGGBL",       "ring (donut) roof with a gable section, or a sector of one",
     kRingGblColumns, ringgbl_refusal,
     ringgbl_compute, ringgbl_write_report,
     kRingGblPrompts, ringgbl_takeoff,
-    kRingGblRuns};
+    kRingGblRuns,    "ドーナツ屋根（山形断面）"};
 
 }  // namespace roof

@@ -50,6 +50,10 @@ struct Shape {
   std::optional<Takeoff> (*takeoff)(const Real* columns, const PanelRule& rule);
   // The names of the takeoff's panel runs, in the order `takeoff` gives them.
   std::span<const char* const> takeoff_runs;
+  // The shape's name as a quote or a page writes it, in the reports' encoding:
+  // 円錐屋根（完全円錐）. The menu's line is the console's own, with its number, blanks and
+  // half-width kana.
+  const char* title;
 };
 
 // The number of typed inputs of `shape`.

@@ -58,5 +58,28 @@ TEST(ShapeNames, EachColumnIsNamedAsItsReportNamesIt) {
   }
 }
 
+// A shape's title is the menu's name of it written cleanly: the same words, with no number, no
+// blank of the menu's spacing and no half-width kana, its remark in full-width brackets.
+TEST(ShapeNames, EachTitleIsTheMenusNameWrittenCleanly) {
+  std::set<std::string> titles;
+  for (const Shape* shape : all_shapes()) {
+    std::string_view title = shape->title;
+    SCOPED_TRACE(shape->name);
+    EXPECT_EQ(title.find(' '), std::string_view::npos);
+    EXPECT_EQ(title.find("　"), std::string_view::npos);
+    EXPECT_EQ(title.find('('), std::string_view::npos);
+    EXPECT_EQ(title.find(".."), std::string_view::npos);
+    // Shift JIS: a half-width kana is one byte from 0xA1 to 0xDF, outside a pair's second byte.
+    for (std::size_t i = 0; i < title.size(); ++i) {
+      auto byte = static_cast<unsigned char>(title[i]);
+      if ((byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0)
+        ++i;
+      else
+        EXPECT_FALSE(byte >= 0xA1 && byte <= 0xDF) << "half-width kana at " << i;
+    }
+    EXPECT_TRUE(titles.insert(std::string(title)).second);
+  }
+}
+
 }  // namespace
 }  // namespace roof
