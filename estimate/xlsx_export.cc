@@ -10,72 +10,13 @@
 
 #include "calc/shape_table.h"
 #include "estimate/arithmetic.h"
+#include "estimate/xlsx_text.h"
 #include "platform/temporary_file.h"
 
 namespace roof::estimate {
 namespace {
 
 constexpr int kFirstRow = 7;  // of the rows' table, from 0: row 8 as a spreadsheet counts
-
-// Characters as a spreadsheet counts them: UTF-16 units, two for a character beyond the BMP.
-std::size_t spreadsheet_length(std::string_view text) {
-  std::size_t units = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++units;  // a character's first byte
-    if (c >= 0xF0) ++units;           // of four bytes: a surrogate pair
-  }
-  return units;
-}
-
-bool is_hex(char c) {
-  return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
-}
-
-// `text` with each "_xHHHH_" escaped as "_x005F_xHHHH_", which a spreadsheet reads back as
-// "_xHHHH_" itself rather than as the character HHHH. libxlsxwriter escapes control characters
-// so, but leaves such runs as they are.
-std::string escaped_runs(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "_x") == 0 && i + 6 < text.size() && is_hex(text[i + 2]) &&
-        is_hex(text[i + 3]) && is_hex(text[i + 4]) && is_hex(text[i + 5]) && text[i + 6] == '_')
-      out += "_x005F";
-    out.push_back(text[i]);
-  }
-  return out;
-}
-
-// Writes the workbook's texts whole, or keeps why the first that cannot be was left out.
-struct TextWriter {
-  std::string refused;
-
-  void write(lxw_worksheet* sheet, int row, int column, const std::string& text,
-             const std::string& field, lxw_format* format = nullptr) {
-    if (!refused.empty()) return;
-    if (text.find('\0') != std::string::npos) {
-      refused = field + " holds a NUL character, which a workbook's cell cannot hold";
-      return;
-    }
-    // Counted as written: each escaped run is six characters longer in the file.
-    std::string written_text = escaped_runs(text);
-    std::size_t length = spreadsheet_length(written_text);
-    if (length > kMaxCellCharacters) {
-      refused = field + ": " + std::to_string(length) + " characters, where a workbook's cell " +
-                "holds at most " + std::to_string(kMaxCellCharacters);
-      return;
-    }
-    lxw_error written =
-        worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                               written_text.c_str(), format);
-    if (written != LXW_NO_ERROR) refused = field + ": " + lxw_strerror(written);
-  }
-};
-
-std::string cell(int row, int column) {
-  std::string reference(1, static_cast<char>('A' + column));
-  reference.append(std::to_string(row + 1));
-  return reference;
-}
 
 void write_fields(lxw_worksheet* sheet, const Estimate& estimate, lxw_format* bold,
                   TextWriter& texts) {
@@ -114,25 +55,26 @@ void write_table(lxw_worksheet* sheet, const Estimate& estimate, const Figures& 
       worksheet_write_number(sheet, r, 3, *thousandths_of(figures.rows[i].area) / 1000.0, nullptr);
     worksheet_write_number(sheet, r, 4, static_cast<double>(row.count), nullptr);
     worksheet_write_number(sheet, r, 5, static_cast<double>(row.unit_price), nullptr);
-    std::string amount = "=ROUND(" + cell(r, 3) + "*" + cell(r, 4) + "*" + cell(r, 5) + ",0)";
+    std::string amount =
+        "=ROUND(" + cell_name(r, 3) + "*" + cell_name(r, 4) + "*" + cell_name(r, 5) + ",0)";
     worksheet_write_formula_num(sheet, r, 6, amount.c_str(), nullptr,
                                 static_cast<double>(figures.rows[i].amount));
   }
   // A blank row between the rows and the sum: the sum's range is never empty, nor its own cell.
   int sum = kFirstRow + rows + 1;
   worksheet_write_string(sheet, sum, 5, "小計", bold);
-  std::string subtotal = "=SUM(" + cell(kFirstRow, 6) + ":" + cell(sum - 1, 6) + ")";
+  std::string subtotal = "=SUM(" + cell_name(kFirstRow, 6) + ":" + cell_name(sum - 1, 6) + ")";
   worksheet_write_formula_num(sheet, sum, 6, subtotal.c_str(), nullptr,
                               static_cast<double>(figures.subtotal));
   worksheet_write_string(sheet, sum + 1, 3, "税率(%)", bold);
   worksheet_write_number(sheet, sum + 1, 4, static_cast<double>(estimate.tax_rate), nullptr);
   worksheet_write_string(sheet, sum + 1, 5, "消費税", bold);
-  std::string tax = "=ROUNDDOWN(" + cell(sum, 6) + "*" + cell(sum + 1, 4) + "/100,0)";
+  std::string tax = "=ROUNDDOWN(" + cell_name(sum, 6) + "*" + cell_name(sum + 1, 4) + "/100,0)";
   worksheet_write_formula_num(sheet, sum + 1, 6, tax.c_str(), nullptr,
                               static_cast<double>(figures.tax));
   worksheet_write_string(sheet, sum + 2, 5, "合計", bold);
   std::string total = "=";
-  total.append(cell(sum, 6)).append("+").append(cell(sum + 1, 6));
+  total.append(cell_name(sum, 6)).append("+").append(cell_name(sum + 1, 6));
   worksheet_write_formula_num(sheet, sum + 2, 6, total.c_str(), nullptr,
                               static_cast<double>(figures.total));
   worksheet_set_column(sheet, 0, 0, 8, nullptr);
