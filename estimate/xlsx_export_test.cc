@@ -356,6 +356,10 @@ TEST(XlsxExport, TheWorkbookComputesTheApisFiguresAndFollowsAChangedSetting) {
       {"発注リスト", "E3", "455", [](Estimate& e) { e.rows[0].takeoff.work_width = 455; }},
       // 4482.825 + 50 is 4540 mm at the 10 mm step: the vault's group is of a new length.
       {"発注リスト", "H3", "50", [](Estimate& e) { e.rows[0].takeoff.allowance_eaves = 50; }},
+      // On the whole: 10 000 mm is 50 panels of 200 mm, and 4482.825 + 7.175 is on the step,
+      // 4490 mm: no panel nor step more through floating point.
+      {"発注リスト", "E3", "200", [](Estimate& e) { e.rows[0].takeoff.work_width = 200; }},
+      {"発注リスト", "H3", "7.175", [](Estimate& e) { e.rows[0].takeoff.allowance_eaves = 7.175; }},
       // Three vaults: their panels and trims in the order list and the trims' lines too.
       {"見積", "F8", "3", [](Estimate& e) { e.rows[0].count = 3; }},
   };
