@@ -1,10 +1,13 @@
 #include "estimate/csv_export.h"
 
+#include <charconv>
 #include <string_view>
 #include <vector>
 
 #include "calc/csv_row.h"
 #include "calc/shape_table.h"
+#include "estimate/arithmetic.h"
+#include "estimate/export_heads.h"
 
 namespace roof::estimate {
 namespace {
@@ -21,27 +24,66 @@ void line(std::string& out, const std::vector<std::string>& fields) {
   out.append("\r\n");
 }
 
-}  // namespace
+template <std::size_t n>
+void line(std::string& out, const std::array<const char*, n>& heads) {
+  line(out, std::vector<std::string>(heads.begin(), heads.end()));
+}
 
-std::string csv_export(const Estimate& estimate, const Figures& figures) {
-  std::string out = "\xEF\xBB\xBF";
+// A length the takeoff holds to the micrometre, in its fewest digits: 180.5, 3240, 4482.825.
+std::string mm_text(double mm) {
+  char text[64];
+  auto written = std::to_chars(text, text + sizeof text, mm, std::chars_format::fixed);
+  return std::string(text, written.ptr);
+}
+
+void write_fields(std::string& out, const Estimate& estimate) {
   line(out, {"見積", field(estimate.name)});
   line(out, {"客先", field(estimate.client)});
   line(out, {"現場", field(estimate.site)});
   line(out, {"日付", field(estimate.date)});
   line(out, {"備考", field(estimate.notes)});
   line(out, {"税率(%)", std::to_string(estimate.tax_rate)});
-  out.append("\r\n");
-  line(out, {"No", "名称", "形状", "面積(m2)", "数量", "単価(円/m2)", "金額(円)"});
+}
+
+// The rows, the trims priced by the metre over every roof, and the totals.
+void write_table(std::string& out, const Estimate& estimate, const Figures& figures) {
+  line(out, kTableHeads);
   for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
     const EstimateRow& row = estimate.rows[i];
-    line(out, {std::to_string(i + 1), field(row.label), row.shape, figures.rows[i].area,
-               std::to_string(row.count), std::to_string(row.unit_price),
+    line(out, {std::to_string(i + 1), field(row.label), row.shape, figures.rows[i].quantity,
+               unit_of(row.pricing), std::to_string(row.count), std::to_string(row.unit_price),
                std::to_string(figures.rows[i].amount)});
   }
-  line(out, {"小計", "", "", "", "", "", std::to_string(figures.subtotal)});
-  line(out, {"消費税", "", "", "", "", "", std::to_string(figures.tax)});
-  line(out, {"合計", "", "", "", "", "", std::to_string(figures.total)});
+  for (const TrimLine& trim : figures.trims)
+    line(out, {"", trim_name(trim.kind), "", metres_text(trim.millimetres), "m", "",
+               std::to_string(trim.unit_price), std::to_string(trim.amount)});
+  line(out, {"小計", "", "", "", "", "", "", std::to_string(figures.subtotal)});
+  line(out, {"消費税", "", "", "", "", "", "", std::to_string(figures.tax)});
+  line(out, {"合計", "", "", "", "", "", "", std::to_string(figures.total)});
+}
+
+// The order list, then each trim's length over every roof.
+void write_order(std::string& out, const Figures& figures) {
+  out.append("発注リスト\r\n");
+  line(out, kOrderHeads);
+  for (const OrderLine& order : figures.order)
+    line(out, {mm_text(order.work_width_mm), mm_text(order.length_mm), std::to_string(order.count),
+               metres_text(order.millimetres)});
+  out.append("\r\n役物\r\n");
+  line(out, {"名称", "延長(m)"});
+  for (const TrimLine& trim : figures.trims)
+    line(out, {trim_name(trim.kind), metres_text(trim.millimetres)});
+}
+
+}  // namespace
+
+std::string csv_export(const Estimate& estimate, const Figures& figures) {
+  std::string out = "\xEF\xBB\xBF";
+  write_fields(out, estimate);
+  out.append("\r\n");
+  write_table(out, estimate, figures);
+  out.append("\r\n");
+  write_order(out, figures);
   for (const std::string& name : shapes_of(estimate)) {
     const Shape* shape = find_shape(name);
     if (shape == nullptr) continue;

@@ -1,5 +1,6 @@
 // The csv of an estimate, byte for byte: the byte-order mark, its fields and table with the figures
-// worked by hand, each text quoted where csv needs it, and ROOFCALC's csv of each shape's rows.
+// worked by hand, each text quoted where csv needs it, its trims and order list, and ROOFCALC's
+// csv of each shape's rows; each roof priced by its area, its panels or their metres.
 #include "estimate/csv_export.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +44,29 @@ TEST(CsvExport, IsTheFieldsTheTableAndRoofCalcsCsvOfEachShape) {
        "備考,\"足場は\"\"別途\"\"\"\r\n"
        "税率(%),10\r\n"
        "\r\n"
-       "No,名称,形状,面積(m2),数量,単価(円/m2),金額(円)\r\n"
-       "1,北棟,CONEFULL,7.613,1,3500,26646\r\n"
-       "2,\"南棟\r\n下屋\",CAPFULL,20.420,2,1001,40881\r\n"
-       "3,\"\"\"蔵\"\"\",CONEFULL,,1,0,0\r\n"
-       "小計,,,,,,67527\r\n"
-       "消費税,,,,,,6752\r\n"
-       "合計,,,,,,74279\r\n"
+       "No,名称,形状,数量,単位,棟数,単価(円),金額(円)\r\n"
+       "1,北棟,CONEFULL,7.613,m2,1,3500,26646\r\n"
+       "2,\"南棟\r\n下屋\",CAPFULL,20.420,m2,2,1001,40881\r\n"
+       "3,\"\"\"蔵\"\"\",CONEFULL,,m2,1,0,0\r\n"
+       // The trims of the two roofs that have a takeoff, unpriced: eaves 4.712389 up to 4.713,
+       // and 2 × 7.853982 up to 7.854; the cap's crown edge 2 × 1.019744 up to 1.020; verges
+       // 6.462198 up to 6.463 and 2 × 8.965650 up to 8.966.
+       ",軒先,,20.421,m,,0,0\r\n"
+       ",棟,,2.040,m,,0,0\r\n"
+       ",ケラバ,,24.395,m,,0,0\r\n"
+       "小計,,,,,,,67527\r\n"
+       "消費税,,,,,,,6752\r\n"
+       "合計,,,,,,,74279\r\n"
+       // The cap's 44 panels of 4490 mm on two roofs, the cone's 27 of 3240 mm on one.
+       "\r\n発注リスト\r\n"
+       "働き幅(mm),板長(mm),枚数,総延長(m)\r\n"
+       "180.5,4490,88,395.120\r\n"
+       "180.5,3240,27,87.480\r\n"
+       "\r\n役物\r\n"
+       "名称,延長(m)\r\n"
+       "軒先,20.421\r\n"
+       "棟,2.040\r\n"
+       "ケラバ,24.395\r\n"
        // The shapes in the order they first come, each row on the line of its number.
        "\r\nCONEFULL\r\n"
        "file,line,R,R_value,H,H_value,W,W_value,A,A_value,S,S_value,D,D_value,L,L_value,C,C_value,"
@@ -64,11 +81,56 @@ TEST(CsvExport, IsTheFieldsTheTableAndRoofCalcsCsvOfEachShape) {
        "649.189,4482.825,4482.825,7853.982,7853.982,20.089,20.089142,20.420,20.420353,,\r\n"},
       {"no rows, no texts, no tax", untaxed(),
        "\xEF\xBB\xBF見積,\r\n客先,\r\n現場,\r\n日付,\r\n備考,\r\n税率(%),0\r\n\r\n"
-       "No,名称,形状,面積(m2),数量,単価(円/m2),金額(円)\r\n"
-       "小計,,,,,,0\r\n消費税,,,,,,0\r\n合計,,,,,,0\r\n"},
+       "No,名称,形状,数量,単位,棟数,単価(円),金額(円)\r\n"
+       ",軒先,,0.000,m,,0,0\r\n,棟,,0.000,m,,0,0\r\n,ケラバ,,0.000,m,,0,0\r\n"
+       "小計,,,,,,,0\r\n消費税,,,,,,,0\r\n合計,,,,,,,0\r\n"
+       "\r\n発注リスト\r\n働き幅(mm),板長(mm),枚数,総延長(m)\r\n"
+       "\r\n役物\r\n名称,延長(m)\r\n軒先,0.000\r\n棟,0.000\r\nケラバ,0.000\r\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(csv_export(c.estimate, figures_of(c.estimate)), c.bytes) << c.name;
+}
+
+// The hand-worked job of takeoff_figures_test.cc: two vaults of 2 × 55 panels of 4490 mm priced
+// by the panel, a cone of 27 panels of 3240 mm by the metre and the same cone by its area; eaves
+// and ridge priced by the metre.
+Estimate job() {
+  const std::vector<std::string> vault = {"5000", "1000", "10000", "3000", "0.05"};
+  const std::vector<std::string> cone = {"3000", "1200", "90"};
+  Estimate estimate;
+  estimate.rows = {{"VLTFULL", vault, "倉庫", 2, 1500, Pricing::per_panel},
+                   {"CONEFULL", cone, "塔", 1, 800, Pricing::per_metre},
+                   {"CONEFULL", cone, "塔", 1, 3500, Pricing::per_m2}};
+  estimate.trim_prices = {1200, 800, 0};
+  return estimate;
+}
+
+TEST(CsvExport, EachRoofIsPricedByItsQuantityAndTheOrderListFollowsTheTotals) {
+  Estimate estimate = job();
+  std::string csv = csv_export(estimate, figures_of(estimate));
+  const std::string table =
+      "No,名称,形状,数量,単位,棟数,単価(円),金額(円)\r\n"
+      "1,倉庫,VLTFULL,110,枚,2,1500,330000\r\n"  // 110 panels × 2 roofs × 1500
+      "2,塔,CONEFULL,87.480,m,1,800,69984\r\n"   // 27 × 3.240 m × 800
+      "3,塔,CONEFULL,7.613,m2,1,3500,26646\r\n"  // 26645.5, half up
+      // 2 × 20 m of vault and each cone's 4.712389 up to 4.713; 2 × 10 m of ridge; verges
+      // 2 × 17.9313 up to 17.932 and 2 × 6.462198 up to 6.463, not priced.
+      ",軒先,,49.426,m,,1200,59311\r\n"
+      ",棟,,20.000,m,,800,16000\r\n"
+      ",ケラバ,,48.790,m,,0,0\r\n"
+      "小計,,,,,,,501941\r\n消費税,,,,,,,50194\r\n合計,,,,,,,552135\r\n"
+      "\r\n発注リスト\r\n働き幅(mm),板長(mm),枚数,総延長(m)\r\n"
+      "180.5,3240,54,174.960\r\n"  // the two cones alike
+      "182,4490,220,987.800\r\n"   // 55 × 2 sides × 2 roofs
+      "\r\n役物\r\n名称,延長(m)\r\n軒先,49.426\r\n棟,20.000\r\nケラバ,48.790\r\n"
+      "\r\nVLTFULL\r\n";
+  std::size_t at = csv.find("\r\n\r\nNo,");
+  ASSERT_NE(at, std::string::npos) << csv;
+  EXPECT_EQ(csv.substr(at + 4, table.size()), table);
+  // Then each shape's rows, the vault's and the cones' on the lines of their numbers.
+  EXPECT_NE(csv.find("\r\n1,1,5000.000,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\nCONEFULL\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n1,3,3000.000,"), std::string::npos) << csv;
 }
 
 }  // namespace

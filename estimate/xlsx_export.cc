@@ -10,72 +10,16 @@
 
 #include "calc/shape_table.h"
 #include "estimate/arithmetic.h"
+#include "estimate/export_heads.h"
+#include "estimate/xlsx_order_sheet.h"
+#include "estimate/xlsx_text.h"
 #include "platform/temporary_file.h"
 
 namespace roof::estimate {
 namespace {
 
+constexpr const char* kEstimateSheetName = "見積";
 constexpr int kFirstRow = 7;  // of the rows' table, from 0: row 8 as a spreadsheet counts
-
-// Characters as a spreadsheet counts them: UTF-16 units, two for a character beyond the BMP.
-std::size_t spreadsheet_length(std::string_view text) {
-  std::size_t units = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++units;  // a character's first byte
-    if (c >= 0xF0) ++units;           // of four bytes: a surrogate pair
-  }
-  return units;
-}
-
-bool is_hex(char c) {
-  return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
-}
-
-// `text` with each "_xHHHH_" escaped as "_x005F_xHHHH_", which a spreadsheet reads back as
-// "_xHHHH_" itself rather than as the character HHHH. libxlsxwriter escapes control characters
-// so, but leaves such runs as they are.
-std::string escaped_runs(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "_x") == 0 && i + 6 < text.size() && is_hex(text[i + 2]) &&
-        is_hex(text[i + 3]) && is_hex(text[i + 4]) && is_hex(text[i + 5]) && text[i + 6] == '_')
-      out += "_x005F";
-    out.push_back(text[i]);
-  }
-  return out;
-}
-
-// Writes the workbook's texts whole, or keeps why the first that cannot be was left out.
-struct TextWriter {
-  std::string refused;
-
-  void write(lxw_worksheet* sheet, int row, int column, const std::string& text,
-             const std::string& field, lxw_format* format = nullptr) {
-    if (!refused.empty()) return;
-    if (text.find('\0') != std::string::npos) {
-      refused = field + " holds a NUL character, which a workbook's cell cannot hold";
-      return;
-    }
-    // Counted as written: each escaped run is six characters longer in the file.
-    std::string written_text = escaped_runs(text);
-    std::size_t length = spreadsheet_length(written_text);
-    if (length > kMaxCellCharacters) {
-      refused = field + ": " + std::to_string(length) + " characters, where a workbook's cell " +
-                "holds at most " + std::to_string(kMaxCellCharacters);
-      return;
-    }
-    lxw_error written =
-        worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                               written_text.c_str(), format);
-    if (written != LXW_NO_ERROR) refused = field + ": " + lxw_strerror(written);
-  }
-};
-
-std::string cell(int row, int column) {
-  std::string reference(1, static_cast<char>('A' + column));
-  reference.append(std::to_string(row + 1));
-  return reference;
-}
 
 void write_fields(lxw_worksheet* sheet, const Estimate& estimate, lxw_format* bold,
                   TextWriter& texts) {
@@ -94,49 +38,114 @@ void write_fields(lxw_worksheet* sheet, const Estimate& estimate, lxw_format* bo
     worksheet_write_string(sheet, row, 0, field.head, bold);
     texts.write(sheet, row++, 1, *field.value, field.name);
   }
-  const char* heads[] = {"No", "名称", "形状", "面積(m2)", "数量", "単価(円/m2)", "金額(円)"};
-  for (int column = 0; column < 7; ++column)
-    worksheet_write_string(sheet, kFirstRow - 1, column, heads[column], bold);
+  for (int column = 0; column < static_cast<int>(kTableHeads.size()); ++column)
+    worksheet_write_string(sheet, kFirstRow - 1, column, kTableHeads[column], bold);
+}
+
+// The table's columns, from A.
+enum TableColumn { kNo, kLabel, kShape, kQuantity, kUnit, kRoofs, kPrice, kAmount };
+
+// Each row's count (棟数) as the 発注リスト sheet's formulas name it.
+std::vector<std::string> count_cells(const Estimate& estimate) {
+  std::vector<std::string> cells;
+  for (std::size_t i = 0; i < estimate.rows.size(); ++i)
+    cells.push_back(std::string("'") + kEstimateSheetName + "'!" +
+                    cell_name(kFirstRow + static_cast<int>(i), kRoofs));
+  return cells;
+}
+
+void write_number(lxw_worksheet* sheet, int row, int column, double value) {
+  worksheet_write_number(sheet, row, static_cast<lxw_col_t>(column), value, nullptr);
+}
+
+void write_formula(lxw_worksheet* sheet, int row, int column, const std::string& formula,
+                   double value) {
+  worksheet_write_formula_num(sheet, row, static_cast<lxw_col_t>(column), ("=" + formula).c_str(),
+                              nullptr, value);
+}
+
+// What one roof's price is of: its area as a number as the report prints it, or its panels or
+// their metres as a formula of its runs on the 発注リスト sheet; nothing for a row that failed.
+void write_quantity(lxw_worksheet* sheet, int r, std::size_t i, const EstimateRow& row,
+                    const RowFigures& figures, const OrderSheetCells& order) {
+  if (figures.failed) return;
+  double quantity = static_cast<double>(*thousandths_of(figures.quantity)) / 1000.0;
+  const std::string& formula = row.pricing == Pricing::per_panel   ? order.panels[i]
+                               : row.pricing == Pricing::per_metre ? order.metres[i]
+                                                                   : std::string();
+  if (formula.empty())
+    write_number(sheet, r, kQuantity, quantity);
+  else
+    write_formula(sheet, r, kQuantity, formula, quantity);
+}
+
+// Each row from kFirstRow, its amount =ROUND(quantity*count*price,0); the next row's number.
+int write_rows(lxw_worksheet* sheet, const Estimate& estimate, const Figures& figures,
+               const OrderSheetCells& order, TextWriter& texts) {
+  int r = kFirstRow;
+  for (std::size_t i = 0; i < estimate.rows.size(); ++i, ++r) {
+    const EstimateRow& row = estimate.rows[i];
+    write_number(sheet, r, kNo, static_cast<double>(i + 1));
+    std::string field = "rows[" + std::to_string(i) + "]";
+    texts.write(sheet, r, kLabel, row.label, field + ".label");
+    texts.write(sheet, r, kShape, row.shape, field + ".shape");
+    write_quantity(sheet, r, i, row, figures.rows[i], order);
+    worksheet_write_string(sheet, r, kUnit, unit_of(row.pricing), nullptr);
+    write_number(sheet, r, kRoofs, static_cast<double>(row.count));
+    write_number(sheet, r, kPrice, static_cast<double>(row.unit_price));
+    write_formula(sheet, r, kAmount,
+                  "ROUND(" + cell_name(r, kQuantity) + "*" + cell_name(r, kRoofs) + "*" +
+                      cell_name(r, kPrice) + ",0)",
+                  static_cast<double>(figures.rows[i].amount));
+  }
+  return r;
+}
+
+// The three trims from row `r`, each its metres over every roof from the 発注リスト sheet × its
+// price per metre; the next row's number.
+int write_trims(lxw_worksheet* sheet, int r, const Figures& figures, const OrderSheetCells& order) {
+  for (const TrimLine& trim : figures.trims) {
+    auto kind = static_cast<int>(trim.kind);
+    worksheet_write_string(sheet, r, kLabel, trim_name(trim.kind), nullptr);
+    write_formula(sheet, r, kQuantity, order.trims[kind], trim.millimetres / 1000.0);
+    worksheet_write_string(sheet, r, kUnit, "m", nullptr);
+    write_number(sheet, r, kPrice, static_cast<double>(trim.unit_price));
+    write_formula(sheet, r, kAmount,
+                  "ROUND(" + cell_name(r, kQuantity) + "*" + cell_name(r, kPrice) + ",0)",
+                  static_cast<double>(trim.amount));
+    ++r;
+  }
+  return r;
+}
+
+// 小計 on row `sum` over the amounts above it, the tax at the estimate's rate and the total.
+void write_totals(lxw_worksheet* sheet, int sum, const Estimate& estimate, const Figures& figures,
+                  lxw_format* bold) {
+  worksheet_write_string(sheet, sum, kPrice, "小計", bold);
+  write_formula(sheet, sum, kAmount,
+                "SUM(" + cell_name(kFirstRow, kAmount) + ":" + cell_name(sum - 1, kAmount) + ")",
+                static_cast<double>(figures.subtotal));
+  worksheet_write_string(sheet, sum + 1, kUnit, "税率(%)", bold);
+  write_number(sheet, sum + 1, kRoofs, static_cast<double>(estimate.tax_rate));
+  worksheet_write_string(sheet, sum + 1, kPrice, "消費税", bold);
+  write_formula(
+      sheet, sum + 1, kAmount,
+      "ROUNDDOWN(" + cell_name(sum, kAmount) + "*" + cell_name(sum + 1, kRoofs) + "/100,0)",
+      static_cast<double>(figures.tax));
+  worksheet_write_string(sheet, sum + 2, kPrice, "合計", bold);
+  write_formula(sheet, sum + 2, kAmount,
+                cell_name(sum, kAmount) + "+" + cell_name(sum + 1, kAmount),
+                static_cast<double>(figures.total));
 }
 
 void write_table(lxw_worksheet* sheet, const Estimate& estimate, const Figures& figures,
-                 lxw_format* bold, TextWriter& texts) {
-  write_fields(sheet, estimate, bold, texts);
-  int rows = static_cast<int>(estimate.rows.size());
-  for (int i = 0; i < rows; ++i) {
-    const EstimateRow& row = estimate.rows[i];
-    int r = kFirstRow + i;
-    worksheet_write_number(sheet, r, 0, i + 1, nullptr);
-    std::string field = "rows[" + std::to_string(i) + "]";
-    texts.write(sheet, r, 1, row.label, field + ".label");
-    texts.write(sheet, r, 2, row.shape, field + ".shape");
-    if (!figures.rows[i].failed)
-      worksheet_write_number(sheet, r, 3, *thousandths_of(figures.rows[i].area) / 1000.0, nullptr);
-    worksheet_write_number(sheet, r, 4, static_cast<double>(row.count), nullptr);
-    worksheet_write_number(sheet, r, 5, static_cast<double>(row.unit_price), nullptr);
-    std::string amount = "=ROUND(" + cell(r, 3) + "*" + cell(r, 4) + "*" + cell(r, 5) + ",0)";
-    worksheet_write_formula_num(sheet, r, 6, amount.c_str(), nullptr,
-                                static_cast<double>(figures.rows[i].amount));
-  }
-  // A blank row between the rows and the sum: the sum's range is never empty, nor its own cell.
-  int sum = kFirstRow + rows + 1;
-  worksheet_write_string(sheet, sum, 5, "小計", bold);
-  std::string subtotal = "=SUM(" + cell(kFirstRow, 6) + ":" + cell(sum - 1, 6) + ")";
-  worksheet_write_formula_num(sheet, sum, 6, subtotal.c_str(), nullptr,
-                              static_cast<double>(figures.subtotal));
-  worksheet_write_string(sheet, sum + 1, 3, "税率(%)", bold);
-  worksheet_write_number(sheet, sum + 1, 4, static_cast<double>(estimate.tax_rate), nullptr);
-  worksheet_write_string(sheet, sum + 1, 5, "消費税", bold);
-  std::string tax = "=ROUNDDOWN(" + cell(sum, 6) + "*" + cell(sum + 1, 4) + "/100,0)";
-  worksheet_write_formula_num(sheet, sum + 1, 6, tax.c_str(), nullptr,
-                              static_cast<double>(figures.tax));
-  worksheet_write_string(sheet, sum + 2, 5, "合計", bold);
-  std::string total = "=";
-  total.append(cell(sum, 6)).append("+").append(cell(sum + 1, 6));
-  worksheet_write_formula_num(sheet, sum + 2, 6, total.c_str(), nullptr,
-                              static_cast<double>(figures.total));
+                 const OrderSheetCells& order, lxw_format* bold, TextWriter& texts) {
+  int r = write_rows(sheet, estimate, figures, order, texts);
+  r = write_trims(sheet, r, figures, order);
+  // A blank row between the lines and the sum: the sum's range is never empty, nor its own cell.
+  write_totals(sheet, r + 1, estimate, figures, bold);
   worksheet_set_column(sheet, 0, 0, 8, nullptr);
-  worksheet_set_column(sheet, 1, 6, 14, nullptr);
+  worksheet_set_column(sheet, 1, kAmount, 14, nullptr);
 }
 
 // The rows of one shape under ROOFCALC's csv header.
@@ -183,7 +192,14 @@ Workbook xlsx_export(const Estimate& estimate, const Figures& figures) {
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
   TextWriter texts;
-  write_table(workbook_add_worksheet(book, "見積"), estimate, figures, bold, texts);
+  lxw_worksheet* table = workbook_add_worksheet(book, kEstimateSheetName);
+  lxw_worksheet* order = workbook_add_worksheet(book, kOrderSheetName);
+  // The fields first, so that a text of theirs too long is the one named; then the panels, whose
+  // cells the table's formulas name.
+  write_fields(table, estimate, bold, texts);
+  OrderSheetCells order_cells =
+      write_order_sheet(order, estimate, figures, count_cells(estimate), bold, texts);
+  write_table(table, estimate, figures, order_cells, bold, texts);
   for (const std::string& name : shapes_of(estimate))
     if (const Shape* shape = find_shape(name))
       write_shape(workbook_add_worksheet(book, shape->name), *shape, estimate, figures, texts);

@@ -23,10 +23,14 @@ struct Workbook {
 
 // The workbook's bytes; none, with `refused` set, when a text would not be kept whole, or none
 // when it could not be made (no room for its temporary file).
-// Sheet 見積: the estimate's fields, then its rows (No, 名称, 形状, 面積(m2), 数量, 単価(円/m2),
-// 金額(円)) from row 8, each area a number as the report prints it and each amount the formula
-// =ROUND(area*count*price,0); then 小計 =SUM of the amounts, 消費税 =ROUNDDOWN(subtotal*rate/100,0)
-// beside the rate, and 合計 = subtotal + tax. Each formula holds its value, computed as the API's.
+// Sheet 見積: the estimate's fields, then its rows (No, 名称, 形状, 数量, 単位, 棟数, 単価(円),
+// 金額(円)) from row 8: the quantity one roof's price is of, its area as a number as the report
+// prints it or its panels or their metres as a formula of its runs on the 発注リスト sheet, and
+// each amount =ROUND(quantity*count*price,0); then the three trims (軒先, 棟, ケラバ), their metres
+// the 発注リスト's totals × their price; then 小計 =SUM of the amounts, 消費税
+// =ROUNDDOWN(subtotal*rate/100,0) beside the rate, and 合計 = subtotal + tax.
+// Sheet 発注リスト (xlsx_order_sheet.h): each roof's runs, the order list and the trims, live.
+// Each formula holds its value, computed as the API's.
 // Then a sheet a shape, named by it, with ROOFCALC's csv columns: the printed values as text, the
 // full ones as numbers, a failing row's error. Every text is kept as it is: a spreadsheet reads
 // "_x0041_" in a cell as "A", so such a run is written escaped ("_x005F_x0041_", six characters

@@ -1,16 +1,21 @@
 // The workbook of an estimate read back cell by cell (unzip): its fields, its rows with their live
-// formulas, which compute to its figures, and each shape's sheet of ROOFCALC's columns; a row whose
-// area overflows; texts kept as a spreadsheet reads them; and the texts that no cell holds whole,
-// refused by name.
+// formulas, which compute to its figures, its 発注リスト sheet of runs, order list and trims, whose
+// formulas compute the API's figures and follow a changed setting, and each shape's sheet of
+// ROOFCALC's columns; a row whose area overflows; texts kept as a spreadsheet reads them; and the
+// texts that no cell holds whole, refused by name.
 #include "estimate/xlsx_export.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "estimate/estimate_json.h"
 #include "tests/estimate_texts.h"
 #include "tests/temp_folder.h"
 #include "tests/workbook_cells.h"
@@ -63,17 +68,20 @@ TEST(XlsxExport, TheEstimatesSheetHoldsItsFieldsAndRowsWithLiveFormulas) {
   ReadBack book(priced());
   std::string workbook = book.part("xl/workbook.xml");
   EXPECT_NE(workbook.find("<sheet name=\"見積\" sheetId=\"1\""), std::string::npos) << workbook;
-  EXPECT_NE(workbook.find("<sheet name=\"CONEFULL\" sheetId=\"2\""), std::string::npos);
-  EXPECT_NE(workbook.find("<sheet name=\"CAPFULL\" sheetId=\"3\""), std::string::npos);
-  EXPECT_EQ(workbook.find("sheetId=\"4\""), std::string::npos);
+  EXPECT_NE(workbook.find("<sheet name=\"発注リスト\" sheetId=\"2\""), std::string::npos);
+  EXPECT_NE(workbook.find("<sheet name=\"CONEFULL\" sheetId=\"3\""), std::string::npos);
+  EXPECT_NE(workbook.find("<sheet name=\"CAPFULL\" sheetId=\"4\""), std::string::npos);
+  EXPECT_EQ(workbook.find("sheetId=\"5\""), std::string::npos);
 
   auto cells = book.sheet(1);
   const std::pair<const char*, const char*> texts[] = {
-      {"A1", "見積"},        {"B1", "山田邸, 屋根"}, {"A2", "客先"},     {"B2", "山田工務店"},
-      {"A4", "日付"},        {"B4", "2026-12-21"},   {"A5", "備考"},     {"A7", "No"},
-      {"B7", "名称"},        {"C7", "形状"},         {"D7", "面積(m2)"}, {"E7", "数量"},
-      {"F7", "単価(円/m2)"}, {"G7", "金額(円)"},     {"F12", "小計"},    {"D13", "税率(%)"},
-      {"F13", "消費税"},     {"F14", "合計"},        {"C8", "CONEFULL"}, {"C9", "CAPFULL"},
+      {"A1", "見積"},    {"B1", "山田邸, 屋根"}, {"A2", "客先"},     {"B2", "山田工務店"},
+      {"A4", "日付"},    {"B4", "2026-12-21"},   {"A5", "備考"},     {"A7", "No"},
+      {"B7", "名称"},    {"C7", "形状"},         {"D7", "数量"},     {"E7", "単位"},
+      {"F7", "棟数"},    {"G7", "単価(円)"},     {"H7", "金額(円)"}, {"C8", "CONEFULL"},
+      {"C9", "CAPFULL"}, {"E8", "m2"},           {"B11", "軒先"},    {"B12", "棟"},
+      {"B13", "ケラバ"}, {"E13", "m"},           {"G15", "小計"},    {"E16", "税率(%)"},
+      {"G16", "消費税"}, {"G17", "合計"},
   };
   for (const auto& [reference, text] : texts) EXPECT_EQ(cells[reference].text, text) << reference;
   struct Row {
@@ -86,18 +94,24 @@ TEST(XlsxExport, TheEstimatesSheetHoldsItsFieldsAndRowsWithLiveFormulas) {
     EXPECT_EQ(cells["A" + n].value, rows[i].no) << n;
     EXPECT_EQ(cells["B" + n].text, rows[i].label) << n;
     EXPECT_EQ(cells["D" + n].value, rows[i].area) << n;
-    EXPECT_EQ(cells["E" + n].value, rows[i].count) << n;
-    EXPECT_EQ(cells["F" + n].value, rows[i].price) << n;
-    EXPECT_EQ(cells["G" + n].formula, "ROUND(D" + n + "*E" + n + "*F" + n + ",0)") << n;
-    EXPECT_EQ(cells["G" + n].value, rows[i].amount) << n;
+    EXPECT_EQ(cells["D" + n].formula, "") << n;  // priced by the area, as printed
+    EXPECT_EQ(cells["F" + n].value, rows[i].count) << n;
+    EXPECT_EQ(cells["G" + n].value, rows[i].price) << n;
+    EXPECT_EQ(cells["H" + n].formula, "ROUND(D" + n + "*F" + n + "*G" + n + ",0)") << n;
+    EXPECT_EQ(cells["H" + n].value, rows[i].amount) << n;
   }
+  // The trims, unpriced, of the two roofs computed: their metres from the 発注リスト's totals.
+  EXPECT_EQ(cells["D11"].value, "20.421");
+  EXPECT_TRUE(cells["D11"].formula.starts_with("'発注リスト'!")) << cells["D11"].formula;
+  EXPECT_EQ(cells["H11"].formula, "ROUND(D11*G11,0)");
+  EXPECT_EQ(cells["H11"].value, "0");
   // A blank row before the sum, which its range takes in.
-  EXPECT_EQ(cells.count("G11"), 0u);
+  EXPECT_EQ(cells.count("H14"), 0u);
   const std::tuple<const char*, const char*, const char*> figures[] = {
-      {"G12", "SUM(G8:G11)", "67527"},
-      {"E13", "", "10"},
-      {"G13", "ROUNDDOWN(G12*E13/100,0)", "6752"},
-      {"G14", "G12+G13", "74279"},
+      {"H15", "SUM(H8:H14)", "67527"},
+      {"F16", "", "10"},
+      {"H16", "ROUNDDOWN(H15*F16/100,0)", "6752"},
+      {"H17", "H15+H16", "74279"},
   };
   for (const auto& [reference, formula, value] : figures) {
     EXPECT_EQ(cells[reference].formula, formula) << reference;
@@ -109,7 +123,7 @@ TEST(XlsxExport, EachShapesSheetHoldsRoofCalcsColumnsOfItsRows) {
   SKIP_WITHOUT_UNZIP();
   ReadBack book(priced());
   // CONEFULL: file, line, then R, R_value, ..., AREA, AREA_value (C to T), error_column, error.
-  auto cone = book.sheet(2);
+  auto cone = book.sheet(3);
   EXPECT_EQ(cone["A1"].text, "file");
   EXPECT_EQ(cone["C1"].text, "R");
   EXPECT_EQ(cone["D1"].text, "R_value");
@@ -129,7 +143,7 @@ TEST(XlsxExport, EachShapesSheetHoldsRoofCalcsColumnsOfItsRows) {
   EXPECT_EQ(cone["V3"].text, "H must exceed 0.1 R");
   EXPECT_EQ(cone.count("A4"), 0u);
 
-  auto cap = book.sheet(3);
+  auto cap = book.sheet(4);
   EXPECT_EQ(cap["B2"].value, "2");
   EXPECT_EQ(cap["W2"].text, "20.420");  // AREA2
   EXPECT_EQ(cap["X2"].value, "20.420353");
@@ -149,41 +163,212 @@ TEST(XlsxExport, ARoofWhoseAreaPrintsAsOverflowFillHasNoAreaNorAmount) {
   auto cells = book.sheet(1);
   EXPECT_EQ(cells["B9"].text, "大屋根");
   EXPECT_EQ(cells.count("D9"), 0u);
-  EXPECT_EQ(cells["G9"].formula, "ROUND(D9*E9*F9,0)");
-  EXPECT_EQ(cells["G9"].value, "0");
-  EXPECT_EQ(cells["G11"].value, "26646");
+  EXPECT_EQ(cells["H9"].formula, "ROUND(D9*F9*G9,0)");
+  EXPECT_EQ(cells["H9"].value, "0");
+  EXPECT_EQ(cells["H14"].value, "26646");
   // Its shape's sheet holds ROOFCALC's row of it: computed, with no error.
-  auto cone = book.sheet(2);
+  auto cone = book.sheet(3);
   EXPECT_EQ(cone["C3"].text, "200000.000");
   EXPECT_EQ(cone["S3"].text, "********");
   EXPECT_EQ(cone.count("V3"), 0u);
 }
 
-// What a spreadsheet shows is what ROOFWEB computed: each formula of the estimate's sheet, worked
-// out from the cells it refers to, is the figure written as its value (the estimate's own).
-TEST(XlsxExport, EachFormulaOfTheEstimatesSheetComputesToTheFigureItHolds) {
+// The hand-worked job of takeoff_figures_test.cc: two vaults of 2 × 55 panels of 4490 mm priced
+// by the panel, a cone of 27 panels of 3240 mm by the metre and the same cone by its area; eaves
+// and ridge priced by the metre.
+Estimate job() {
+  const std::vector<std::string> vault = {"5000", "1000", "10000", "3000", "0.05"};
+  const std::vector<std::string> cone = {"3000", "1200", "90"};
+  Estimate estimate;
+  estimate.rows = {{"VLTFULL", vault, "倉庫", 2, 1500, Pricing::per_panel},
+                   {"CONEFULL", cone, "塔", 1, 800, Pricing::per_metre},
+                   {"CONEFULL", cone, "塔", 1, 3500, Pricing::per_m2}};
+  estimate.trim_prices = {1200, 800, 0};
+  return estimate;
+}
+
+// Whether `got` is `cached` as the file keeps it: to the last digit but one of the 16 it writes.
+bool same_figure(double got, double cached) {
+  return std::abs(got - cached) <= 1e-14 * std::max(1.0, std::abs(cached));
+}
+
+// What a spreadsheet shows is what ROOFWEB computed: each formula of the estimate's sheet and of
+// the 発注リスト sheet, worked out from the cells it refers to, is the figure written as its value
+// (the estimate's own).
+TEST(XlsxExport, EachFormulaComputesToTheFigureItHolds) {
   SKIP_WITHOUT_UNZIP();
   struct Case {
     Estimate estimate;
-    std::vector<std::string> sheets, formulas;  // the formulas' cells in the order of their names
+    std::vector<std::string> sheets, formulas;  // the formulas' cells of 見積 in their names' order
   } cases[] = {
-      {priced(), {"見積", "CONEFULL", "CAPFULL"}, {"G10", "G12", "G13", "G14", "G8", "G9"}},
-      {overflowing(), {"見積", "CONEFULL"}, {"G11", "G12", "G13", "G8", "G9"}},
+      {priced(),
+       {"見積", "発注リスト", "CONEFULL", "CAPFULL"},
+       {"D11", "D12", "D13", "H10", "H11", "H12", "H13", "H15", "H16", "H17", "H8", "H9"}},
+      {overflowing(),
+       {"見積", "発注リスト", "CONEFULL"},
+       {"D10", "D11", "D12", "H10", "H11", "H12", "H14", "H15", "H16", "H8", "H9"}},
+      // The panels and metres are formulas of the 発注リスト sheet too.
+      {job(),
+       {"見積", "発注リスト", "VLTFULL", "CONEFULL"},
+       {"D11", "D12", "D13", "D8", "D9", "H10", "H11", "H12", "H13", "H15", "H16", "H17", "H8",
+        "H9"}},
   };
   for (const Case& c : cases) {
     ReadBack book(c.estimate);
     roof_test::Workbook workbook = roof_test::read_workbook(book.book);
     EXPECT_EQ(workbook.names, c.sheets);
-    EXPECT_EQ(workbook.sheets["CONEFULL"]["B2"].value, "1");  // each sheet's own cells
+    EXPECT_EQ(workbook.sheets["CONEFULL"]["A2"].value, "1");  // each sheet's own cells
     std::vector<std::string> formulas;
-    for (const auto& [reference, cell] : workbook.sheets["見積"]) {
-      if (cell.formula.empty()) continue;
-      formulas.push_back(reference);
-      roof_test::Evaluation got = roof_test::evaluate(workbook, "見積", reference);
-      EXPECT_EQ(got.error, "") << reference;
-      EXPECT_EQ(got.value, std::stod(cell.value)) << reference << ": " << cell.formula;
-    }
+    for (const char* sheet : {"見積", "発注リスト"})
+      for (const auto& [reference, cell] : workbook.sheets[sheet]) {
+        if (cell.formula.empty()) continue;
+        if (sheet == std::string("見積")) formulas.push_back(reference);
+        roof_test::Evaluation got = roof_test::evaluate(workbook, sheet, reference);
+        EXPECT_EQ(got.error, "") << sheet << "!" << reference;
+        EXPECT_TRUE(same_figure(got.value, std::stod(cell.value)))
+            << sheet << "!" << reference << ": " << cell.formula << " is " << got.value
+            << ", holding " << cell.value;
+      }
     EXPECT_EQ(formulas, c.formulas);
+  }
+}
+
+// The 発注リスト sheet of job(): each roof's runs in the takeoff's own figures and settings, the
+// order list and the trims, laid out for a person to check.
+TEST(XlsxExport, TheOrderSheetHoldsEachRoofsRunsTheOrderListAndTheTrims) {
+  SKIP_WITHOUT_UNZIP();
+  ReadBack book(job());
+  auto cells = book.sheet(2);
+  const std::pair<const char*, const char*> texts[] = {
+      {"A1", "屋根ごとの板"}, {"C2", "部分"},         {"D2", "最大幅(mm)"}, {"E2", "働き幅(mm)"},
+      {"F2", "枚数"},         {"K2", "板長(mm)"},     {"M2", "計枚数"},     {"N2", "材料(m2)"},
+      {"B3", "倉庫"},         {"C3", "side 1"},       {"C4", "side 2"},     {"C5", "cone"},
+      {"A8", "発注リスト"},   {"A9", "働き幅(mm)"},   {"D9", "総延長(m)"},  {"A13", "役物"},
+      {"D14", "軒先(m)"},     {"I14", "ケラバ計(m)"}, {"B19", "計"},
+  };
+  for (const auto& [reference, text] : texts) EXPECT_EQ(cells[reference].text, text) << reference;
+  // The vault's first run: 10 000 mm at its widest over 182 mm, 4482.825 mm up to the 10 mm step;
+  // its second run takes the roof's settings and count from it.
+  const std::tuple<const char*, const char*, const char*> run[] = {
+      {"A3", "", "1"},
+      {"D3", "", "10000"},
+      {"E3", "", "182"},
+      {"F3", "ROUNDUP(ROUND(D3*1000,0)/ROUND(E3*1000,0),0)", "55"},
+      {"G3", "", "4482.825"},
+      {"H3", "", "0"},
+      {"J3", "", "10"},
+      {"K3", "CEILING(ROUND((G3+H3+I3)*1000,0),ROUND(J3*1000,0))/1000", "4490"},
+      {"L3", "'見積'!F8", "2"},
+      {"M3", "F3*L3", "110"},
+      {"N3", "F3*E3*K3/1000000", "44.9449"},  // 55 × 0.182 × 4.490 m
+      {"E4", "E3", "182"},
+      {"J4", "J3", "10"},
+      {"L4", "L3", "2"},
+      // The order list: each group's width and length are its first run's.
+      {"A10", "E5", "180.5"},
+      {"B10", "K5", "3240"},
+      {"C10", "SUMIFS(M3:M7,E3:E7,A10,K3:K7,B10)", "54"},
+      {"D10", "ROUNDUP(ROUND(C10*B10,3)/1000,3)", "174.96"},
+      {"A11", "E3", "182"},
+      {"C11", "SUMIFS(M3:M7,E3:E7,A11,K3:K7,B11)", "220"},
+      // The trims: the cone's eaves as printed, up to the mm × its count, and the totals.
+      {"D16", "", "4.712389"},
+      {"G16", "ROUNDUP(D16,3)*C16", "4.713"},
+      {"G19", "ROUND(SUM(G15:G18),3)", "49.426"},
+      {"I19", "ROUND(SUM(I15:I18),3)", "48.79"},
+  };
+  for (const auto& [reference, formula, value] : run) {
+    EXPECT_EQ(cells[reference].formula, formula) << reference;
+    EXPECT_EQ(cells[reference].value, value) << reference;
+  }
+  EXPECT_EQ(cells.count("A12"), 0u);  // two groups only
+}
+
+// A run of the 発注リスト sheet: the sheet's row of it and its roof's row in the estimate.
+struct RunPlace {
+  int sheet_row;
+  std::size_t roof, run;
+};
+
+// The evaluated figures of `workbook` are the API's of `estimate`: each roof's quantity, amount
+// and runs, the trims, the order list and the totals.
+void expect_the_apis_figures(const roof_test::Workbook& workbook, const Estimate& estimate,
+                             const std::string& what) {
+  nlohmann::json api = nlohmann::json::parse(estimate_json_text(estimate, figures_of(estimate)));
+  auto value = [&](const char* sheet, const std::string& reference) {
+    roof_test::Evaluation got = roof_test::evaluate(workbook, sheet, reference);
+    EXPECT_EQ(got.error, "") << what << ": " << reference;
+    return got.value;
+  };
+  const nlohmann::json& rows = api["rows"];
+  std::vector<RunPlace> runs;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string n = std::to_string(8 + i);
+    EXPECT_EQ(value("見積", "D" + n), std::stod(rows[i]["quantity"].get<std::string>()))
+        << what << ": " << n;
+    EXPECT_EQ(value("見積", "H" + n), rows[i]["amount"]) << what << ": " << n;
+    for (std::size_t j = 0; !rows[i]["panels"].is_null() && j < rows[i]["panels"]["runs"].size();
+         ++j)
+      runs.push_back({static_cast<int>(3 + runs.size()), i, j});
+  }
+  for (const RunPlace& run : runs) {
+    const nlohmann::json& expected = rows[run.roof]["panels"]["runs"][run.run];
+    std::string n = std::to_string(run.sheet_row);
+    EXPECT_EQ(value("発注リスト", "F" + n), expected["count"]) << what << ": run " << n;
+    EXPECT_EQ(value("発注リスト", "K" + n), expected["length"]) << what << ": run " << n;
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::string n = std::to_string(8 + rows.size() + k);
+    const nlohmann::json& trim = api["trims"][k];
+    EXPECT_EQ(value("見積", "D" + n), std::stod(trim["length"].get<std::string>()))
+        << what << ": " << trim["kind"];
+    EXPECT_EQ(value("見積", "H" + n), trim["amount"]) << what << ": " << trim["kind"];
+  }
+  // The order list, two lines below the runs and the blank row after them.
+  const nlohmann::json& order = api["order_list"];
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    std::string n = std::to_string(3 + runs.size() + 3 + k);
+    EXPECT_EQ(value("発注リスト", "A" + n), order[k]["work_width"]) << what << ": order " << n;
+    EXPECT_EQ(value("発注リスト", "B" + n), order[k]["length"]) << what << ": order " << n;
+    EXPECT_EQ(value("発注リスト", "C" + n), order[k]["count"]) << what << ": order " << n;
+    EXPECT_EQ(value("発注リスト", "D" + n), std::stod(order[k]["total_length"].get<std::string>()))
+        << what << ": order " << n;
+  }
+  std::string sum = std::to_string(8 + rows.size() + 4);
+  EXPECT_EQ(value("見積", "H" + sum), api["subtotal"]) << what;
+  EXPECT_EQ(value("見積", "H" + std::to_string(9 + rows.size() + 4)), api["tax"]) << what;
+  EXPECT_EQ(value("見積", "H" + std::to_string(10 + rows.size() + 4)), api["total"]) << what;
+}
+
+// The workbook computes what the API does, and goes on doing so when a roof's work width,
+// allowance or count is changed in it: each change made in the read-back cells is the estimate
+// with that setting on the roof.
+TEST(XlsxExport, TheWorkbookComputesTheApisFiguresAndFollowsAChangedSetting) {
+  SKIP_WITHOUT_UNZIP();
+  ReadBack book(job());
+  const roof_test::Workbook workbook = roof_test::read_workbook(book.book);
+  expect_the_apis_figures(workbook, job(), "as written");
+  struct Case {
+    const char *sheet, *reference, *value;
+    void (*change)(Estimate&);
+  } cases[] = {
+      // The vault's 10 000 mm over 455 is 22 panels a side: 44 × 2 × 1500, and 88 in the list.
+      {"発注リスト", "E3", "455", [](Estimate& e) { e.rows[0].takeoff.work_width = 455; }},
+      // 4482.825 + 50 is 4540 mm at the 10 mm step: the vault's group is of a new length.
+      {"発注リスト", "H3", "50", [](Estimate& e) { e.rows[0].takeoff.allowance_eaves = 50; }},
+      // On the whole: 10 000 mm is 50 panels of 200 mm, and 4482.825 + 7.175 is on the step,
+      // 4490 mm: no panel nor step more through floating point.
+      {"発注リスト", "E3", "200", [](Estimate& e) { e.rows[0].takeoff.work_width = 200; }},
+      {"発注リスト", "H3", "7.175", [](Estimate& e) { e.rows[0].takeoff.allowance_eaves = 7.175; }},
+      // Three vaults: their panels and trims in the order list and the trims' lines too.
+      {"見積", "F8", "3", [](Estimate& e) { e.rows[0].count = 3; }},
+  };
+  for (const Case& c : cases) {
+    roof_test::Workbook changed = workbook;
+    changed.sheets[c.sheet][c.reference].value = c.value;
+    Estimate estimate = job();
+    c.change(estimate);
+    expect_the_apis_figures(changed, estimate, std::string(c.sheet) + "!" + c.reference);
   }
 }
 

@@ -629,11 +629,17 @@ TEST(RoofWebEstimates, TheCsvHasAByteOrderMarkTheTableAndRoofCalcsRows) {
       "見積,\"山田邸, 屋根\"\r\n客先,山田工務店\r\n現場,\r\n日付," +
       date +
       "\r\n備考,\r\n税率(%),10\r\n\r\n"
-      "No,名称,形状,面積(m2),数量,単価(円/m2),金額(円)\r\n"
-      "1,北棟,CONEFULL,7.613,1,3500,26646\r\n"
-      "2,南棟,CAPFULL,20.420,2,1001,40881\r\n"
-      "3,\"\"\"蔵\"\"\",CONEFULL,,1,0,0\r\n"
-      "小計,,,,,,67527\r\n消費税,,,,,,6752\r\n合計,,,,,,74279\r\n";
+      "No,名称,形状,数量,単位,棟数,単価(円),金額(円)\r\n"
+      "1,北棟,CONEFULL,7.613,m2,1,3500,26646\r\n"
+      "2,南棟,CAPFULL,20.420,m2,2,1001,40881\r\n"
+      "3,\"\"\"蔵\"\"\",CONEFULL,,m2,1,0,0\r\n"
+      // The unpriced trims of the cone and the two caps, each roof's rounded up to the mm.
+      ",軒先,,20.421,m,,0,0\r\n,棟,,2.040,m,,0,0\r\n,ケラバ,,24.395,m,,0,0\r\n"
+      "小計,,,,,,,67527\r\n消費税,,,,,,,6752\r\n合計,,,,,,,74279\r\n"
+      // The caps' 2 × 44 panels of 4490 mm, the cone's 27 of 3240 mm.
+      "\r\n発注リスト\r\n働き幅(mm),板長(mm),枚数,総延長(m)\r\n"
+      "180.5,4490,88,395.120\r\n180.5,3240,27,87.480\r\n"
+      "\r\n役物\r\n名称,延長(m)\r\n軒先,20.421\r\n棟,2.040\r\nケラバ,24.395\r\n";
   ASSERT_EQ(r.text.substr(0, table.size()), table);
   std::string cone = roofcalcs_csv(kPriced, "CONEFULL"), cap = roofcalcs_csv(kPriced, "CAPFULL");
   EXPECT_NE(cone.find("\r\n1,3,,"), std::string::npos) << cone;  // the failing row, line 3
@@ -678,13 +684,14 @@ TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape
   std::string workbook = part_of(book, "xl/workbook.xml"),
               strings = part_of(book, "xl/sharedStrings.xml");
   EXPECT_NE(workbook.find("<sheet name=\"見積\" sheetId=\"1\""), std::string::npos) << workbook;
-  EXPECT_NE(workbook.find("<sheet name=\"CONEFULL\" sheetId=\"2\""), std::string::npos);
-  EXPECT_NE(workbook.find("<sheet name=\"CAPFULL\" sheetId=\"3\""), std::string::npos);
+  EXPECT_NE(workbook.find("<sheet name=\"発注リスト\" sheetId=\"2\""), std::string::npos);
+  EXPECT_NE(workbook.find("<sheet name=\"CONEFULL\" sheetId=\"3\""), std::string::npos);
+  EXPECT_NE(workbook.find("<sheet name=\"CAPFULL\" sheetId=\"4\""), std::string::npos);
 
   auto sheet = cells_of(part_of(book, "xl/worksheets/sheet1.xml"), strings);
   EXPECT_EQ(sheet["B1"].text, "山田邸, 屋根");
   EXPECT_EQ(sheet["B2"].text, "山田工務店");
-  EXPECT_EQ(sheet["G7"].text, "金額(円)");
+  EXPECT_EQ(sheet["H7"].text, "金額(円)");
   struct Row {
     const char* label;
     const char* area;
@@ -698,24 +705,75 @@ TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape
     std::string n = std::to_string(8 + i);
     EXPECT_EQ(sheet["B" + n].text, rows[i].label) << n;
     EXPECT_EQ(sheet["D" + n].value, rows[i].area) << n;
-    EXPECT_EQ(sheet["E" + n].value, rows[i].count) << n;
-    EXPECT_EQ(sheet["F" + n].value, rows[i].price) << n;
-    EXPECT_EQ(sheet["G" + n].formula, "ROUND(D" + n + "*E" + n + "*F" + n + ",0)");
-    EXPECT_EQ(sheet["G" + n].value, rows[i].amount) << n;
+    EXPECT_EQ(sheet["E" + n].text, "m2") << n;
+    EXPECT_EQ(sheet["F" + n].value, rows[i].count) << n;
+    EXPECT_EQ(sheet["G" + n].value, rows[i].price) << n;
+    EXPECT_EQ(sheet["H" + n].formula, "ROUND(D" + n + "*F" + n + "*G" + n + ",0)");
+    EXPECT_EQ(sheet["H" + n].value, rows[i].amount) << n;
   }
-  EXPECT_EQ(sheet["F12"].text, "小計");
-  EXPECT_EQ(sheet["G12"].formula, "SUM(G8:G11)");
-  EXPECT_EQ(sheet["G12"].value, "67527");
-  EXPECT_EQ(sheet["E13"].value, "10");
-  EXPECT_EQ(sheet["G13"].formula, "ROUNDDOWN(G12*E13/100,0)");
-  EXPECT_EQ(sheet["G13"].value, "6752");
-  EXPECT_EQ(sheet["G14"].formula, "G12+G13");
-  EXPECT_EQ(sheet["G14"].value, "74279");
+  // The three trims after the roofs, then the totals after a blank row.
+  EXPECT_EQ(sheet["B11"].text, "軒先");
+  EXPECT_EQ(sheet["D11"].value, "20.421");
+  EXPECT_EQ(sheet["G15"].text, "小計");
+  EXPECT_EQ(sheet["H15"].formula, "SUM(H8:H14)");
+  EXPECT_EQ(sheet["H15"].value, "67527");
+  EXPECT_EQ(sheet["F16"].value, "10");
+  EXPECT_EQ(sheet["H16"].formula, "ROUNDDOWN(H15*F16/100,0)");
+  EXPECT_EQ(sheet["H16"].value, "6752");
+  EXPECT_EQ(sheet["H17"].formula, "H15+H16");
+  EXPECT_EQ(sheet["H17"].value, "74279");
 
   // Each shape's sheet holds ROOFCALC's csv, cell for cell: the printed values as text, the full
   // ones as numbers.
-  expect_sheet_as_roofcalcs_csv(book, strings, 2, kPriced, "CONEFULL");
-  expect_sheet_as_roofcalcs_csv(book, strings, 3, kPriced, "CAPFULL");
+  expect_sheet_as_roofcalcs_csv(book, strings, 3, kPriced, "CONEFULL");
+  expect_sheet_as_roofcalcs_csv(book, strings, 4, kPriced, "CAPFULL");
+}
+
+// A vault priced by the panel under a work width of its own, 455 mm: 10 000 mm over 455 is 22
+// panels a side, 44 a roof × 2 × 1500 = 132000; eaves 2 × 20 m × 1200 = 48000, ridge 2 × 10 m × 800
+// = 16000, verges 2 × 17.9313 up to 17.932, unpriced; 196000, tax 19600.
+TEST(RoofWebEstimates, APanelPricedRoofExportsItsOrderListInTheCsvAndTheWorkbook) {
+  Server server(temp_dir() + "/order.sqlite");
+  const json vaults = {{"name", "倉庫"},
+                       {"trim_prices", {{"eaves", 1200}, {"ridge", 800}}},
+                       {"rows",
+                        {{{"shape", "VLTFULL"},
+                          {"values", {"5000", "1000", "10000", "3000", "0.05"}},
+                          {"label", "倉庫"},
+                          {"count", 2},
+                          {"unit_price", 1500},
+                          {"pricing", "panel"},
+                          {"takeoff", {{"work_width", 455}}}}}}};
+  Reply made = post(server, vaults);
+  ASSERT_EQ(made.status, 201) << made.text;
+  EXPECT_EQ(made.body["total"], 215600) << made.text;
+  std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
+  std::string csv = server.client().get(path + "/export.csv").text;
+  const std::string table =
+      "1,倉庫,VLTFULL,44,枚,2,1500,132000\r\n"
+      ",軒先,,40.000,m,,1200,48000\r\n,棟,,20.000,m,,800,16000\r\n,ケラバ,,35.864,m,,0,0\r\n"
+      "小計,,,,,,,196000\r\n消費税,,,,,,,19600\r\n合計,,,,,,,215600\r\n"
+      "\r\n発注リスト\r\n働き幅(mm),板長(mm),枚数,総延長(m)\r\n455,4490,88,395.120\r\n";
+  EXPECT_NE(csv.find(table), std::string::npos) << csv;
+
+  if (!can_unzip()) GTEST_SKIP() << "unzip is not installed";
+  Reply r = server.client().get(path + "/export.xlsx");
+  ASSERT_EQ(r.status, 200);
+  std::string book = temp_dir() + "/order.xlsx";
+  std::ofstream(book, std::ios::binary) << r.text;
+  std::string strings = part_of(book, "xl/sharedStrings.xml");
+  // The roof's panels are its runs' counts on the 発注リスト sheet, which lists the group once.
+  auto estimate = cells_of(part_of(book, "xl/worksheets/sheet1.xml"), strings);
+  EXPECT_EQ(estimate["D8"].formula, "SUM('発注リスト'!F3:F4)");
+  EXPECT_EQ(estimate["D8"].value, "44");
+  EXPECT_EQ(estimate["H8"].value, "132000");
+  auto order = cells_of(part_of(book, "xl/worksheets/sheet2.xml"), strings);
+  EXPECT_EQ(order["E3"].value, "455");
+  EXPECT_EQ(order["A6"].text, "発注リスト");
+  const std::pair<const char*, const char*> line[] = {
+      {"A8", "455"}, {"B8", "4490"}, {"C8", "88"}, {"D8", "395.12"}};
+  for (const auto& [reference, value] : line) EXPECT_EQ(order[reference].value, value) << reference;
+  EXPECT_EQ(order.count("A9"), 0u);
 }
 
 TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount) {
@@ -746,8 +804,8 @@ TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount)
   std::ofstream(book, std::ios::binary) << r.text;
   // Its shape's sheet holds ROOFCALC's row of it, as the csv does: computed, with no error.
   std::string strings = part_of(book, "xl/sharedStrings.xml");
-  expect_sheet_as_roofcalcs_csv(book, strings, 2, priced, "CONEFULL");
-  auto cells = cells_of(part_of(book, "xl/worksheets/sheet2.xml"), strings);
+  expect_sheet_as_roofcalcs_csv(book, strings, 3, priced, "CONEFULL");
+  auto cells = cells_of(part_of(book, "xl/worksheets/sheet3.xml"), strings);
   EXPECT_EQ(cells["C3"].text, "200000.000");
   std::string csv = server.client().get(path + "/export.csv").text;
   EXPECT_NE(csv.find(roofcalcs_csv(priced, "CONEFULL")), std::string::npos) << csv;
