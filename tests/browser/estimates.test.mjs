@@ -360,16 +360,21 @@ describe('a roof that cannot be computed', () => {
       ...computationFaults.map(({shape, typed, message}) => ({shape, values: typed, shown: message})),
       {shape: 'CONEFULL', values: huge,
        shown: `面積が印字の桁に収まらないため（${areaOf('CONEFULL', huge)}）、金額を計算できません。値を見直してください。`},
+      // A vault all crown strip has no panels to price, by the panel or by their metres.
+      ...['panel', 'metre'].map((pricing) => ({
+        shape: 'VLTFULL', values: ['5000', '1000', '10000', '3000', '1.0'], pricing,
+        shown: 'この屋根には拾うパネルがありません（円/枚・円/m では計算できません）。単価の単位を 円/m² にしてください。'})),
     ];
-    const rows = [cone, ...failing.map(({shape, values}) => ({shape, values, label: '', count: 1, unit_price: 1000}))];
+    const rows = [cone, ...failing.map(({shape, values, pricing}) => ({shape, values, label: '', count: 1, unit_price: 1000,
+                                                                      pricing}))];
     const estimate = await stored({name: '計算できない屋根', rows});
     const p = await openPage(`#estimate-${estimate.id}`);
-    await p.waitForFunction((n) => document.querySelectorAll('#job-table tbody .area .row-error').length === n,
+    await p.waitForFunction((n) => document.querySelectorAll('#job-table tbody .quantity .row-error').length === n,
                             {polling: 100}, failing.length);
     const shownRows = () => p.$$eval('#job-table tbody tr', (trs) => trs.map((tr) => ({
-      area: tr.querySelector('.area').firstChild.textContent, why: tr.querySelector('.row-error')?.textContent ?? null,
+      area: tr.querySelector('.quantity').firstChild.textContent, why: tr.querySelector('.row-error')?.textContent ?? null,
       amount: tr.querySelector('.amount').textContent})));
-    const expected = [{area: estimate.rows[0].area, why: null, amount: yen(estimate.rows[0].amount)},
+    const expected = [{area: `${estimate.rows[0].area} m²`, why: null, amount: yen(estimate.rows[0].amount)},
                       ...failing.map(({shown}) => ({area: '計算できません', why: shown, amount: '0'}))];
     assert.deepEqual(await shownRows(), expected);
     assert.deepEqual(await shownTotals(p), totalsText(totalsOf(estimate.rows[0].amount, 10)));
@@ -729,8 +734,8 @@ describe('the job kept in the browser by the page before', () => {
         assert.equal(estimate.name, 'ブラウザに残っていたジョブ');
         assert.deepEqual(estimate.rows.map((r) => [r.shape, r.values, r.count, r.unit_price]),
                          kept.slice(0, 2).map((e) => [e.shape, e.values, 1, 0]));
-        const areas = await p.$$eval('#job-table tbody .area', (cells) => cells.map((c) => c.textContent));
-        assert.deepEqual(areas, kept.slice(0, 2).map((e) => areaOf(e.shape, e.values)));
+        const areas = await p.$$eval('#job-table tbody .quantity', (cells) => cells.map((c) => c.textContent));
+        assert.deepEqual(areas, kept.slice(0, 2).map((e) => `${areaOf(e.shape, e.values)} m²`));
       }
       // Once: not offered again, the kept job left as it was.
       await p.reload({waitUntil: 'networkidle0'});

@@ -159,7 +159,7 @@ describe('the user guide, step by step', () => {
     const roofs = [north, south].map((r) => ({...r, area: areaOf(r.shape, r.values)}));
     const amounts = roofs.map((r) => amountOf(r.area, r.count, r.unit_price));
     assert.deepEqual((await roofRows()).map((r) => [r[1], r[4], r[5], r[6], r[7]]),
-                     roofs.map((r, i) => [r.label, r.area, String(r.count), String(r.unit_price), yen(amounts[i])]));
+                     roofs.map((r, i) => [r.label, `${r.area} m²`, String(r.count), String(r.unit_price), yen(amounts[i])]));
     assert.deepEqual(await shownTotals(page), totalsText(totalsOf(amounts[0] + amounts[1], 10)));
     await shot('03-estimate', '#estimate');
   });
@@ -227,8 +227,8 @@ describe('the user guide, step by step', () => {
       const quote = await page.$eval('#print-pages .print-quote', (q) => ({
         title: q.querySelector('h1').textContent,
         particulars: [...q.querySelectorAll('dl div')].map((d) => [d.querySelector('dt').textContent, d.querySelector('dd').textContent]),
-        rows: [...q.querySelectorAll('tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
-        totals: [...q.querySelectorAll('tfoot tr')].map((r) => [r.cells[0].textContent, r.cells[1].textContent]),
+        rows: [...q.querySelectorAll('.quote-table tbody tr:not(.trim-line)')].map((r) => [...r.cells].map((c) => c.textContent)),
+        totals: [...q.querySelectorAll('.quote-table tfoot tr')].map((r) => [r.cells[0].textContent, r.cells[1].textContent]),
         shown: q.getBoundingClientRect().height > 0,
       }));
       assert.equal(quote.title, '見積書');
@@ -239,7 +239,7 @@ describe('the user guide, step by step', () => {
       const amounts = [north, south].map((r, i) => amountOf(areas[i], r.count, r.unit_price));
       assert.deepEqual(quote.rows, [north, south].map((r, i) => {
         const shape = catalogue.get(r.shape);
-        return [String(i + 1), r.label, `${shape.number} .. ${shape.title}`, areas[i], String(r.count), yen(r.unit_price),
+        return [String(i + 1), r.label, `${shape.number} .. ${shape.title}`, `${areas[i]} m²`, String(r.count), yen(r.unit_price),
                 yen(amounts[i])];
       }));
       assert.deepEqual(quote.totals, totalsText(totalsOf(amounts[0] + amounts[1], 10)));

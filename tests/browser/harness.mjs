@@ -111,8 +111,8 @@ export const yen = (n) => n.toLocaleString('ja-JP');
 export const whenSaved = (p) => p.waitForFunction(() => document.querySelector('#save-state').dataset.state === 'saved' &&
     !document.querySelector('#job-table').classList.contains('stale'), {polling: 100});
 
-// The totals under the estimate's roofs as the page shows them: [name, figure].
-export const shownTotals = (p) => p.$$eval('#job-table tfoot tr', (rows) => rows.map(
+// The totals under the estimate's roofs and trims as the page shows them: [name, figure].
+export const shownTotals = (p) => p.$$eval('#job-table tfoot tr:not(.trim-line)', (rows) => rows.map(
     (r) => [r.cells[0].textContent, r.cells[1].textContent]));
 
 // The totals as the page should show them.

@@ -169,7 +169,7 @@ describe('each shape', () => {
       await whenSaved(page);
       const area = results.filter((c) => c.unit === 'm2').at(-1).symbol;
       const cells = await page.$eval('#job-table tbody tr:last-child', (r) => [...r.cells].map((c) => c.textContent));
-      assert.equal(cells[4], expected[area]);
+      assert.equal(cells[4], `${expected[area]} m²`);
       assert.equal(cells[7], yen(amountOf(expected[area], roofs, unitPrice)));
       addedAmount += amountOf(expected[area], roofs, unitPrice);
       assert.deepEqual(await shownTotals(page), totalsText(totalsOf(addedAmount, 10)));
@@ -422,7 +422,7 @@ describe('the estimate', () => {
     assert.deepEqual(estimate.rows.map((r) => r.label), ['', '北棟', ...Array(shapes.length - 3).fill('')]);
     assert.deepEqual(kept.map((r) => r[4]), estimate.rows.map((r) => {
       const areas = catalogue.get(r.shape).columns.filter((c) => c.unit === 'm2');
-      return JSON.parse(roofcalc(r.shape, 'json', [r.values]))[areas.at(-1).symbol];
+      return `${JSON.parse(roofcalc(r.shape, 'json', [r.values]))[areas.at(-1).symbol]} m²`;
     }));
     assert.deepEqual(totals, totalsText(totalsOf(estimate.rows.reduce(
         (sum, r) => sum + amountOf(r.area, r.count, r.unit_price), 0), 10)));
@@ -494,20 +494,22 @@ describe('the estimate', () => {
     const pdf = join(mkdtempSync(join(tmpdir(), 'roofweb-pdf-')), 'job.pdf');
     await page.pdf({path: pdf, format: 'A4', preferCSSPageSize: true});
     const pages = Number(run('pdfinfo', [pdf]).match(/^Pages:\s+(\d+)/m)[1]);
-    assert.equal(pages, estimate.rows.length + 1);
+    // The quote, whose order list may go onto a page of its own, then one page a roof.
+    const quotePages = pages - estimate.rows.length;
+    assert.ok(quotePages === 1 || quotePages === 2, `${pages} pages for ${estimate.rows.length} roofs`);
     const printed = run('pdftotext', ['-layout', pdf, '-']);
     const squeeze = (s) => s.replace(/\s+/g, ' ').trim();
-    const pageTexts = printed.split('\f').map(squeeze);
+    const roofTexts = printed.split('\f').slice(quotePages).map(squeeze);
     // The quote: its particulars, each row's area, count, unit price and amount, and the totals, as
     // the server gave them.
-    const quote = printed.split('\f')[0].split('\n').map(squeeze);
+    const quote = printed.split('\f').slice(0, quotePages).join('\n').split('\n').map(squeeze);
     assert.ok(quote.some((l) => l.replace(/ /g, '') === '見積書'), quote.join('\n'));
     for (const line of [`件名 ${estimate.name}`, `客先 ${estimate.client}`, `現場 ${estimate.site}`, '日付 2027年1月15日']) {
       assert.ok(quote.includes(line), `the quote lacks: ${line}`);
     }
     estimate.rows.forEach((row, i) => {
       const shape = catalogue.get(row.shape);
-      const line = [`${i + 1}`, row.label, `${shape.number} .. ${shape.title}`, row.area, `${row.count}`,
+      const line = [`${i + 1}`, row.label, `${shape.number} .. ${shape.title}`, `${row.area} m²`, `${row.count}`,
                     yen(row.unit_price), yen(row.amount)].filter(Boolean).join(' ');
       assert.ok(quote.includes(squeeze(line)), `the quote lacks row ${i + 1}: ${line}`);
     });
@@ -515,18 +517,19 @@ describe('the estimate', () => {
     // Then each roof's page: its report and its drawing.
     estimate.rows.forEach((row, i) => {
       for (const line of printedLines(roofcalc(row.shape, 'report', [row.values]))) {
-        if (line.trim()) assert.ok(pageTexts[i + 1].includes(squeeze(line)), `page ${i + 2} lacks: ${line}`);
+        if (line.trim()) assert.ok(roofTexts[i].includes(squeeze(line)), `roof ${i + 1}'s page lacks: ${line}`);
       }
     });
     for (const [i, row] of estimate.rows.entries()) {
       assert.deepEqual(await drawnTexts(`#print-pages .print-roof:nth-of-type(${i + 2}) .drawing`),
                        svgTexts(roofcalc(row.shape, 'svg', [row.values])), `page ${i + 2}'s drawing`);
-      assert.ok(pageTexts[i + 1].includes('断面') && pageTexts[i + 1].includes('平面'), `page ${i + 2}: no drawing as text`);
+      assert.ok(roofTexts[i].includes('断面') && roofTexts[i].includes('平面'), `roof ${i + 1}'s page: no drawing as text`);
     }
-    assert.ok(pageTexts[2].startsWith('2. 北棟 3 .. 円'), pageTexts[2]);
+    assert.ok(roofTexts[1].startsWith('2. 北棟 3 .. 円'), roofTexts[1]);
     assert.ok(!/見積に追加|CSV|印刷|保存済み/.test(printed), 'buttons on paper');
     run('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf, join(shotDir, 'print-quote')]);
-    run('pdftoppm', ['-png', '-r', '60', '-f', '2', '-l', '2', pdf, join(shotDir, 'print-page')]);
+    const firstRoof = String(quotePages + 1);
+    run('pdftoppm', ['-png', '-r', '60', '-f', firstRoof, '-l', firstRoof, pdf, join(shotDir, 'print-page')]);
   });
 });
 

@@ -108,7 +108,8 @@ export const exportPath = (id, kind) => `${estimatePath(id)}/export.${kind}`;
 
 // The fields of an estimate that the server stores, without the figures that it computes.
 export function storedFields(estimate) {
-  const {name, client, site, date, notes, tax_rate} = estimate;
-  const rows = estimate.rows.map(({shape, values, label, count, unit_price}) => ({shape, values, label, count, unit_price}));
-  return {name, client, site, date, notes, tax_rate, rows};
+  const {name, client, site, date, notes, tax_rate, takeoff, trim_prices} = estimate;
+  const rows = estimate.rows.map(({shape, values, label, count, unit_price, pricing, takeoff}) =>
+    ({shape, values, label, count, unit_price, pricing, takeoff}));
+  return {name, client, site, date, notes, tax_rate, takeoff, trim_prices, rows};
 }

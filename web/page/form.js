@@ -168,6 +168,12 @@ export function createForm(elements, onComputed) {
   }
 
   return {
+    // The form's takeoff settings as typed: {asked, readable}, as the rows request names them.
+    takeoffSettings: () => takeoff.settings(),
+    // The settings fields show those of `settings` (a roof's), and the roof is computed by them.
+    showSettings(settings) {
+      takeoff.showSettings(settings);
+    },
     show(newShape, values = []) {
       shape = newShape;
       computed = null;

@@ -37,7 +37,8 @@ const form = createForm(
     (computed) => { $('add').setAttribute('aria-disabled', String(!computed)); });
 
 const view = createEstimateView(
-    {particulars: $('particulars'), table: $('job-table'), taxMessage: $('message-tax-rate')}, open, shapes,
+    {particulars: $('particulars'), takeoff: $('estimate-takeoff'), table: $('job-table'), orderList: $('order-list'),
+     taxMessage: $('message-tax-rate')}, open, shapes,
     {changed, edit, remove: removeRoof});
 
 const list = createEstimateList(
@@ -286,6 +287,7 @@ function stopEditing() {
 function edit(index) {
   const row = open.edited.rows[index];
   open.editing = index;
+  form.showSettings(row.takeoff);
   chooseShape(shapes.get(row.shape), row.values);
   $('add').textContent = `${index + 1} 番を変更`;
   $('cancel-edit').hidden = false;
@@ -307,14 +309,20 @@ $('inputs').addEventListener('submit', async (event) => {
     $('job-message').textContent = '計算できない値があるため、見積に追加できません。';
     return;
   }
+  // The roof's own takeoff settings, as typed in the form, go with it.
+  const settings = form.takeoffSettings();
+  if (!settings.readable) {
+    $('job-message').textContent = '拾いの設定に直す値があるため、見積に追加できません。';
+    return;
+  }
   const shape = form.shape(), values = form.values();
   if (!open.stored && !(await newEstimate({}))) return;
   if (open.editing >= 0) {
-    view.replace(open.editing, shape.name, values);
+    view.replace(open.editing, shape.name, values, settings.asked);
     $('job-message').textContent = `${open.editing + 1} 番を変更しました。`;
     stopEditing();
   } else {
-    view.add(newRow(shape, values));
+    view.add(newRow(shape, values, settings.asked));
     $('job-message').textContent = `${open.edited.rows.length} 番として追加しました。`;
   }
   changed();

@@ -89,6 +89,9 @@ export function computationMessage(row) {
   return `計算できません（演算エラー：${kind}）。（${row.code}、文 ${row.statement}）`;
 }
 
+// A roof priced by its panels or their metres that has none to take off.
+const noTakeoff = 'この屋根には拾うパネルがありません（円/枚・円/m では計算できません）。単価の単位を 円/m² にしてください。';
+
 // Why a row does not compute, as the form says it: the server's error object for the row
 // (error_column, error, code and what the code is about), `inputs` the shape's typed values.
 // {symbol, why}: the symbol of the value at fault, '' for the computation.
@@ -96,7 +99,7 @@ export function rowError(inputs, row) {
   if (row.error_column === 0) {
     const why = row.code === 'no_amount'
         ? `面積が印字の桁に収まらないため（${row.printed}）、金額を計算できません。値を見直してください。`
-        : computationMessage(row);
+        : row.code === 'no_takeoff' ? noTakeoff : computationMessage(row);
     return {symbol: '', why};
   }
   const column = inputs[row.error_column - 1];

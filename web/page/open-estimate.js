@@ -1,17 +1,20 @@
 // The estimate open on the page, in one place: as the server last answered it, its fields as they
 // are being edited, and where its saving stands. The view, the saver and the list read it, and
 // nothing of it is read back from the screen: what the user types goes into it as it is typed.
+import {settingsTyped, trimNames} from './takeoff.js';
 
-// An estimate's stored fields as the page edits them: its texts, and its whole numbers as typed
-// (strings), each roof's shape and values with its label, count and price.
+// An estimate's stored fields as the page edits them: its texts, its whole numbers and its takeoff
+// settings as typed (strings), each roof's shape and values with its label, count, price, what
+// the price is of and the roof's own takeoff settings (as stored: the form sets them).
 function editable(estimate) {
   const {name, client, site, date, notes} = estimate;
   const rows = estimate.rows.map((row) => ({
     shape: row.shape, values: [...row.values], label: row.label ?? '', count: String(row.count ?? 1),
-    unit_price: String(row.unit_price ?? 0),
+    unit_price: String(row.unit_price ?? 0), pricing: row.pricing ?? 'm2', takeoff: {...row.takeoff},
   }));
+  const trimPrices = Object.fromEntries(trimNames.map(([kind]) => [kind, String(estimate.trim_prices?.[kind] ?? 0)]));
   return {name: name ?? '', client: client ?? '', site: site ?? '', date: date ?? '', notes: notes ?? '',
-          tax_rate: String(estimate.tax_rate), rows};
+          tax_rate: String(estimate.tax_rate), takeoff: settingsTyped(estimate.takeoff), trim_prices: trimPrices, rows};
 }
 
 // What is known of an estimate just opened, or of none.

@@ -1,6 +1,10 @@
 // The quote (見積書) of an estimate as the server answered it: its particulars, its rows with their
-// area, count, unit price and amount, and its totals. The figures are the server's, shown as given.
+// quantity (area, panels or metres), count, unit price and amount, its trims, its totals and its
+// order list. The figures are the server's, shown as given.
 import {shapeTitle} from './form.js';
+import {orderList} from './order-list.js';
+import {quantityText} from './pricing.js';
+import {trimName} from './takeoff.js';
 
 // Whole yen as the office writes them: 1,234,567.
 export const yenText = (yen) => Number(yen).toLocaleString('ja-JP');
@@ -48,11 +52,15 @@ export function totalRows(foot, estimate, columns, after = 0) {
   }
 }
 
-// The rows of the estimate with their figures, and its totals, as the quote prints them.
+// A trim line's name as the estimate's lines call it: 軒先（役物）.
+export const trimLineName = (kind) => `${trimName(kind)}（役物）`;
+
+// The rows of the estimate with their figures, its trims that have a length, and its totals, as
+// the quote prints them.
 export function quoteTable(estimate, shapes) {
   const table = document.createElement('table');
   table.className = 'quote-table';
-  const headings = ['番号', '名称', '屋根の形', '面積 (m2)', '数量', '単価 (円/m2)', '金額 (円)'];
+  const headings = ['番号', '名称', '屋根の形', '面積・枚数・長さ', '数量', '単価 (円)', '金額 (円)'];
   table.createTHead().insertRow().append(...headings.map((text) => {
     const th = cell('th', text);
     th.scope = 'col';
@@ -64,18 +72,27 @@ export function quoteTable(estimate, shapes) {
     const shape = shapes.get(row.shape);
     tr.append(cell('td', String(index + 1), 'number'), cell('td', row.label),
               cell('td', shape ? shapeTitle(shape) : row.shape),
-              cell('td', row.error ? '計算できません' : row.area, 'number'),
+              cell('td', row.error ? '計算できません' : quantityText(row), 'number'),
               cell('td', String(row.count), 'number'), cell('td', yenText(row.unit_price), 'number'),
               cell('td', yenText(row.amount), 'number'));
   });
+  for (const trim of (estimate.trims ?? []).filter((t) => Number(t.length) > 0)) {
+    const tr = body.insertRow();
+    tr.className = 'trim-line';
+    tr.append(cell('td', ''), cell('td', trimLineName(trim.kind)), cell('td', ''), cell('td', `${trim.length} m`, 'number'),
+              cell('td', ''), cell('td', yenText(trim.unit_price), 'number'), cell('td', yenText(trim.amount), 'number'));
+  }
   totalRows(table.createTFoot(), estimate, headings.length);
   return table;
 }
 
-// The quote's page, printed before the roofs' pages.
+// The quote's page, printed before the roofs' pages: the order list after the totals, where the
+// estimate has one.
 export function buildQuote(estimate, shapes) {
   const page = document.createElement('article');
   page.className = 'print-quote';
   page.append(cell('h1', '見積書'), quoteParticulars(estimate), quoteTable(estimate, shapes));
+  const order = orderList(estimate, 'h2');
+  if (order) page.append(order);
   return page;
 }

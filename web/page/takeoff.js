@@ -1,5 +1,6 @@
 // The panel takeoff of the roof in the form: its settings, read from their fields, and the runs and
-// trims of the json row that the server computed by them.
+// trims of the json row that the server computed by them. The estimate's own settings are read and
+// checked by the same function.
 
 // The settings as the rows request names them (their fields are #takeoff-NAME), and whether each
 // must be above 0 (else not below 0).
@@ -16,7 +17,12 @@ const runNames = {
   inner_half: '内側の半分', outer_face: '外側の面', inner_face: '内側の面',
 };
 
-const trimNames = [['eaves', '軒先'], ['ridge', '棟'], ['verge', 'ケラバ']];
+// The trims as the server names them, in its order, and as the page calls them.
+export const trimNames = [['eaves', '軒先'], ['ridge', '棟'], ['verge', 'ケラバ']];
+export const trimName = (kind) => trimNames.find(([k]) => k === kind)?.[1] ?? kind;
+
+// The names of the settings, in the order of their fields.
+export const settingNames = settingFields.map((f) => f.name);
 
 // A setting as typed: a plain decimal number of mm, as ROOFCALC's options take it.
 function settingOf(text, positive) {
@@ -30,27 +36,40 @@ function settingOf(text, positive) {
   return {value};
 }
 
+// The settings as typed (typed[name], a string), each field of `container` (#PREFIX-NAME, its
+// message #PREFIX-NAME-message) marked with why it is refused: the "takeoff" member of a request,
+// the settings typed (an empty field keeps its default), and whether every one could be read.
+export function readSettings(typed, container, prefix) {
+  const asked = {};
+  let readable = true;
+  for (const {name, positive} of settingFields) {
+    const {value, error} = settingOf(typed[name] ?? '', positive);
+    const field = container.querySelector(`#${prefix}-${name}`);
+    container.querySelector(`#${prefix}-${name}-message`).textContent = error ?? '';
+    if (error) field.setAttribute('aria-invalid', 'true');
+    else field.removeAttribute('aria-invalid');
+    if (error) readable = false;
+    else if (value !== undefined) asked[name] = value;
+  }
+  return {asked, readable};
+}
+
+// A "takeoff" member as the server answered it ({work_width: 455}), as the fields show it.
+export const settingsTyped = (takeoff) =>
+  Object.fromEntries(settingNames.map((name) => [name, takeoff?.[name] === undefined ? '' : String(takeoff[name])]));
+
 // elements: {table, trims, message, fields (the settings' container), workWidth (its field)};
 // onChange is called as a setting is typed.
 export function createTakeoff(elements, onChange) {
   const fieldOf = (name) => elements.fields.querySelector(`#takeoff-${name}`);
-  const messageOf = (name) => elements.fields.querySelector(`#takeoff-${name}-message`);
-  for (const {name} of settingFields) fieldOf(name).addEventListener('input', onChange);
+  for (const name of settingNames) fieldOf(name).addEventListener('input', onChange);
 
-  // The "takeoff" member of the request: the settings typed (an empty field keeps its default),
-  // and whether every one of them could be read.
-  function settings() {
-    const asked = {};
-    let readable = true;
-    for (const {name, positive} of settingFields) {
-      const {value, error} = settingOf(fieldOf(name).value, positive);
-      messageOf(name).textContent = error ?? '';
-      if (error) fieldOf(name).setAttribute('aria-invalid', 'true');
-      else fieldOf(name).removeAttribute('aria-invalid');
-      if (error) readable = false;
-      else if (value !== undefined) asked[name] = value;
-    }
-    return {asked, readable};
+  const typed = () => Object.fromEntries(settingNames.map((name) => [name, fieldOf(name).value]));
+  const settings = () => readSettings(typed(), elements.fields, 'takeoff');
+
+  // The fields show the settings of `takeoff` (a roof's, as stored), the others empty.
+  function showSettings(takeoff) {
+    for (const [name, text] of Object.entries(settingsTyped(takeoff))) fieldOf(name).value = text;
   }
 
   function cells(tr, texts) {
@@ -87,5 +106,5 @@ export function createTakeoff(elements, onChange) {
     for (const [name, label] of trimNames) cells(trims.insertRow(), [label, row[name].toFixed(2)]);
   }
 
-  return {settings, show};
+  return {settings, showSettings, show};
 }
