@@ -265,7 +265,7 @@ describe('the user guide, step by step', () => {
     const lines = csv.bytes.toString('utf8').split('\r\n');
     assert.equal(lines[0], `\ufeff見積,${particulars.name}`);
     const total = totalsOf([north, south].reduce((sum, r) => sum + amountOf(areaOf(r.shape, r.values), r.count, r.unit_price), 0), 10).total;
-    assert.ok(lines.includes(`合計,,,,,,${total}`), lines.join('\n'));
+    assert.ok(lines.includes(`合計,,,,,,,${total}`), lines.join('\n'));
 
     const xlsx = await downloaded('#export-xlsx');
     assert.equal(xlsx.name, `${particulars.name}.xlsx`);
