@@ -68,10 +68,10 @@ struct Estimate {
   // its name, the last day the prices stand (YYYY-MM-DD, or ""), the terms of payment (支払条件)
   // and the time the work takes (工期).
   std::string honorific = kHonorifics[0];
-  std::string valid_until, payment_terms, construction_period;
+  std::string valid_until = {}, payment_terms = {}, construction_period = {};
   // 見積番号, "2027-0001": given by the store when the estimate is first stored, per year of its
   // date, and never given again; "" until then.
-  std::string quote_number;
+  std::string quote_number = {};
 };
 
 // An estimate as the list shows it, read from its own record alone: never from its rows.
@@ -79,7 +79,7 @@ struct ListedEstimate {
   std::int64_t id = 0, revision = 0;
   std::string name, client, site, date, updated;
   std::int64_t total = 0;  // as stored with its figures
-  std::string quote_number;
+  std::string quote_number = {};
 };
 
 // The shapes of the estimate's rows, each once, in the order they first come: the exports' sheets.
