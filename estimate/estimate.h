@@ -51,6 +51,13 @@ struct TakeoffChoices {
   std::optional<double> work_width, allowance_eaves, allowance_ridge, length_step;
 };
 
+// How a quote addresses its client after the name: 御中 for a company (the default), 様 for a
+// person. In UTF-8 bytes, whatever the character set that a file including this one is compiled to.
+inline constexpr const char* kHonorifics[] = {"\xE5\xBE\xA1\xE4\xB8\xAD", "\xE6\xA7\x98"};
+
+// How long a new quote's prices stand unless it says otherwise: its date and these days after.
+inline constexpr int kDaysAQuoteStands = 30;
+
 // One line of an estimate: a priced roof with its shape and values as typed and what the office
 // charges for it, an item, or a heading.
 struct EstimateRow {
@@ -83,6 +90,14 @@ struct Estimate {
   // Yen per metre of each trim (役物) over all the roofs, in the order of Trim::Kind: eaves,
   // ridge, verge.
   std::array<std::int64_t, 3> trim_prices = {0, 0, 0};
+  // The quote's own fields, as it is handed to the client: how the client is addressed after
+  // its name, the last day the prices stand (YYYY-MM-DD, or ""), the terms of payment (支払条件)
+  // and the time the work takes (工期).
+  std::string honorific = kHonorifics[0];
+  std::string valid_until = {}, payment_terms = {}, construction_period = {};
+  // 見積番号, "2027-0001": given by the store when the estimate is first stored, per year of its
+  // date, and never given again; "" until then.
+  std::string quote_number = {};
 };
 
 // An estimate as the list shows it, read from its own record alone: never from its rows.
@@ -90,6 +105,7 @@ struct ListedEstimate {
   std::int64_t id = 0, revision = 0;
   std::string name, client, site, date, updated;
   std::int64_t total = 0;  // as stored with its figures
+  std::string quote_number = {};
 };
 
 // The shapes of the estimate's rows, each once, in the order they first come: the exports' sheets.
@@ -116,6 +132,8 @@ inline constexpr std::size_t kMaxLabelCharacters = 100;
 inline constexpr std::size_t kMaxNotesCharacters = 4'000;
 inline constexpr std::size_t kMaxValueCharacters = 100;
 inline constexpr std::size_t kMaxUnitCharacters = 20;
+// The quote's terms of payment and its time of work, each a line or two of the printed quote.
+inline constexpr std::size_t kMaxTermsCharacters = 400;
 
 // The number of characters (code points) of UTF-8 text.
 inline std::size_t characters_of(std::string_view utf8) {

@@ -6,80 +6,12 @@
 #include "calc/shape_table.h"
 #include "calc/takeoff.h"
 #include "estimate/arithmetic.h"
+#include "estimate/calendar.h"
 
 namespace roof::estimate {
 namespace {
 
 using nlohmann::json;
-
-// Refuses the field `field` with `code`; `limit` its bound, where it has one.
-bool refuse(FieldRefusal& refusal, const char* code, const std::string& field, std::string reason,
-            std::optional<std::int64_t> limit = std::nullopt) {
-  refusal = {400, code, std::move(reason), {{"field", field}}};
-  if (limit) refusal.details["limit"] = *limit;
-  return false;
-}
-
-// Refuses `text`, the value of `field`, when it cannot be stored: past `most` characters, or
-// holding a NUL, which no workbook's cell can. `what` names it in the reason.
-bool refuse_text(const std::string& text, const std::string& field, const std::string& what,
-                 std::size_t most, FieldRefusal& refusal) {
-  if (characters_of(text) > most)
-    return refuse(refusal, "text_too_long", field,
-                  what + " must be at most " + std::to_string(most) + " characters",
-                  static_cast<std::int64_t>(most));
-  if (text.find('\0') != std::string::npos)
-    return refuse(refusal, "text_nul", field, what + " must not hold a NUL character");
-  return true;
-}
-
-// The name of a row's member in a refusal's field: "rows[2].label".
-std::string row_field(const std::string& row, const char* key) {
-  return row + "." + key;
-}
-
-// Reads a text member of at most `most` characters when present; `where` before a row's.
-bool read_text(const json& object, const char* key, std::size_t most, std::string& out,
-               FieldRefusal& refusal, const std::string& row = "") {
-  auto found = object.find(key);
-  if (found == object.end()) return true;
-  std::string field = row.empty() ? key : row_field(row, key);
-  std::string where = row.empty() ? "" : row + ": ";
-  if (!found->is_string())
-    return refuse(refusal, "bad_field", field, where + key + " must be a string");
-  if (!refuse_text(found->get_ref<const std::string&>(), field, where + key, most, refusal))
-    return false;
-  out = found->get<std::string>();
-  return true;
-}
-
-// Reads a whole number from `least` to `most` when present.
-bool read_whole(const json& object, const char* key, std::int64_t least, std::int64_t most,
-                std::int64_t& out, FieldRefusal& refusal, const std::string& row = "") {
-  auto found = object.find(key);
-  if (found == object.end()) return true;
-  if (!found->is_number_integer() || found->get<std::int64_t>() < least ||
-      found->get<std::int64_t>() > most)
-    return refuse(refusal, "bad_field", row.empty() ? key : row_field(row, key),
-                  (row.empty() ? "" : row + ": ") + key + " must be a whole number from " +
-                      std::to_string(least) + " to " + std::to_string(most));
-  out = found->get<std::int64_t>();
-  return true;
-}
-
-// YYYY-MM-DD with a month and a day that a calendar has, or "".
-bool is_date(const std::string& text) {
-  if (text.empty()) return true;
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (text[i] < '0' || text[i] > '9') return false;
-  int year = std::stoi(text.substr(0, 4)), month = std::stoi(text.substr(5, 2)),
-      day = std::stoi(text.substr(8, 2));
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
-  bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return month != 2 || day <= 28 || leap;
-}
 
 bool read_values(const json& values, const std::string& row, EstimateRow& read,
                  FieldRefusal& refusal) {
@@ -174,6 +106,24 @@ bool read_trim_prices(const json& object, std::array<std::int64_t, 3>& prices,
     if (!read_whole(*found, kTrimNames[kind], 0, kMaxUnitPrice, prices[kind], refusal,
                     "trim_prices"))
       return false;
+  return true;
+}
+
+// Reads the quote's own fields when present: its honorific, the day its prices stand until, its
+// terms of payment and its time of work. Its number is the store's, never read.
+bool read_quote_fields(const json& object, Estimate& estimate, FieldRefusal& refusal) {
+  if (!read_text(object, "honorific", kMaxNameCharacters, estimate.honorific, refusal) ||
+      !read_text(object, "valid_until", 10, estimate.valid_until, refusal) ||
+      !read_text(object, "payment_terms", kMaxTermsCharacters, estimate.payment_terms, refusal) ||
+      !read_text(object, "construction_period", kMaxTermsCharacters, estimate.construction_period,
+                 refusal))
+    return false;
+  if (std::find(std::begin(kHonorifics), std::end(kHonorifics), estimate.honorific) ==
+      std::end(kHonorifics))
+    return refuse(refusal, "bad_field", "honorific", "honorific must be \"御中\" or \"様\"");
+  if (!is_date(estimate.valid_until))
+    return refuse(refusal, "bad_field", "valid_until",
+                  "valid_until must be a date as YYYY-MM-DD, or empty");
   return true;
 }
 
@@ -368,8 +318,12 @@ std::string estimate_json_text(const Estimate& estimate, const Figures& figures)
   out.put('{')
       .key("client", true)
       .value(estimate.client)
+      .key("construction_period")
+      .value(estimate.construction_period)
       .key("date")
       .value(estimate.date)
+      .key("honorific")
+      .value(estimate.honorific)
       .key("id")
       .value(estimate.id)
       .key("name")
@@ -378,6 +332,10 @@ std::string estimate_json_text(const Estimate& estimate, const Figures& figures)
       .value(estimate.notes)
       .key("order_list")
       .value(order_json(figures.order))
+      .key("payment_terms")
+      .value(estimate.payment_terms)
+      .key("quote_number")
+      .value(estimate.quote_number)
       .key("revision")
       .value(estimate.revision)
       .key("rows")
@@ -440,6 +398,8 @@ std::string estimate_json_text(const Estimate& estimate, const Figures& figures)
       .value(trims_json(figures.trims))
       .key("updated")
       .value(estimate.updated)
+      .key("valid_until")
+      .value(estimate.valid_until)
       .put('}');
   return out.take();
 }
@@ -452,7 +412,8 @@ nlohmann::json listed_json(const ListedEstimate& estimate) {
           {"date", estimate.date},
           {"updated", estimate.updated},
           {"revision", estimate.revision},
-          {"total", estimate.total}};
+          {"total", estimate.total},
+          {"quote_number", estimate.quote_number}};
 }
 
 bool read_estimate(const json& object, Estimate& estimate, FieldRefusal& refusal,
@@ -468,7 +429,8 @@ bool read_estimate(const json& object, Estimate& estimate, FieldRefusal& refusal
       !read_text(object, "notes", kMaxNotesCharacters, estimate.notes, refusal) ||
       !read_whole(object, "tax_rate", 0, kMaxTaxRate, estimate.tax_rate, refusal) ||
       !read_choices(object, estimate.takeoff, refusal) ||
-      !read_trim_prices(object, estimate.trim_prices, refusal))
+      !read_trim_prices(object, estimate.trim_prices, refusal) ||
+      !read_quote_fields(object, estimate, refusal))
     return false;
   if (!is_date(estimate.date))
     return refuse(refusal, "bad_field", "date", "date must be a date as YYYY-MM-DD, or empty");

@@ -7,6 +7,7 @@
 
 #include "estimate/estimate.h"
 #include "estimate/figures.h"
+#include "estimate/json_fields.h"
 
 namespace roof::estimate {
 
@@ -24,17 +25,9 @@ nlohmann::json takeoff_json(const Takeoff& takeoff);
 // The takeoff that takeoff_json wrote; none for anything else.
 std::optional<Takeoff> takeoff_of_json(const nlohmann::json& object);
 
-// {"id","name","client","site","date","updated","revision","total"} for the list of estimates.
+// {"id","name","client","site","date","updated","revision","total","quote_number"} for the list of
+// estimates.
 nlohmann::json listed_json(const ListedEstimate& estimate);
-
-// Why a body is not an estimate: its status and the API's code, the English reason, and what the
-// code is about: the field as the reason names it and any bound ({"field":"name","limit":200}).
-struct FieldRefusal {
-  int status = 400;
-  std::string code;
-  std::string reason;
-  nlohmann::json details = nlohmann::json::object();
-};
 
 // Reads the stored fields of `object`, a request's body as parsed (and bounded) by the server, over
 // the ones `estimate` holds (its defaults, for a new one): the computed ones are ignored. With

@@ -79,7 +79,12 @@ json estimate_document(const Estimate& estimate, const Figures& figures) {
           {"order_list", order},
           {"subtotal", figures.subtotal},
           {"tax", figures.tax},
-          {"total", figures.total}};
+          {"total", figures.total},
+          {"honorific", estimate.honorific},
+          {"valid_until", estimate.valid_until},
+          {"payment_terms", estimate.payment_terms},
+          {"construction_period", estimate.construction_period},
+          {"quote_number", estimate.quote_number}};
 }
 
 Estimate with_texts(const std::string& text) {
@@ -93,6 +98,11 @@ Estimate with_texts(const std::string& text) {
   estimate.notes = text + "\n足場別途";
   estimate.tax_rate = 100;
   estimate.updated = "2026-12-21T04:50:12Z";
+  estimate.honorific = "様";
+  estimate.valid_until = "2027-01-20";
+  estimate.payment_terms = text + "月末締め翌月末払い";
+  estimate.construction_period = "約10日 " + text;
+  estimate.quote_number = "2026-0042";
   return estimate;
 }
 
@@ -255,6 +265,15 @@ TEST(EstimateJson, ABodyThatIsNoEstimateIsRefusedWithItsReason) {
        "rows[0]: unit_price must be a whole number from -100000000 to 100000000"},
       {with_row({{"unit_price", -1}, {"kind", "roof"}}),
        "rows[0]: unit_price must be a whole number from 0 to 100000000"},
+      {saved({{"honorific", "殿"}}), "honorific must be \"御中\" or \"様\""},
+      {saved({{"honorific", ""}}), "honorific must be \"御中\" or \"様\""},
+      {saved({{"valid_until", "2027-02-30"}}),
+       "valid_until must be a date as YYYY-MM-DD, or empty"},
+      {saved({{"valid_until", "2027/01/20"}}),
+       "valid_until must be a date as YYYY-MM-DD, or empty"},
+      {saved({{"payment_terms", std::string(401, 'x')}}),
+       "payment_terms must be at most 400 characters"},
+      {saved({{"construction_period", 10}}), "construction_period must be a string"},
   };
   for (const Case& c : cases) {
     Estimate estimate;
@@ -286,9 +305,19 @@ json stored_fields(const Estimate& estimate) {
     rows.push_back({row.shape, row.values, row.label, row.count, row.unit_price,
                     pricing_name(row.pricing), choices(row.takeoff), kind_name(row.kind), row.crown,
                     row.hundredths, row.unit});
-  return {estimate.name,       estimate.client,   estimate.site, estimate.date,
-          estimate.notes,      estimate.tax_rate, rows,          choices(estimate.takeoff),
-          estimate.trim_prices};
+  return {estimate.name,
+          estimate.client,
+          estimate.site,
+          estimate.date,
+          estimate.notes,
+          estimate.tax_rate,
+          rows,
+          choices(estimate.takeoff),
+          estimate.trim_prices,
+          estimate.honorific,
+          estimate.valid_until,
+          estimate.payment_terms,
+          estimate.construction_period};
 }
 
 TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
@@ -312,6 +341,9 @@ TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
   stored.trim_prices = {1200, 0, 100'000'000};
   stored.name = times(200, "山");
   stored.notes = times(4000, "足");
+  stored.payment_terms = times(400, "払");
+  stored.construction_period = "";
+  stored.valid_until = "";
   json text = json::parse(estimate_json_text(stored, figures_of(stored, Results::not_kept)));
   Estimate read;
   FieldRefusal error;
@@ -319,6 +351,7 @@ TEST(EstimateJson, AnEstimateIsReadBackFromItsTextAsItWasStored) {
   ASSERT_TRUE(read_estimate(text, read, error, &revision)) << error.reason;
   EXPECT_EQ(stored_fields(read), stored_fields(stored));
   EXPECT_EQ(revision, stored.revision);
+  EXPECT_EQ(read.quote_number, "");  // the store's to give, never the body's
 
   // A setting given as null is not named.
   Estimate unnamed;

@@ -90,6 +90,15 @@ END;
 // none). A row may be an item typed as it is (its quantity in hundredths and its unit) or a
 // heading, and a roof priced by the m2 may take its area without the crown. Older estimates are
 // roofs priced by their whole areas, as they were.
+//
+// It keeps too the quote's own fields of each estimate and its number (見積番号), "2027-0001": each
+// year of the estimates' dates counts its numbers in quote_numbers, which the store takes the next
+// one from in the create's transaction, so that a number is never given twice, even after a delete;
+// the UNIQUE index holds to it whatever writes the file. An older estimate is given its number
+// here, in the order of the ids within the year of its date (or of its change, when it has no
+// date). The search finds an estimate by its number as by its name: the index of trigrams is made
+// anew with the number among its columns (the store fills estimate_grams anew in this step). And
+// the office's settings, one row of its own, with the seal's PNG bytes (NULL: none).
 constexpr const char* kVersion4 = R"(
 ALTER TABLE estimates ADD COLUMN work_width REAL;
 ALTER TABLE estimates ADD COLUMN allowance_eaves REAL;
@@ -111,6 +120,59 @@ ALTER TABLE estimate_rows ADD COLUMN kind TEXT NOT NULL DEFAULT 'roof'
 ALTER TABLE estimate_rows ADD COLUMN crown INTEGER NOT NULL DEFAULT 1;
 ALTER TABLE estimate_rows ADD COLUMN hundredths INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE estimate_rows ADD COLUMN unit TEXT NOT NULL DEFAULT '';
+ALTER TABLE estimates ADD COLUMN honorific TEXT NOT NULL DEFAULT '御中'
+  CHECK (honorific IN ('御中', '様'));
+ALTER TABLE estimates ADD COLUMN valid_until TEXT NOT NULL DEFAULT '';
+ALTER TABLE estimates ADD COLUMN payment_terms TEXT NOT NULL DEFAULT '';
+ALTER TABLE estimates ADD COLUMN construction_period TEXT NOT NULL DEFAULT '';
+ALTER TABLE estimates ADD COLUMN quote_number TEXT NOT NULL DEFAULT '';
+DROP TRIGGER estimates_text_added;
+DROP TRIGGER estimates_text_removed;
+DROP TRIGGER estimates_text_changed;
+DROP TABLE estimates_text;
+CREATE TABLE quote_numbers(
+  year INTEGER PRIMARY KEY,
+  last INTEGER NOT NULL);
+CREATE TEMP TABLE numbered AS
+  SELECT id, year, row_number() OVER (PARTITION BY year ORDER BY id) AS number
+  FROM (SELECT id, CAST(substr(CASE WHEN date <> '' THEN date
+                                    ELSE date(updated, 'localtime') END, 1, 4) AS INTEGER) AS year
+        FROM estimates);
+UPDATE estimates SET quote_number = printf('%04d-%04d', numbered.year, numbered.number)
+  FROM numbered WHERE numbered.id = estimates.id;
+INSERT INTO quote_numbers (year, last) SELECT year, max(number) FROM numbered GROUP BY year;
+DROP TABLE numbered;
+CREATE UNIQUE INDEX estimates_by_quote_number ON estimates(quote_number);
+CREATE VIRTUAL TABLE estimates_text USING fts5(
+  name, client, site, quote_number, content = 'estimates', content_rowid = 'change',
+  tokenize = 'trigram');
+INSERT INTO estimates_text(estimates_text) VALUES ('rebuild');
+CREATE TRIGGER estimates_text_added AFTER INSERT ON estimates BEGIN
+  INSERT INTO estimates_text(rowid, name, client, site, quote_number)
+    VALUES (new.change, new.name, new.client, new.site, new.quote_number);
+END;
+CREATE TRIGGER estimates_text_removed AFTER DELETE ON estimates BEGIN
+  INSERT INTO estimates_text(estimates_text, rowid, name, client, site, quote_number)
+    VALUES ('delete', old.change, old.name, old.client, old.site, old.quote_number);
+END;
+CREATE TRIGGER estimates_text_changed
+    AFTER UPDATE OF name, client, site, change, quote_number ON estimates BEGIN
+  INSERT INTO estimates_text(estimates_text, rowid, name, client, site, quote_number)
+    VALUES ('delete', old.change, old.name, old.client, old.site, old.quote_number);
+  INSERT INTO estimates_text(rowid, name, client, site, quote_number)
+    VALUES (new.change, new.name, new.client, new.site, new.quote_number);
+END;
+CREATE TABLE office(
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  company TEXT NOT NULL DEFAULT '',
+  address TEXT NOT NULL DEFAULT '',
+  tel TEXT NOT NULL DEFAULT '',
+  fax TEXT NOT NULL DEFAULT '',
+  person TEXT NOT NULL DEFAULT '',
+  registration TEXT NOT NULL DEFAULT '',
+  date_style TEXT NOT NULL DEFAULT 'western' CHECK (date_style IN ('western', 'japanese')),
+  seal BLOB);
+INSERT INTO office (id) VALUES (1);
 )";
 
 constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4};

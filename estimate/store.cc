@@ -44,6 +44,11 @@ class Statement {
                  : sqlite3_bind_null(statement_, index));
     return *this;
   }
+  // Bytes, as a BLOB.
+  Statement& bind_blob(int index, std::string_view bytes) {
+    check(sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
+    return *this;
+  }
   // True while there is a row to read.
   bool step() {
     int status = sqlite3_step(statement_);
@@ -65,6 +70,13 @@ class Statement {
                                               sqlite3_column_bytes(statement_, column));
   }
   std::int64_t number(int column) { return sqlite3_column_int64(statement_, column); }
+  // The column's bytes, as a BLOB; "" for NULL.
+  std::string blob(int column) {
+    const void* bytes = sqlite3_column_blob(statement_, column);
+    return bytes == nullptr ? std::string()
+                            : std::string(static_cast<const char*>(bytes),
+                                          sqlite3_column_bytes(statement_, column));
+  }
   std::optional<double> real(int column) {
     if (is_null(column)) return std::nullopt;
     return sqlite3_column_double(statement_, column);
@@ -123,27 +135,35 @@ constexpr int kGramsVersion = 3;
 // The texts of an estimate that the search looks in, and the change it is indexed under.
 struct SearchedTexts {
   std::int64_t change = 0;
-  std::string name, client, site;
+  std::string name, client, site, quote_number;
 };
 
 // Adds the grams of `texts` to estimate_grams, or removes them.
 void index_grams(sqlite3* db, const SearchedTexts& texts, bool removed = false) {
   Statement write(db, removed ? "DELETE FROM estimate_grams WHERE gram = ?1 AND change = ?2"
                               : "INSERT INTO estimate_grams (gram, change) VALUES (?1, ?2)");
-  for (const std::string& gram : grams_of({texts.name, texts.client, texts.site}))
+  for (const std::string& gram :
+       grams_of({texts.name, texts.client, texts.site, texts.quote_number}))
     write.reset().bind(1, gram).bind(2, texts.change).step();
 }
 
 // The searched texts of an estimate as stored, read by `statement` from its column `first`
-// on: change, name, client, site.
+// on: change, name, client, site, quote number.
 SearchedTexts searched_texts(Statement& statement, int first) {
   return {statement.number(first), statement.text(first + 1), statement.text(first + 2),
-          statement.text(first + 3)};
+          statement.text(first + 3), statement.text(first + 4)};
 }
 
-// Indexes the grams of every estimate: a store of a schema before estimate_grams.
-void index_every_estimate(sqlite3* db) {
-  Statement every(db, "SELECT change, name, client, site FROM estimates");
+// The schema that gives each estimate its quote number, which the search finds it by too.
+constexpr int kQuoteNumberVersion = 4;
+
+// Indexes the grams of every estimate anew: a store of a schema before estimate_grams, or before
+// the quote numbers (which `version` has or not).
+void index_every_estimate(sqlite3* db, int version) {
+  execute(db, "DELETE FROM estimate_grams");
+  Statement every(db, version >= kQuoteNumberVersion
+                          ? "SELECT change, name, client, site, quote_number FROM estimates"
+                          : "SELECT change, name, client, site, '' FROM estimates");
   while (every.step()) index_grams(db, searched_texts(every, 0));
 }
 
@@ -152,7 +172,8 @@ void migrate(sqlite3* db, int from, int to) {
   for (int version = from; version < to; ++version) {
     Transaction transaction(db);
     execute(db, schema_steps()[version]);
-    if (version + 1 == kGramsVersion) index_every_estimate(db);
+    if (version + 1 == kGramsVersion || version + 1 == kQuoteNumberVersion)
+      index_every_estimate(db, version + 1);
     execute(db, ("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
     transaction.commit();
   }
@@ -226,6 +247,11 @@ Estimate estimate_of(Statement& row) {
   estimate.updated = row.text(8);
   estimate.takeoff = choices_of(row, 12);
   for (int kind = 0; kind < 3; ++kind) estimate.trim_prices[kind] = row.number(16 + kind);
+  estimate.honorific = row.text(19);
+  estimate.valid_until = row.text(20);
+  estimate.payment_terms = row.text(21);
+  estimate.construction_period = row.text(22);
+  estimate.quote_number = row.text(23);
   return estimate;
 }
 
@@ -313,7 +339,8 @@ constexpr const char* kSelectEstimate =
     "SELECT id, revision, name, client, site, date, notes, tax_rate, updated, subtotal, tax, "
     "total, "
     "work_width, allowance_eaves, allowance_ridge, length_step, eaves_price, ridge_price, "
-    "verge_price FROM estimates";
+    "verge_price, honorific, valid_until, payment_terms, construction_period, quote_number "
+    "FROM estimates";
 
 void read_totals(Statement& row, Figures& figures) {
   figures.subtotal = row.number(9);
@@ -334,7 +361,7 @@ std::string fts_string(std::string_view text) {
 // The condition on the estimates `e` of a search for ?1, ASCII letters in either case.
 constexpr const char* kHolds =
     " AND (instr(lower(e.name), lower(?1)) > 0 OR instr(lower(e.client), lower(?1)) > 0 OR "
-    "instr(lower(e.site), lower(?1)) > 0)";
+    "instr(lower(e.site), lower(?1)) > 0 OR instr(e.quote_number, ?1) > 0)";
 
 // How a search is looked for.
 enum class Search {
@@ -359,7 +386,8 @@ std::string list_sql(Search search) {
   // An estimate kept before its texts were bounded is listed with them cut to the bound, so that
   // no page is larger than fifty of today's estimates; it is opened whole.
   std::string sql = "SELECT e.id, e.revision, substr(e.name" + cut + ", substr(e.client" + cut +
-                    ", substr(e.site" + cut + ", e.date, e.updated, e.total, e.change ";
+                    ", substr(e.site" + cut +
+                    ", e.date, e.updated, e.total, e.change, e.quote_number ";
   std::string limit = " LIMIT " + std::to_string(kPageSize + 1);
   switch (search) {
     case Search::trigrams:
@@ -381,9 +409,8 @@ std::string list_sql(Search search) {
   return sql + "FROM estimates AS e WHERE e.change < ?2 ORDER BY e.change DESC" + limit;
 }
 
-// Binds an estimate's own fields, its name to its tax rate, as ?1 to ?6: what create and save
-// write.
-// Binds the estimate's own fields to the parameters 1 to 13.
+// Binds the estimate's own fields that create and save write, all but its quote number, to the
+// parameters 1 to 17.
 Statement& bind_own_fields(Statement& statement, const Estimate& estimate) {
   statement.bind(1, estimate.name)
       .bind(2, estimate.client)
@@ -393,7 +420,10 @@ Statement& bind_own_fields(Statement& statement, const Estimate& estimate) {
       .bind(6, estimate.tax_rate);
   bind_choices(statement, 7, estimate.takeoff);
   for (int kind = 0; kind < 3; ++kind) statement.bind(11 + kind, estimate.trim_prices[kind]);
-  return statement;
+  return statement.bind(14, estimate.honorific)
+      .bind(15, estimate.valid_until)
+      .bind(16, estimate.payment_terms)
+      .bind(17, estimate.construction_period);
 }
 
 }  // namespace
@@ -438,7 +468,8 @@ ListPage Store::list(std::string_view query, std::optional<std::int64_t> after) 
       break;
     }
     page.estimates.push_back({found.number(0), found.number(1), found.text(2), found.text(3),
-                              found.text(4), found.text(5), found.text(6), found.number(7)});
+                              found.text(4), found.text(5), found.text(6), found.number(7),
+                              found.text(9)});
     last_change = found.number(8);
   }
   return page;
@@ -472,12 +503,14 @@ std::optional<Estimate> Store::find_locked(std::int64_t id, Figures* figures, bo
 }
 
 void Store::write_stamp_and_grams(Estimate& estimate) {
-  Statement stamp(db_, "SELECT revision, updated, change FROM estimates WHERE id = ?1");
+  Statement stamp(db_,
+                  "SELECT revision, updated, change, quote_number FROM estimates WHERE id = ?1");
   if (!stamp.bind(1, estimate.id).step())
     throw StoreError("the database: the estimate written is gone");
   estimate.revision = stamp.number(0);
   estimate.updated = stamp.text(1);
-  index_grams(db_, {stamp.number(2), estimate.name, estimate.client, estimate.site});
+  estimate.quote_number = stamp.text(3);
+  index_grams(db_, {stamp.number(2), estimate.name, estimate.client, estimate.site, stamp.text(3)});
 }
 
 Figures Store::figures_to_store(const Estimate& estimate) {
@@ -562,11 +595,12 @@ Estimate Store::create(const Estimate& estimate, Figures* figures) {
   Statement added(db_,
                   "INSERT INTO estimates (revision, name, client, site, date, notes, tax_rate, "
                   "work_width, allowance_eaves, allowance_ridge, length_step, eaves_price, "
-                  "ridge_price, verge_price, updated, change) "
-                  "VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-                  "strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), "
+                  "ridge_price, verge_price, honorific, valid_until, payment_terms, "
+                  "construction_period, quote_number, updated, change) "
+                  "VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+                  "?16, ?17, ?18, strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), "
                   "(SELECT coalesce(max(change), 0) + 1 FROM estimates))");
-  bind_own_fields(added, estimate).step();
+  bind_own_fields(added, estimate).bind(18, next_quote_number(estimate.date)).step();
   Estimate stored = estimate;
   stored.id = sqlite3_last_insert_rowid(db_);
   write_rows(stored, computed);
@@ -580,7 +614,9 @@ Estimate Store::create(const Estimate& estimate, Figures* figures) {
 Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  Statement stamp(db_, "SELECT revision, change, name, client, site FROM estimates WHERE id = ?1");
+  Statement stamp(
+      db_,
+      "SELECT revision, change, name, client, site, quote_number FROM estimates WHERE id = ?1");
   if (!stamp.bind(1, estimate.id).step()) return Saved::missing;
   if (stamp.number(0) != revision) {
     estimate = *find_locked(estimate.id, figures);
@@ -592,10 +628,11 @@ Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
                     "UPDATE estimates SET revision = revision + 1, name = ?1, client = ?2, "
                     "site = ?3, date = ?4, notes = ?5, tax_rate = ?6, work_width = ?7, "
                     "allowance_eaves = ?8, allowance_ridge = ?9, length_step = ?10, "
-                    "eaves_price = ?11, ridge_price = ?12, verge_price = ?13, "
+                    "eaves_price = ?11, ridge_price = ?12, verge_price = ?13, honorific = ?14, "
+                    "valid_until = ?15, payment_terms = ?16, construction_period = ?17, "
                     "updated = strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), "
-                    "change = (SELECT max(change) + 1 FROM estimates) WHERE id = ?14");
-  bind_own_fields(changed, estimate).bind(14, estimate.id).step();
+                    "change = (SELECT max(change) + 1 FROM estimates) WHERE id = ?18");
+  bind_own_fields(changed, estimate).bind(18, estimate.id).step();
   write_rows(estimate, computed);
   write_totals(estimate.id, computed);
   write_stamp_and_grams(estimate);
@@ -607,7 +644,8 @@ Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
 bool Store::remove(std::int64_t id) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  Statement searched(db_, "SELECT change, name, client, site FROM estimates WHERE id = ?1");
+  Statement searched(
+      db_, "SELECT change, name, client, site, quote_number FROM estimates WHERE id = ?1");
   bool found = searched.bind(1, id).step();
   if (found) index_grams(db_, searched_texts(searched, 0), true);
   Statement removed(db_, "DELETE FROM estimates WHERE id = ?1");
@@ -616,6 +654,71 @@ bool Store::remove(std::int64_t id) {
   rows.bind(1, id).step();
   transaction.commit();
   return found;
+}
+
+std::string Store::next_quote_number(const std::string& date) {
+  // The year of the estimate's date, or of this machine's day: that of the day it is stored.
+  Statement next(db_,
+                 "INSERT INTO quote_numbers (year, last) "
+                 "VALUES (CAST(substr(CASE WHEN ?1 <> '' THEN ?1 ELSE date('now', 'localtime') "
+                 "END, 1, 4) AS INTEGER), 1) "
+                 "ON CONFLICT (year) DO UPDATE SET last = last + 1 "
+                 "RETURNING printf('%04d-%04d', year, last)");
+  if (!next.bind(1, date).step()) throw StoreError("the database: no quote number was given");
+  return next.text(0);
+}
+
+Office Store::office() {
+  std::lock_guard lock(mutex_);
+  Statement read(db_,
+                 "SELECT company, address, tel, fax, person, registration, date_style, seal "
+                 "FROM office WHERE id = 1");
+  Office office;
+  if (!read.step()) return office;
+  office.company = read.text(0);
+  office.address = read.text(1);
+  office.tel = read.text(2);
+  office.fax = read.text(3);
+  office.person = read.text(4);
+  office.registration = read.text(5);
+  office.date_style = date_style_named(read.text_view(6)).value_or(DateStyle::western);
+  office.seal = read.blob(7);
+  return office;
+}
+
+void Store::save_office(const Office& office) {
+  std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  Statement saved(db_,
+                  "UPDATE office SET company = ?1, address = ?2, tel = ?3, fax = ?4, "
+                  "person = ?5, registration = ?6, date_style = ?7 WHERE id = 1");
+  saved.bind(1, office.company)
+      .bind(2, office.address)
+      .bind(3, office.tel)
+      .bind(4, office.fax)
+      .bind(5, office.person)
+      .bind(6, office.registration)
+      .bind(7, std::string_view(date_style_name(office.date_style)))
+      .step();
+  transaction.commit();
+}
+
+void Store::save_seal(std::string_view png) {
+  std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  Statement saved(db_, "UPDATE office SET seal = ?1 WHERE id = 1");
+  saved.bind_blob(1, png).step();
+  transaction.commit();
+}
+
+bool Store::remove_seal() {
+  std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  Statement removed(db_, "UPDATE office SET seal = NULL WHERE id = 1 AND seal IS NOT NULL");
+  removed.step();
+  bool had_one = sqlite3_changes(db_) > 0;
+  transaction.commit();
+  return had_one;
 }
 
 std::string Store::today() {

@@ -14,6 +14,7 @@
 
 #include "estimate/estimate.h"
 #include "estimate/figures.h"
+#include "estimate/office.h"
 
 struct sqlite3;
 
@@ -66,17 +67,19 @@ class Store {
   // version of the calculation (kFiguresVersion).
   std::int64_t figures_computed_at_opening() const { return computed_at_opening_; }
 
-  // At most kPageSize estimates whose name, client or site holds `query` (ASCII letters in either
-  // case), newest change first: those changed before the cursor `after` when it is given.
+  // At most kPageSize estimates whose name, client, site or quote number holds `query` (ASCII
+  // letters in either case), newest change first: those changed before the cursor `after` when it
+  // is given.
   ListPage list(std::string_view query, std::optional<std::int64_t> after = std::nullopt);
   // The estimate, and its figures as stored in `figures` when asked for (their `result`s empty).
   std::optional<Estimate> find(std::int64_t id, Figures* figures = nullptr);
   // The estimate's own fields alone, without its rows: what a save that gives every row starts
   // from.
   std::optional<Estimate> find_fields(std::int64_t id);
-  // Stores a new estimate at revision 1, with its figures: the estimate as stored, with its id, and
-  // its figures in `figures` when asked for. FiguresTooLarge when they pass kMaxYen,
-  // FiguresBelowZero when the subtotal is below 0.
+  // Stores a new estimate at revision 1, with its figures: the estimate as stored, with its id and
+  // its quote number (the next of the year of its date, or of today when it has none; its own
+  // `quote_number` is not read), and its figures in `figures` when asked for. FiguresTooLarge when
+  // they pass kMaxYen, FiguresBelowZero when the subtotal is below 0.
   Estimate create(const Estimate& estimate, Figures* figures = nullptr);
   // Stores `estimate` over the one of its id when that one is still at `revision`, with its
   // figures; `estimate` then holds what was stored, and `figures` its figures when asked for. On a
@@ -87,6 +90,15 @@ class Store {
   bool remove(std::int64_t id);
   // The date of this machine's day, YYYY-MM-DD: a new estimate's date.
   std::string today();
+
+  // The office's settings with its seal, as last saved (empty ones before).
+  Office office();
+  // Stores the settings of `office` but its seal, which stays as it is.
+  void save_office(const Office& office);
+  // Stores `png` as the office's seal, in place of any before; remove_seal takes it away, false
+  // when there was none. Neither checks the bytes: seal_fault (office.h) does.
+  void save_seal(std::string_view png);
+  bool remove_seal();
 
   explicit Store(sqlite3* db) : db_(db) {}
 
@@ -101,6 +113,9 @@ class Store {
   // grams of its texts under its change.
   void write_stamp_and_grams(Estimate& estimate);
   void write_totals(std::int64_t id, const Figures& figures);
+  // Takes the next quote number of the year of `date` (or of today, for ""), in the create's
+  // transaction: "2027-0001".
+  std::string next_quote_number(const std::string& date);
   // Computes and stores the figures of every estimate that the calculation of this build did not
   // make: how many.
   std::int64_t compute_old_figures();

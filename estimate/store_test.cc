@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "calc/shape_table.h"
 #include "estimate/estimate_json.h"
@@ -57,6 +59,10 @@ Estimate yamada() {
                     TakeoffChoices{455, 30, std::nullopt, 0.5}}};
   estimate.takeoff = {std::nullopt, std::nullopt, 20, std::nullopt};
   estimate.trim_prices = {1200, 0, 650};
+  estimate.honorific = "様";
+  estimate.valid_until = "2027-01-20";
+  estimate.payment_terms = "月末締め翌月末払い";
+  estimate.construction_period = "着工後 約10日";
   return estimate;
 }
 
@@ -89,6 +95,10 @@ void expect_same_fields(const Estimate& a, const Estimate& b) {
   EXPECT_EQ(a.takeoff.allowance_ridge, b.takeoff.allowance_ridge);
   EXPECT_EQ(a.takeoff.length_step, b.takeoff.length_step);
   EXPECT_EQ(a.trim_prices, b.trim_prices);
+  EXPECT_EQ(a.honorific, b.honorific);
+  EXPECT_EQ(a.valid_until, b.valid_until);
+  EXPECT_EQ(a.payment_terms, b.payment_terms);
+  EXPECT_EQ(a.construction_period, b.construction_period);
 }
 
 TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
@@ -125,7 +135,13 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
         {"", {}, "足場", 1, -1250, Pricing::per_m2, {}, LineKind::item, true, 1250, "m2"});
     edited.takeoff = {182, 0, std::nullopt, 1};
     edited.trim_prices = {1, 777, 0};
+    edited.honorific = "御中";
+    edited.valid_until = "";
+    edited.payment_terms = "現金";
+    edited.construction_period = "2週間";
+    edited.quote_number = "2099-9999";  // the store's own: a save keeps the one it gave
     ASSERT_EQ(store->save(edited, 1), Saved::saved);
+    EXPECT_EQ(edited.quote_number, created.quote_number);
     EXPECT_EQ(edited.revision, 2);
   }
   auto store = open_store(path);
@@ -137,6 +153,7 @@ TEST(Store, KeepsEstimatesAcrossReopeningAndForgetsADeletedOne) {
   EXPECT_EQ(reopened->rows[0].label, "南棟");
   EXPECT_EQ(reopened->rows[0].count, 4);
   expect_same_fields(*reopened, edited);
+  EXPECT_EQ(reopened->quote_number, "2026-0001");
 
   EXPECT_TRUE(store->remove(id));
   EXPECT_FALSE(store->find(id));
@@ -310,7 +327,7 @@ std::pair<Grams, Grams> indexed_and_held_grams(const std::string& path) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   for (const char* sql : {"SELECT gram, change FROM estimate_grams",
-                          "SELECT change, name, client, site FROM estimates"}) {
+                          "SELECT change, name, client, site, quote_number FROM estimates"}) {
     sqlite3_stmt* rows = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &rows, nullptr), SQLITE_OK) << sql;
     auto text = [&](int column) {
@@ -321,8 +338,8 @@ std::pair<Grams, Grams> indexed_and_held_grams(const std::string& path) {
         indexed.emplace_back(text(0), sqlite3_column_int64(rows, 1));
         continue;
       }
-      std::string name = text(1), client = text(2), site = text(3);
-      for (const std::string& gram : grams_of({name, client, site}))
+      std::string name = text(1), client = text(2), site = text(3), number = text(4);
+      for (const std::string& gram : grams_of({name, client, site, number}))
         held.emplace_back(gram, sqlite3_column_int64(rows, 0));
     }
     sqlite3_finalize(rows);
@@ -751,6 +768,162 @@ TEST(Store, AFullDiskIsToldAsSuchAndWhatWasStoredBeforeStays) {
   } catch (const StoreError& failure) {
     EXPECT_FALSE(failure.full) << failure.what();
   }
+}
+
+Estimate dated(const std::string& date) {
+  Estimate estimate;
+  estimate.date = date;
+  return estimate;
+}
+
+// The quote numbers of the estimates of `ids`, as stored.
+std::vector<std::string> numbers_of(Store& store, const std::vector<std::int64_t>& ids) {
+  std::vector<std::string> numbers;
+  for (std::int64_t id : ids) numbers.push_back(store.find(id).value_or(Estimate{}).quote_number);
+  return numbers;
+}
+
+TEST(Store, QuoteNumbersCountUpWithinTheYearOfTheDateAndAreNeverGivenTwice) {
+  TempFolder folder;
+  std::string path = folder.file("estimates.sqlite");
+  std::vector<std::int64_t> ids;
+  {
+    auto store = open_store(path);
+    for (const char* date : {"2030-01-05", "2030-12-31", "2031-01-01", "2030-06-30"})
+      ids.push_back(store->create(dated(date)).id);
+    EXPECT_EQ(numbers_of(*store, ids),
+              (std::vector<std::string>{"2030-0001", "2030-0002", "2031-0001", "2030-0003"}));
+    // One without a date is of this year; a number that the body gives is not taken.
+    Estimate undated = dated("");
+    undated.quote_number = "2030-0001";
+    EXPECT_EQ(store->create(undated).quote_number, store->today().substr(0, 4) + "-0001");
+    // A delete frees no number, nor does a save that moves the estimate to another year.
+    ASSERT_TRUE(store->remove(ids[3]));
+    Estimate moved = *store->find(ids[1]);
+    moved.date = "2031-03-01";
+    ASSERT_EQ(store->save(moved, 1), Saved::saved);
+    EXPECT_EQ(moved.quote_number, "2030-0002");
+    EXPECT_EQ(store->create(dated("2030-02-01")).quote_number, "2030-0004");
+  }
+  // Nor does a restart.
+  auto store = open_store(path);
+  EXPECT_EQ(store->create(dated("2030-03-01")).quote_number, "2030-0005");
+  EXPECT_EQ(store->create(dated("2031-03-01")).quote_number, "2031-0002");
+  // The list shows the number and finds by it, whole or by any part, long or short.
+  ListPage found = store->list("2030-0001");
+  ASSERT_EQ(ids_of(found), std::vector<std::int64_t>{ids[0]});
+  EXPECT_EQ(found.estimates[0].quote_number, "2030-0001");
+  EXPECT_EQ(ids_of(store->list("2031-0001")), std::vector<std::int64_t>{ids[2]});
+  EXPECT_EQ(ids_of(store->list("0002")).size(), 2u);  // 2030-0002 and 2031-0002
+  EXPECT_EQ(ids_of(store->list("1-0001")), std::vector<std::int64_t>{ids[2]});
+  EXPECT_EQ(ids_of(store->list("2030-0003")), std::vector<std::int64_t>{});  // deleted
+  EXPECT_EQ(ids_of(store->list("2032")), std::vector<std::int64_t>{});
+  store.reset();
+  // Whatever writes the file, a number stands once.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  std::string twice =
+      "UPDATE estimates SET quote_number = '2030-0001' WHERE id = " + std::to_string(ids[2]);
+  EXPECT_EQ(sqlite3_exec(db, twice.c_str(), nullptr, nullptr, nullptr), SQLITE_CONSTRAINT);
+  sqlite3_close(db);
+}
+
+TEST(Store, TwoCreatesAtOnceTakeTwoNumbers) {
+  TempFolder folder;
+  auto store = open_store(folder.file("estimates.sqlite"));
+  constexpr int kEach = 40;
+  std::vector<std::string> numbers[2];
+  std::thread threads[2];
+  for (int t = 0; t < 2; ++t)
+    threads[t] = std::thread([&, t] {
+      for (int i = 0; i < kEach; ++i)
+        numbers[t].push_back(store->create(dated("2027-04-01")).quote_number);
+    });
+  for (std::thread& thread : threads) thread.join();
+  std::vector<std::string> all = numbers[0];
+  all.insert(all.end(), numbers[1].begin(), numbers[1].end());
+  std::sort(all.begin(), all.end());
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 2 * kEach; ++n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "2027-%04d", n);
+    expected.push_back(number);
+  }
+  EXPECT_EQ(all, expected);  // each once, none left out
+}
+
+// A store of the schema before the quote numbers gives each estimate one in the order of the ids,
+// within the year of its date or, with none, of the day it was stored; the next ones follow them.
+TEST(Store, TheMigrationNumbersEachOlderEstimateByItsYearInTheOrderOfItsId) {
+  TempFolder folder;
+  std::string path = folder.file("estimates.sqlite");
+  std::string error;
+  ASSERT_TRUE(create_at_version(path, 3, error)) << error;
+  run_sql(path,
+          "INSERT INTO estimates (id, revision, name, client, site, date, notes, tax_rate, "
+          "updated, change) VALUES "
+          "(3, 1, 'a', '', '', '2026-05-01', '', 10, '2026-05-01T01:00:00Z', 1),"
+          "(5, 1, 'b', '', '', '2025-11-01', '', 10, '2026-05-02T01:00:00Z', 2),"
+          "(9, 1, 'c', '', '', '', '', 10, '2025-06-01T03:00:00Z', 3),"
+          "(12, 1, 'd', '', '', '2026-01-10', '', 10, '2026-05-03T01:00:00Z', 4)");
+  auto store = open_store(path);
+  EXPECT_EQ(numbers_of(*store, {3, 5, 9, 12}),
+            (std::vector<std::string>{"2026-0001", "2025-0001", "2025-0002", "2026-0002"}));
+  Estimate old = *store->find(9);
+  EXPECT_EQ(old.honorific, "御中");
+  EXPECT_EQ(old.valid_until, "");
+  EXPECT_EQ(old.payment_terms, "");
+  EXPECT_EQ(old.construction_period, "");
+  EXPECT_EQ(store->create(dated("2025-12-01")).quote_number, "2025-0003");
+  EXPECT_EQ(store->create(dated("2026-12-01")).quote_number, "2026-0003");
+  // Found by their numbers, by the index of trigrams and by that of short searches alike.
+  EXPECT_EQ(ids_of(store->list("2025-0002")), std::vector<std::int64_t>{9});
+  EXPECT_EQ(ids_of(store->list("c")), std::vector<std::int64_t>{9});
+  EXPECT_EQ(ids_of(store->list("6-")).size(), 3u);
+  store.reset();
+  auto [indexed, held] = indexed_and_held_grams(path);
+  EXPECT_EQ(indexed, held);
+  run_sql(path, "INSERT INTO estimates_text(estimates_text, rank) VALUES ('integrity-check', 1)");
+}
+
+TEST(Store, KeepsTheOfficesSettingsAndItsSealApart) {
+  TempFolder folder;
+  std::string path = folder.file("estimates.sqlite");
+  Office office;
+  office.company = "山田板金工業株式会社";
+  office.address = "神奈川県横浜市中区1-2-3";
+  office.tel = "045-000-0000";
+  office.fax = "045-000-0001";
+  office.person = "山田 太郎";
+  office.registration = "T7000012050002";
+  office.date_style = DateStyle::japanese;
+  std::string seal = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(1000, '\0') + "end";
+  {
+    auto store = open_store(path);
+    Office none = store->office();
+    EXPECT_EQ(none.company, "");
+    EXPECT_EQ(none.date_style, DateStyle::western);
+    EXPECT_EQ(none.seal, "");
+    EXPECT_FALSE(store->remove_seal());
+    store->save_office(office);
+    store->save_seal(seal);
+    office.seal = "not this";  // the settings' save never writes the seal
+    store->save_office(office);
+  }
+  auto store = open_store(path);
+  Office kept = store->office();
+  EXPECT_EQ(kept.company, office.company);
+  EXPECT_EQ(kept.address, office.address);
+  EXPECT_EQ(kept.tel, office.tel);
+  EXPECT_EQ(kept.fax, office.fax);
+  EXPECT_EQ(kept.person, office.person);
+  EXPECT_EQ(kept.registration, office.registration);
+  EXPECT_EQ(kept.date_style, DateStyle::japanese);
+  EXPECT_EQ(kept.seal, seal);  // every byte, the NULs too
+  EXPECT_TRUE(store->remove_seal());
+  EXPECT_EQ(store->office().seal, "");
+  EXPECT_EQ(store->office().company, office.company);
+  EXPECT_FALSE(store->remove_seal());
 }
 
 }  // namespace

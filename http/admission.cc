@@ -18,19 +18,19 @@ Refusal check_host(const RequestHead& head, const AdmissionPolicy& policy, const
 }
 
 // Who asks comes before what is asked: a foreign page is refused as such on any path.
-Refusal check_origin(const RequestHead& head, bool served) {
+Refusal check_origin(const RequestHead& head, bool served, const BodyType& body) {
   if (Refusal refusal = check_site(head); refusal.status != 0) return refusal;
   if (!changes_data(head.method)) return {};
-  return served ? check_computing_request(head) : check_request_origin(head);
+  return served ? check_computing_request(head, body) : check_request_origin(head);
 }
 
 }  // namespace
 
 Admission admit(const AdmissionPolicy& policy, const RequestHead& head, const Arrival& arrival,
-                bool served) {
+                bool served, const BodyType& body) {
   if (Refusal refusal = check_host(head, policy, arrival); refusal.status != 0)
     return {refusal, {}};
-  if (Refusal refusal = check_origin(head, served); refusal.status != 0) return {refusal, {}};
+  if (Refusal refusal = check_origin(head, served, body); refusal.status != 0) return {refusal, {}};
   // After the origin's: a request of another origin is refused as such, key or none.
   if (policy.key) return policy.key(head);
   return {};

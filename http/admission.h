@@ -36,8 +36,9 @@ struct Arrival {
 };
 
 // Decides whether `head`, which check_head let through, may be served: `served` when the router
-// serves its method on its path, where a body must come as JSON.
+// serves its method on its path, where a body must come as `body` says (JSON unless the route
+// takes another).
 Admission admit(const AdmissionPolicy& policy, const RequestHead& head, const Arrival& arrival,
-                bool served);
+                bool served, const BodyType& body = {});
 
 }  // namespace roof::http

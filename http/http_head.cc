@@ -84,15 +84,20 @@ Refusal check_request_origin(const RequestHead& head) {
   return {};
 }
 
-Refusal check_computing_request(const RequestHead& head) {
+Refusal check_computing_request(const RequestHead& head, const BodyType& body) {
   if (Refusal refusal = check_request_origin(head); refusal.status != 0) return refusal;
   // Without a body (a DELETE) there is no media type to show: its origin tells.
   bool has_body = head.has_transfer_encoding ||
                   (head.content_length_fields > 0 && trimmed(head.content_length) != "0");
   if (!has_body) return {};
-  if (!head.has_content_type || !same_text(media_type(head.content_type), "application/json"))
-    return refuse(415, "not_json", "the body must be sent as application/json");
+  if (!head.has_content_type || !same_text(media_type(head.content_type), body.media_type))
+    return {415, std::string(body.code),
+            "the body must be sent as " + std::string(body.media_type)};
   return {};
+}
+
+Refusal check_computing_request(const RequestHead& head) {
+  return check_computing_request(head, BodyType{});
 }
 
 }  // namespace roof::http

@@ -34,6 +34,13 @@ struct RequestHead {
   std::string_view cookie;  // the first Cookie field: a browser sends one
 };
 
+// The media type that a route takes its body as, and the code of the 415 that refuses a body sent
+// as another: JSON for every route but one that takes a file's bytes, such as an image.
+struct BodyType {
+  std::string_view media_type = "application/json";
+  std::string_view code = "not_json";
+};
+
 // Why a request is refused, or status 0 when it may go on: the code that never changes, and the
 // English reason beside it.
 struct Refusal {
@@ -59,8 +66,10 @@ bool changes_data(std::string_view method);
 Refusal check_request_origin(const RequestHead& head);
 
 // Checks a request that computes or changes data (POST, PUT, DELETE) on a path that takes it: its
-// origin as check_request_origin does, and with a body, a JSON body (415), which a foreign page's
-// form cannot send. DELETE has no body.
+// origin as check_request_origin does, and with a body, one sent as `body` (415): JSON, or an
+// image, neither of which a foreign page's form can send. DELETE has no body.
+Refusal check_computing_request(const RequestHead& head, const BodyType& body);
+// The same of a route that takes JSON, as all but a few do.
 Refusal check_computing_request(const RequestHead& head);
 
 }  // namespace roof::http

@@ -147,6 +147,21 @@ TEST(HttpHead, EachRuleOfWhoSendsARequestThatComputesRefusesWithItsStatusAndCode
        "not_json"},
   };
   expect_refusals(bodiless, page_delete, check_computing_request, "DELETE: ");
+  // A route that takes an image's bytes takes them as its own media type alone, which a foreign
+  // page's form cannot send either; JSON is refused there with that route's own code.
+  const BodyType png = {"image/png", "not_png"};
+  RequestHead seal = page_post();
+  seal.target = "/api/office/seal";
+  seal.content_type = "image/png";
+  EXPECT_EQ(check_computing_request(seal, png).status, 0);
+  EXPECT_EQ(check_computing_request(seal).code, "not_json");
+  for (const char* type : {"application/json", "text/plain", "image/pngx", "image/jpeg"}) {
+    seal.content_type = type;
+    Refusal refusal = check_computing_request(seal, png);
+    EXPECT_EQ(refusal.status, 415) << type;
+    EXPECT_EQ(refusal.code, "not_png") << type;
+    EXPECT_EQ(refusal.reason, "the body must be sent as image/png") << type;
+  }
   RequestHead image = page_get("/main.js");  // <img src> on a foreign page
   image.sec_fetch_site = "cross-site";
   image.sec_fetch_mode = "no-cors";

@@ -17,6 +17,7 @@ struct Route {
   const Answer* fixed = nullptr;  // kept by the router, which outlives every request
   std::function<Answer(std::string_view body)> compute;
   bool on_pool = false;  // waits on a store: never run on the I/O thread, however small
+  BodyType body_type;    // what a computation's body must be sent as
   Answer refusal;        // when neither is set
 };
 

@@ -135,7 +135,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (Refusal refusal = check_head(head); refusal.status != 0) return refuse(refusal);
     route_ = server_.router(head);
     bool served = route_.fixed != nullptr || route_.compute != nullptr;
-    Admission admission = admit(server_.policy, head, arrival_, served);
+    Admission admission = admit(server_.policy, head, arrival_, served, route_.body_type);
     if (admission.refusal.status != 0) return refuse(admission.refusal);
     set_cookie_ = std::move(admission.set_cookie);
     if (route_.fixed != nullptr) return send(*route_.fixed);

@@ -330,14 +330,17 @@ TEST(RoofWebEstimates, TheListComesInPagesOfFiftyAndSearchesInTheDatabase) {
   Reply first = get(server, "/api/estimates");
   ASSERT_EQ(first.status, 200) << first.text;
   EXPECT_EQ(listed_ids(first), std::vector<std::int64_t>(made.begin(), made.begin() + 50));
-  EXPECT_EQ(first.body["estimates"][0], json({{"id", made[0]},
-                                              {"name", "倉庫 59"},
-                                              {"client", ""},
-                                              {"site", ""},
-                                              {"date", first.body["estimates"][0]["date"]},
-                                              {"updated", first.body["estimates"][0]["updated"]},
-                                              {"revision", 1},
-                                              {"total", 58620}}));
+  EXPECT_EQ(first.body["estimates"][0],
+            json({{"id", made[0]},
+                  {"name", "倉庫 59"},
+                  {"client", ""},
+                  {"site", ""},
+                  {"date", first.body["estimates"][0]["date"]},
+                  {"updated", first.body["estimates"][0]["updated"]},
+                  {"revision", 1},
+                  {"total", 58620},
+                  {"quote_number",
+                   first.body["estimates"][0]["date"].get<std::string>().substr(0, 4) + "-0060"}}));
   ASSERT_TRUE(first.body["next"].is_string()) << first.text.substr(0, 200);
   Reply second = get(server, "/api/estimates?after=" + first.body["next"].get<std::string>());
   ASSERT_EQ(second.status, 200) << second.text;

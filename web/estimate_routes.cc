@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "estimate/arithmetic.h"
+#include "estimate/calendar.h"
 #include "estimate/csv_export.h"
 #include "estimate/estimate_json.h"
 #include "estimate/figures.h"
@@ -12,6 +13,7 @@
 #include "estimate/xlsx_export.h"
 #include "http/http_text.h"
 #include "http/json_body.h"
+#include "web/store_route.h"
 
 namespace roof::web {
 
@@ -21,11 +23,6 @@ using http::parse_json_body;
 using http::read_json_body;
 using http::refusal_answer;
 using http::split_target;
-
-// The store that the server's estimates are kept in: open_estimate_store makes none without it.
-struct EstimateStore {
-  std::unique_ptr<estimate::Store> store;
-};
 
 namespace {
 
@@ -148,6 +145,9 @@ Answer created(estimate::Store& store, std::string_view body) {
   if (!read_json_body(body, parsed, unread)) return refusal_answer(unread);
   estimate::FieldRefusal refusal;
   if (!estimate::read_estimate(parsed, fresh, refusal)) return refused_estimate(refusal);
+  // A new quote's prices stand for a month from its date unless it says for how long.
+  if (!parsed.contains("valid_until"))
+    fresh.valid_until = estimate::days_after(fresh.date, estimate::kDaysAQuoteStands);
   estimate::Figures figures;
   Estimate stored = store.create(fresh, &figures);
   return estimate_answer(201, stored, figures);
@@ -229,31 +229,6 @@ Answer exported(estimate::Store& store, std::int64_t id, bool xlsx) {
 Answer removed(estimate::Store& store, std::int64_t id) {
   if (!store.remove(id)) return not_found(id);
   return json_answer(200, {{"deleted", id}});
-}
-
-// Runs `serve` on the store; a failure of the database is the server's, 500, but for a full disk:
-// 507, since no try succeeds before someone makes room, which a 503's Retry-After would promise.
-template <typename Serve>
-Route store_route(EstimateStore* estimates, Serve serve) {
-  Route route;
-  route.on_pool = true;
-  route.compute = [estimates, serve](std::string_view body) {
-    try {
-      return serve(*estimates->store, body);
-    } catch (const estimate::StoreError& failure) {
-      if (failure.full)
-        return error_answer(507, "disk_full",
-                            std::string("the disk of the estimates is full, so nothing was "
-                                        "changed; what was saved before stays (") +
-                                failure.what() + ")");
-      return error_answer(500, "store_fault", failure.what());
-    } catch (const estimate::FiguresTooLarge& refusal) {
-      return error_answer(400, "amount_too_large", refusal.what(), {{"limit", estimate::kMaxYen}});
-    } catch (const estimate::FiguresBelowZero& refusal) {
-      return error_answer(400, "negative_total", refusal.what());
-    }
-  };
-  return route;
 }
 
 Route list_route(EstimateStore* estimates, std::string_view method, std::string_view target) {

@@ -196,8 +196,10 @@ describe('the list of estimates', () => {
     const id = await openId(p);
     assert.notEqual(id, original.id);
     const [, copy] = await fetched(id);
-    const contents = ({id, revision, updated, name, ...rest}) => rest;
+    // A copy is a new quote: a number of its own.
+    const contents = ({id, revision, updated, name, quote_number, ...rest}) => rest;
     assert.equal(copy.name, '田中邸 のコピー');
+    assert.notEqual(copy.quote_number, original.quote_number);
     assert.deepEqual(contents(copy), contents(original));
     assert.deepEqual(await shownTotals(p), totalsText(original, 8));
     // Edited, the copy alone changes.
