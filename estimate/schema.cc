@@ -98,7 +98,9 @@ END;
 // here, in the order of the ids within the year of its date (or of its change, when it has no
 // date). The search finds an estimate by its number as by its name: the index of trigrams is made
 // anew with the number among its columns (the store fills estimate_grams anew in this step). And
-// the office's settings, one row of its own, with the seal's PNG bytes (NULL: none).
+// the office's settings, one row of its own, with the seal's PNG bytes (NULL: none). And the price
+// the office last saved for each shape and pricing, which a new roof of it starts from: kept by the
+// store at each save, filled here from the estimates as they were saved.
 constexpr const char* kVersion4 = R"(
 ALTER TABLE estimates ADD COLUMN work_width REAL;
 ALTER TABLE estimates ADD COLUMN allowance_eaves REAL;
@@ -173,6 +175,15 @@ CREATE TABLE office(
   date_style TEXT NOT NULL DEFAULT 'western' CHECK (date_style IN ('western', 'japanese')),
   seal BLOB);
 INSERT INTO office (id) VALUES (1);
+CREATE TABLE last_prices(
+  shape TEXT NOT NULL,
+  pricing TEXT NOT NULL,
+  unit_price INTEGER NOT NULL,
+  PRIMARY KEY (shape, pricing)) WITHOUT ROWID;
+INSERT INTO last_prices (shape, pricing, unit_price)
+  SELECT r.shape, 'm2', r.unit_price FROM estimate_rows AS r JOIN estimates AS e
+    ON e.id = r.estimate_id WHERE r.unit_price > 0 ORDER BY e.change, r.position
+  ON CONFLICT (shape, pricing) DO UPDATE SET unit_price = excluded.unit_price;
 )";
 
 constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4};

@@ -524,6 +524,25 @@ Figures Store::figures_to_store(const Estimate& estimate) {
   return figures;
 }
 
+namespace {
+
+// Keeps each roof's price above 0 as the last of its shape and pricing, the later rows over the
+// earlier.
+void write_last_prices(sqlite3* db, const Estimate& estimate) {
+  Statement kept(db,
+                 "INSERT INTO last_prices (shape, pricing, unit_price) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT (shape, pricing) DO UPDATE SET unit_price = excluded.unit_price");
+  for (const EstimateRow& row : estimate.rows)
+    if (row.kind == LineKind::roof && row.unit_price > 0)
+      kept.reset()
+          .bind(1, row.shape)
+          .bind(2, pricing_name(row.pricing))
+          .bind(3, row.unit_price)
+          .step();
+}
+
+}  // namespace
+
 void Store::write_rows(const Estimate& estimate, const Figures& figures) {
   Statement removed(db_, "DELETE FROM estimate_rows WHERE estimate_id = ?1");
   removed.bind(1, estimate.id).step();
@@ -604,6 +623,7 @@ Estimate Store::create(const Estimate& estimate, Figures* figures) {
   Estimate stored = estimate;
   stored.id = sqlite3_last_insert_rowid(db_);
   write_rows(stored, computed);
+  write_last_prices(db_, stored);
   write_totals(stored.id, computed);
   write_stamp_and_grams(stored);
   transaction.commit();
@@ -634,6 +654,7 @@ Saved Store::save(Estimate& estimate, std::int64_t revision, Figures* figures) {
                     "change = (SELECT max(change) + 1 FROM estimates) WHERE id = ?18");
   bind_own_fields(changed, estimate).bind(18, estimate.id).step();
   write_rows(estimate, computed);
+  write_last_prices(db_, estimate);
   write_totals(estimate.id, computed);
   write_stamp_and_grams(estimate);
   transaction.commit();
@@ -666,6 +687,16 @@ std::string Store::next_quote_number(const std::string& date) {
                  "RETURNING printf('%04d-%04d', year, last)");
   if (!next.bind(1, date).step()) throw StoreError("the database: no quote number was given");
   return next.text(0);
+}
+
+std::vector<LastPrice> Store::last_prices() {
+  std::lock_guard lock(mutex_);
+  Statement read(db_, "SELECT shape, pricing, unit_price FROM last_prices ORDER BY shape, pricing");
+  std::vector<LastPrice> prices;
+  while (read.step())
+    if (std::optional<Pricing> pricing = pricing_named(read.text_view(1)))
+      prices.push_back({read.text(0), *pricing, read.number(2)});
+  return prices;
 }
 
 Office Store::office() {

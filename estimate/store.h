@@ -51,6 +51,13 @@ struct ListPage {
   std::optional<std::int64_t> next;
 };
 
+// The price an office last saved for roofs of `shape` priced by `pricing`.
+struct LastPrice {
+  std::string shape;
+  Pricing pricing;
+  std::int64_t unit_price;
+};
+
 // What a save of an edited estimate did.
 enum class Saved { saved, conflict, missing };
 
@@ -91,6 +98,9 @@ class Store {
   // The date of this machine's day, YYYY-MM-DD: a new estimate's date.
   std::string today();
 
+  // The price last saved for each shape by each pricing: a roof's above 0 yen, the latest save's,
+  // its last roof of the shape. What a new roof of the shape starts from.
+  std::vector<LastPrice> last_prices();
   // The office's settings with its seal, as last saved (empty ones before).
   Office office();
   // Stores the settings of `office` but its seal, which stays as it is.

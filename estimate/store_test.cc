@@ -586,6 +586,12 @@ TEST(Store, MigratesEveryOlderSchemaStoringTheFiguresOfEveryEstimate) {
       EXPECT_EQ(migrated.rows[1].count, 1);
       expect_figures_of(figures, migrated);
       EXPECT_EQ(figures.rows[0].amount, 53291);  // 7.613 x 2 x 3500
+      // The last price of each shape, as the rows were saved: the later cone's.
+      std::vector<LastPrice> prices = store->last_prices();
+      ASSERT_EQ(prices.size(), 1u);
+      EXPECT_EQ(prices[0].shape, "CONEFULL");
+      EXPECT_EQ(prices[0].pricing, Pricing::per_m2);
+      EXPECT_EQ(prices[0].unit_price, 9999);
       // Priced by the area, as before, and taken off by the program's own settings.
       EXPECT_EQ(migrated.rows[0].pricing, Pricing::per_m2);
       EXPECT_FALSE(migrated.rows[0].takeoff.work_width);

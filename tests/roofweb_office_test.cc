@@ -277,6 +277,28 @@ TEST(RoofWebOffice, EachNewEstimateTakesTheNextQuoteNumberOfItsYearNeverGivenAga
   EXPECT_EQ(client.get("/api/estimates?q=2026-0002").body["estimates"].size(), 0u);
 }
 
+// What a new roof of a shape starts from: the price last saved for it, by each pricing.
+TEST(RoofWebOffice, ThePricesLastSavedAreTheOnesOfTheLatestSave) {
+  Server server(temp_dir() + "/last-prices.sqlite");
+  RoofWebClient client = server.client();
+  EXPECT_EQ(client.get("/api/office/prices").body, json::parse(R"({"prices":[]})"));
+  const char* cone = R"("shape":"CONEFULL","values":["3000","1200","90"])";
+  Reply first = client.post(
+      "/api/estimates", std::string(R"({"rows":[{)") + cone + R"(,"unit_price":3500},{)" + cone +
+                            R"(,"unit_price":3600},{)" + cone + R"(,"unit_price":0},{)" + cone +
+                            R"(,"unit_price":120,"pricing":"metre"}]})");
+  ASSERT_EQ(first.status, 201) << first.text;
+  // The later of two roofs of one shape, a price of 0 passed over, each pricing apart.
+  EXPECT_EQ(client.get("/api/office/prices").body, json::parse(R"({"prices":[
+      {"shape":"CONEFULL","pricing":"m2","unit_price":3600},
+      {"shape":"CONEFULL","pricing":"metre","unit_price":120}]})"));
+  Reply second = client.post("/api/estimates",
+                             std::string(R"({"rows":[{)") + cone + R"(,"unit_price":3300}]})");
+  ASSERT_EQ(second.status, 201) << second.text;
+  EXPECT_EQ(client.get("/api/office/prices").body["prices"][0]["unit_price"], 3300);
+  EXPECT_EQ(client.post("/api/office/prices", "{}").status, 405);
+}
+
 TEST(RoofWebOffice, TwoClientsCreatingAtOnceNeverShareANumber) {
   Server server(temp_dir() + "/quote-race.sqlite");
   constexpr int kEach = 25;

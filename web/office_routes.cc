@@ -47,6 +47,16 @@ Answer seal_answer(estimate::Store& store) {
   return {200, std::string(kPng.media_type), std::move(office.seal)};
 }
 
+// The price last saved for each shape and pricing: what a new roof of it starts from.
+Answer prices_answer(estimate::Store& store) {
+  json prices = json::array();
+  for (const estimate::LastPrice& last : store.last_prices())
+    prices.push_back({{"shape", last.shape},
+                      {"pricing", estimate::pricing_name(last.pricing)},
+                      {"unit_price", last.unit_price}});
+  return {200, "application/json", json{{"prices", std::move(prices)}}.dump()};
+}
+
 Route office_settings_route(EstimateStore* store, std::string_view method) {
   if (method == "GET")
     return store_route(
@@ -82,6 +92,12 @@ bool office_route(EstimateStore* store, std::string_view method, std::string_vie
   }
   if (path == "/api/office/seal") {
     route = seal_route(store, method);
+    return true;
+  }
+  if (path == "/api/office/prices") {
+    route = method == "GET" ? store_route(store, [](estimate::Store& s,
+                                                    std::string_view) { return prices_answer(s); })
+                            : wrong_method(method, "/api/office/prices", "GET");
     return true;
   }
   return false;

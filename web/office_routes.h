@@ -1,5 +1,6 @@
-// The office's settings in the API, /api/office and its seal /api/office/seal, served from the
-// store of the estimates on the server's pool, with the same rules of who may change them.
+// The office's settings in the API, /api/office, its seal /api/office/seal and the prices it last
+// saved /api/office/prices, served from the store of the estimates on the server's pool, with the
+// same rules of who may change them.
 #pragma once
 
 #include <string_view>
