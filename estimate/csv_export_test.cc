@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/estimate_lines.h"
+
 namespace roof::estimate {
 namespace {
 
@@ -168,36 +170,10 @@ TEST(CsvExport, EachRoofIsPricedByItsQuantityAndTheOrderListFollowsTheTotals) {
   EXPECT_NE(csv.find("\r\n1,3,3000.000,"), std::string::npos) << csv;
 }
 
-// Every kind of line, priced by hand as in xlsx_export_test.cc: headings with their text alone;
-// the cap by its area without the crown, 20.089 × 2 × 1001 = 40218.178 -> 40218, which its
-// name says; items 12.5 × 1250 = 15625, 0.25 × 1002 = 250.5 -> 251 and a discount of
-// 0.5 × -1001 = -500.5 -> -501, each with its unit and no count. 82239, tax 8223, 90462.
+// Every kind of line (tests/estimate_lines.h): headings with their text alone; the cap by its
+// area without the crown, which its name says; items and a discount with their units and no count.
 TEST(CsvExport, EachKindOfLineIsALineOfTheTableInItsOrder) {
-  auto item = [](const char* label, std::int64_t hundredths, const char* unit, std::int64_t price) {
-    EstimateRow row;
-    row.kind = LineKind::item;
-    row.label = label;
-    row.hundredths = hundredths;
-    row.unit = unit;
-    row.unit_price = price;
-    return row;
-  };
-  auto heading = [](const char* label) {
-    EstimateRow row;
-    row.kind = LineKind::heading;
-    row.label = label;
-    return row;
-  };
-  Estimate estimate;
-  EstimateRow cap = {"CAPFULL", {"5000", "1000", "0.05", "90"}, "南棟", 2, 1001};
-  cap.crown = false;
-  estimate.rows = {heading("屋根工事, 板金"),
-                   {"CONEFULL", {"3000", "1200", "90"}, "北棟", 1, 3500},
-                   cap,
-                   heading("仮設工事"),
-                   item("足場", 1250, "m2", 1250),
-                   item("運搬", 25, "式", 1002),
-                   item("値引き", 50, "式, 一括", -1001)};
+  Estimate estimate = roof_test::every_kind_of_line();
   std::string csv = csv_export(estimate, figures_of(estimate), {});
   const std::string table =
       "No,名称,形状,数量,単位,棟数,単価(円),金額(円)\r\n"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "estimate/estimate_json.h"
+#include "tests/estimate_lines.h"
 #include "tests/estimate_texts.h"
 #include "tests/temp_folder.h"
 #include "tests/workbook_cells.h"
@@ -407,43 +408,11 @@ TEST(XlsxExport, TheWorkbookComputesTheApisFiguresAndFollowsAChangedSetting) {
   }
 }
 
-// Every kind of line in its order, priced by hand: a heading; the cone 7.613 × 3500 = 26645.5 ->
-// 26646; the cap by its area without the crown, 20.089 × 2 × 1001 = 40218.178 -> 40218; a
-// heading; 足場 12.5 m2 × 1250 = 15625; 運搬 0.25 × 1002 = 250.5 -> 251; and a discount of
-// 0.5 × -1001 = -500.5 -> -501, rounded away from 0 as its mirror. The trims unpriced: 82239, tax
-// 8223, 90462.
-Estimate every_kind() {
-  auto item = [](const char* label, std::int64_t hundredths, const char* unit, std::int64_t price) {
-    EstimateRow row;
-    row.kind = LineKind::item;
-    row.label = label;
-    row.hundredths = hundredths;
-    row.unit = unit;
-    row.unit_price = price;
-    return row;
-  };
-  auto heading = [](const char* label) {
-    EstimateRow row;
-    row.kind = LineKind::heading;
-    row.label = label;
-    return row;
-  };
-  Estimate estimate;
-  EstimateRow cap = {"CAPFULL", {"5000", "1000", "0.05", "90"}, "南棟", 2, 1001};
-  cap.crown = false;
-  estimate.rows = {heading("屋根工事"),
-                   {"CONEFULL", {"3000", "1200", "90"}, "北棟", 1, 3500},
-                   cap,
-                   heading("仮設工事"),
-                   item("足場", 1250, "m2", 1250),
-                   item("運搬", 25, "式", 1002),
-                   item("値引き", 50, "式", -1001)};
-  return estimate;
-}
+using roof_test::every_kind_of_line;
 
 TEST(XlsxExport, EachKindOfLineIsWrittenInItsOrderAndComputesToTheApisFigures) {
   SKIP_WITHOUT_UNZIP();
-  ReadBack book(every_kind());
+  ReadBack book(every_kind_of_line());
   auto cells = book.sheet(1);
   std::string styles = book.part("xl/styles.xml");
   // A heading: its text alone, bold, ruled as the table is.
@@ -453,7 +422,7 @@ TEST(XlsxExport, EachKindOfLineIsWrittenInItsOrderAndComputesToTheApisFigures) {
     for (const char* column : {"C", "D", "E", "F", "G", "H"})
       EXPECT_EQ(cells[at(column, line)].value, "") << column << line;
   }
-  EXPECT_EQ(cells[at("B", 0)].text, "屋根工事");
+  EXPECT_EQ(cells[at("B", 0)].text, "屋根工事, 板金");
   EXPECT_EQ(cells[at("B", 3)].text, "仮設工事");
   EXPECT_FALSE(roof_test::style_of(styles, cells[at("B", 1)].style).bold);
   // The roofs, numbered by their places; the cap by its area without the crown, which it says.
@@ -468,7 +437,7 @@ TEST(XlsxExport, EachKindOfLineIsWrittenInItsOrderAndComputesToTheApisFigures) {
     const char *no, *label, *quantity, *unit, *price, *amount;
   } items[] = {{4, "5", "足場", "12.5", "m2", "1250", "15625"},
                {5, "6", "運搬", "0.25", "式", "1002", "251"},
-               {6, "7", "値引き", "0.5", "式", "-1001", "-501"}};
+               {6, "7", "値引き", "0.5", "式, 一括", "-1001", "-501"}};
   for (const Item& item : items) {
     EXPECT_EQ(cells[at("A", item.line)].value, item.no) << item.label;
     EXPECT_EQ(cells[at("B", item.line)].text, item.label);
@@ -487,9 +456,9 @@ TEST(XlsxExport, EachKindOfLineIsWrittenInItsOrderAndComputesToTheApisFigures) {
   EXPECT_EQ(cells[at("H", 13)].value, "90462");
   // Worked out from the cells, every figure is the API's; a changed quantity of the discount too.
   roof_test::Workbook workbook = roof_test::read_workbook(book.book);
-  expect_the_apis_figures(workbook, every_kind(), "as written");
+  expect_the_apis_figures(workbook, every_kind_of_line(), "as written");
   workbook.sheets["見積"][at("D", 6)].value = "3";
-  Estimate more = every_kind();
+  Estimate more = every_kind_of_line();
   more.rows[6].hundredths = 300;  // 3 × -1001: 82239 + 501 - 3003 = 79737
   expect_the_apis_figures(workbook, more, "a larger discount");
   EXPECT_EQ(roof_test::evaluate(workbook, "見積", at("H", 11)).value, 79737);
@@ -582,7 +551,7 @@ TEST(XlsxExport, TheQuotesFieldsTheIssuerAndItsDatesAsDates) {
 // Japanese font, and printed one A4 page wide.
 TEST(XlsxExport, TheTableIsRuledInAJapaneseFontWithYenSeparatedAndPrintsOnePageWide) {
   SKIP_WITHOUT_UNZIP();
-  ReadBack book(every_kind());
+  ReadBack book(every_kind_of_line());
   auto cells = book.sheet(1);
   std::string styles = book.part("xl/styles.xml");
   for (const char* reference : {"G13", "H13", "H18", "H23", "H24", "H25"})
