@@ -36,24 +36,45 @@ std::string mm_text(double mm) {
   return std::string(text, written.ptr);
 }
 
-void write_fields(std::string& out, const Estimate& estimate) {
+// The quote's fields, then a blank line and the issuer's.
+void write_fields(std::string& out, const Estimate& estimate, const Office& office) {
   line(out, {"見積", field(estimate.name)});
+  line(out, {"見積番号", field(estimate.quote_number)});
   line(out, {"客先", field(estimate.client)});
+  line(out, {"敬称", field(estimate.honorific)});
   line(out, {"現場", field(estimate.site)});
   line(out, {"日付", field(estimate.date)});
+  line(out, {"有効期限", field(estimate.valid_until)});
+  line(out, {"支払条件", field(estimate.payment_terms)});
+  line(out, {"工期", field(estimate.construction_period)});
   line(out, {"備考", field(estimate.notes)});
   line(out, {"税率(%)", std::to_string(estimate.tax_rate)});
+  out.append("\r\n");
+  for (const IssuerLine& issuer : issuer_lines(office))
+    line(out, {issuer.head, field(*issuer.text)});
 }
 
-// The rows, the trims priced by the metre over every roof, and the totals.
+// A line of the table: a heading its text alone; an item its quantity, unit, price and amount; a
+// roof its shape's clean name and count too.
+std::vector<std::string> table_line(std::size_t i, const EstimateRow& row,
+                                    const RowFigures& figures) {
+  if (row.kind == LineKind::heading) return {"", field(row.label), "", "", "", "", "", ""};
+  std::string count = row.kind == LineKind::roof ? std::to_string(row.count) : "";
+  return {std::to_string(i + 1),
+          field(row.label),
+          field(shape_title_of(row)),
+          figures.quantity,
+          field(unit_of(row)),
+          count,
+          std::to_string(row.unit_price),
+          std::to_string(figures.amount)};
+}
+
+// The lines, the trims priced by the metre over every roof, and the totals.
 void write_table(std::string& out, const Estimate& estimate, const Figures& figures) {
   line(out, kTableHeads);
-  for (std::size_t i = 0; i < estimate.rows.size(); ++i) {
-    const EstimateRow& row = estimate.rows[i];
-    line(out, {std::to_string(i + 1), field(row.label), row.shape, figures.rows[i].quantity,
-               unit_of(row.pricing), std::to_string(row.count), std::to_string(row.unit_price),
-               std::to_string(figures.rows[i].amount)});
-  }
+  for (std::size_t i = 0; i < estimate.rows.size(); ++i)
+    line(out, table_line(i, estimate.rows[i], figures.rows[i]));
   for (const TrimLine& trim : figures.trims)
     line(out, {"", trim_name(trim.kind), "", metres_text(trim.millimetres), "m", "",
                std::to_string(trim.unit_price), std::to_string(trim.amount)});
@@ -77,9 +98,9 @@ void write_order(std::string& out, const Figures& figures) {
 
 }  // namespace
 
-std::string csv_export(const Estimate& estimate, const Figures& figures) {
+std::string csv_export(const Estimate& estimate, const Figures& figures, const Office& office) {
   std::string out = "\xEF\xBB\xBF";
-  write_fields(out, estimate);
+  write_fields(out, estimate, office);
   out.append("\r\n");
   write_table(out, estimate, figures);
   out.append("\r\n");

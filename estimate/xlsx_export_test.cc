@@ -1,8 +1,9 @@
-// The workbook of an estimate read back cell by cell (unzip): its fields, its rows with their live
-// formulas, which compute to its figures, its 発注リスト sheet of runs, order list and trims, whose
-// formulas compute the API's figures and follow a changed setting, and each shape's sheet of
-// ROOFCALC's columns; a row whose area overflows; texts kept as a spreadsheet reads them; and the
-// texts that no cell holds whole, refused by name.
+// The workbook of an estimate read back cell by cell (unzip): its fields, the quote's and the
+// issuer's, its dates as dates, its lines of every kind with their live formulas, which compute to
+// its figures, the table's formats and print setup, its 発注リスト sheet of runs, order list and
+// trims, whose formulas compute the API's figures and follow a changed setting, and each shape's
+// sheet of ROOFCALC's columns; a row whose area overflows; texts kept as a spreadsheet reads them;
+// and the texts that no cell holds whole, refused by name.
 #include "estimate/xlsx_export.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "estimate/estimate_json.h"
+#include "tests/estimate_lines.h"
 #include "tests/estimate_texts.h"
 #include "tests/temp_folder.h"
 #include "tests/workbook_cells.h"
@@ -32,8 +34,8 @@ struct ReadBack {
   std::string book = folder.file("estimate.xlsx");
   std::string strings;
 
-  explicit ReadBack(const Estimate& estimate) {
-    Workbook made = xlsx_export(estimate, figures_of(estimate));
+  explicit ReadBack(const Estimate& estimate, const Office& office = {}) {
+    Workbook made = xlsx_export(estimate, figures_of(estimate), office);
     EXPECT_TRUE(made.bytes.has_value()) << made.refused;
     std::ofstream(book, std::ios::binary) << made.bytes.value_or("");
     strings = roof_test::part_of(book, "xl/sharedStrings.xml");
@@ -46,6 +48,14 @@ struct ReadBack {
                                strings);
   }
 };
+
+// The table's first line as a spreadsheet numbers its rows, under the fields and the table's head.
+constexpr int kFirstLine = 12;
+
+// The reference of the cell of `column` on the table's line `line` from 0: "H12".
+std::string at(const char* column, std::size_t line) {
+  return column + std::to_string(kFirstLine + line);
+}
 
 #define SKIP_WITHOUT_UNZIP() \
   if (!roof_test::can_unzip()) GTEST_SKIP() << "the unzip command does not run here"
@@ -74,23 +84,43 @@ TEST(XlsxExport, TheEstimatesSheetHoldsItsFieldsAndRowsWithLiveFormulas) {
   EXPECT_EQ(workbook.find("sheetId=\"5\""), std::string::npos);
 
   auto cells = book.sheet(1);
+  // The shapes by their clean names, as the quote names them.
   const std::pair<const char*, const char*> texts[] = {
-      {"A1", "見積"},    {"B1", "山田邸, 屋根"}, {"A2", "客先"},     {"B2", "山田工務店"},
-      {"A4", "日付"},    {"B4", "2026-12-21"},   {"A5", "備考"},     {"A7", "No"},
-      {"B7", "名称"},    {"C7", "形状"},         {"D7", "数量"},     {"E7", "単位"},
-      {"F7", "棟数"},    {"G7", "単価(円)"},     {"H7", "金額(円)"}, {"C8", "CONEFULL"},
-      {"C9", "CAPFULL"}, {"E8", "m2"},           {"B11", "軒先"},    {"B12", "棟"},
-      {"B13", "ケラバ"}, {"E13", "m"},           {"G15", "小計"},    {"E16", "税率(%)"},
-      {"G16", "消費税"}, {"G17", "合計"},
+      {"A2", "見積"},
+      {"B2", "山田邸, 屋根"},
+      {"A3", "客先"},
+      {"B3", "山田工務店 御中"},
+      {"A5", "日付"},
+      {"A9", "備考"},
+      {"A11", "No"},
+      {"B11", "名称"},
+      {"C11", "形状"},
+      {"D11", "数量"},
+      {"E11", "単位"},
+      {"F11", "棟数"},
+      {"G11", "単価(円)"},
+      {"H11", "金額(円)"},
+      {"C12", "円錐屋根（完全円錐）"},
+      {"C13", "ドーム屋根（半球面形）"},
+      {"E12", "m2"},
+      {"B15", "軒先"},
+      {"B16", "棟"},
+      {"B17", "ケラバ"},
+      {"E17", "m"},
+      {"G19", "小計"},
+      {"E20", "税率(%)"},
+      {"G20", "消費税"},
+      {"G21", "合計"},
   };
   for (const auto& [reference, text] : texts) EXPECT_EQ(cells[reference].text, text) << reference;
+  EXPECT_EQ(cells["B5"].value, "46377");  // 2026-12-21, a date
   struct Row {
     const char *no, *label, *area, *count, *price, *amount;
   } rows[] = {{"1", "北棟", "7.613", "1", "3500", "26646"},
               {"2", "南棟", "20.42", "2", "1001", "40881"},
               {"3", "\"蔵\"", "", "1", "0", "0"}};  // failed: no area, no amount
   for (int i = 0; i < 3; ++i) {
-    std::string n = std::to_string(8 + i);
+    std::string n = std::to_string(kFirstLine + i);
     EXPECT_EQ(cells["A" + n].value, rows[i].no) << n;
     EXPECT_EQ(cells["B" + n].text, rows[i].label) << n;
     EXPECT_EQ(cells["D" + n].value, rows[i].area) << n;
@@ -101,17 +131,17 @@ TEST(XlsxExport, TheEstimatesSheetHoldsItsFieldsAndRowsWithLiveFormulas) {
     EXPECT_EQ(cells["H" + n].value, rows[i].amount) << n;
   }
   // The trims, unpriced, of the two roofs computed: their metres from the 発注リスト's totals.
-  EXPECT_EQ(cells["D11"].value, "20.421");
-  EXPECT_TRUE(cells["D11"].formula.starts_with("'発注リスト'!")) << cells["D11"].formula;
-  EXPECT_EQ(cells["H11"].formula, "ROUND(D11*G11,0)");
-  EXPECT_EQ(cells["H11"].value, "0");
+  EXPECT_EQ(cells["D15"].value, "20.421");
+  EXPECT_TRUE(cells["D15"].formula.starts_with("'発注リスト'!")) << cells["D15"].formula;
+  EXPECT_EQ(cells["H15"].formula, "ROUND(D15*G15,0)");
+  EXPECT_EQ(cells["H15"].value, "0");
   // A blank row before the sum, which its range takes in.
-  EXPECT_EQ(cells.count("H14"), 0u);
+  EXPECT_EQ(cells.count("H18"), 0u);
   const std::tuple<const char*, const char*, const char*> figures[] = {
-      {"H15", "SUM(H8:H14)", "67527"},
-      {"F16", "", "10"},
-      {"H16", "ROUNDDOWN(H15*F16/100,0)", "6752"},
-      {"H17", "H15+H16", "74279"},
+      {"H19", "SUM(H12:H18)", "67527"},
+      {"F20", "", "10"},
+      {"H20", "ROUNDDOWN(H19*F20/100,0)", "6752"},
+      {"H21", "H19+H20", "74279"},
   };
   for (const auto& [reference, formula, value] : figures) {
     EXPECT_EQ(cells[reference].formula, formula) << reference;
@@ -161,11 +191,11 @@ TEST(XlsxExport, ARoofWhoseAreaPrintsAsOverflowFillHasNoAreaNorAmount) {
   SKIP_WITHOUT_UNZIP();
   ReadBack book(overflowing());
   auto cells = book.sheet(1);
-  EXPECT_EQ(cells["B9"].text, "大屋根");
-  EXPECT_EQ(cells.count("D9"), 0u);
-  EXPECT_EQ(cells["H9"].formula, "ROUND(D9*F9*G9,0)");
-  EXPECT_EQ(cells["H9"].value, "0");
-  EXPECT_EQ(cells["H14"].value, "26646");
+  EXPECT_EQ(cells["B13"].text, "大屋根");
+  EXPECT_EQ(cells["D13"].value, "");  // ruled, and empty
+  EXPECT_EQ(cells["H13"].formula, "ROUND(D13*F13*G13,0)");
+  EXPECT_EQ(cells["H13"].value, "0");
+  EXPECT_EQ(cells["H18"].value, "26646");
   // Its shape's sheet holds ROOFCALC's row of it: computed, with no error.
   auto cone = book.sheet(3);
   EXPECT_EQ(cone["C3"].text, "200000.000");
@@ -203,15 +233,15 @@ TEST(XlsxExport, EachFormulaComputesToTheFigureItHolds) {
   } cases[] = {
       {priced(),
        {"見積", "発注リスト", "CONEFULL", "CAPFULL"},
-       {"D11", "D12", "D13", "H10", "H11", "H12", "H13", "H15", "H16", "H17", "H8", "H9"}},
+       {"D15", "D16", "D17", "H12", "H13", "H14", "H15", "H16", "H17", "H19", "H20", "H21"}},
       {overflowing(),
        {"見積", "発注リスト", "CONEFULL"},
-       {"D10", "D11", "D12", "H10", "H11", "H12", "H14", "H15", "H16", "H8", "H9"}},
+       {"D14", "D15", "D16", "H12", "H13", "H14", "H15", "H16", "H18", "H19", "H20"}},
       // The panels and metres are formulas of the 発注リスト sheet too.
       {job(),
        {"見積", "発注リスト", "VLTFULL", "CONEFULL"},
-       {"D11", "D12", "D13", "D8", "D9", "H10", "H11", "H12", "H13", "H15", "H16", "H17", "H8",
-        "H9"}},
+       {"D12", "D13", "D15", "D16", "D17", "H12", "H13", "H14", "H15", "H16", "H17", "H19", "H20",
+        "H21"}},
   };
   for (const Case& c : cases) {
     ReadBack book(c.estimate);
@@ -258,7 +288,7 @@ TEST(XlsxExport, TheOrderSheetHoldsEachRoofsRunsTheOrderListAndTheTrims) {
       {"H3", "", "0"},
       {"J3", "", "10"},
       {"K3", "CEILING(ROUND((G3+H3+I3)*1000,0),ROUND(J3*1000,0))/1000", "4490"},
-      {"L3", "'見積'!F8", "2"},
+      {"L3", "'見積'!F12", "2"},
       {"M3", "F3*L3", "110"},
       {"N3", "F3*E3*K3/1000000", "44.9449"},  // 55 × 0.182 × 4.490 m
       {"E4", "E3", "182"},
@@ -303,7 +333,12 @@ void expect_the_apis_figures(const roof_test::Workbook& workbook, const Estimate
   const nlohmann::json& rows = api["rows"];
   std::vector<RunPlace> runs;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    std::string n = std::to_string(8 + i);
+    std::string n = std::to_string(kFirstLine + i);
+    if (rows[i]["kind"] == "heading") {  // no quantity nor amount, which the sum skips
+      const roof_test::Cell& amount = workbook.sheets.at("見積").at("H" + n);
+      EXPECT_EQ(amount.value + amount.formula, "") << what << ": " << n;
+      continue;
+    }
     EXPECT_EQ(value("見積", "D" + n), std::stod(rows[i]["quantity"].get<std::string>()))
         << what << ": " << n;
     EXPECT_EQ(value("見積", "H" + n), rows[i]["amount"]) << what << ": " << n;
@@ -318,7 +353,7 @@ void expect_the_apis_figures(const roof_test::Workbook& workbook, const Estimate
     EXPECT_EQ(value("発注リスト", "K" + n), expected["length"]) << what << ": run " << n;
   }
   for (std::size_t k = 0; k < 3; ++k) {
-    std::string n = std::to_string(8 + rows.size() + k);
+    std::string n = std::to_string(kFirstLine + rows.size() + k);
     const nlohmann::json& trim = api["trims"][k];
     EXPECT_EQ(value("見積", "D" + n), std::stod(trim["length"].get<std::string>()))
         << what << ": " << trim["kind"];
@@ -334,10 +369,11 @@ void expect_the_apis_figures(const roof_test::Workbook& workbook, const Estimate
     EXPECT_EQ(value("発注リスト", "D" + n), std::stod(order[k]["total_length"].get<std::string>()))
         << what << ": order " << n;
   }
-  std::string sum = std::to_string(8 + rows.size() + 4);
-  EXPECT_EQ(value("見積", "H" + sum), api["subtotal"]) << what;
-  EXPECT_EQ(value("見積", "H" + std::to_string(9 + rows.size() + 4)), api["tax"]) << what;
-  EXPECT_EQ(value("見積", "H" + std::to_string(10 + rows.size() + 4)), api["total"]) << what;
+  // The totals after the trims and a blank row.
+  std::size_t sum = kFirstLine + rows.size() + 4;
+  EXPECT_EQ(value("見積", "H" + std::to_string(sum)), api["subtotal"]) << what;
+  EXPECT_EQ(value("見積", "H" + std::to_string(sum + 1)), api["tax"]) << what;
+  EXPECT_EQ(value("見積", "H" + std::to_string(sum + 2)), api["total"]) << what;
 }
 
 // The workbook computes what the API does, and goes on doing so when a roof's work width,
@@ -361,7 +397,7 @@ TEST(XlsxExport, TheWorkbookComputesTheApisFiguresAndFollowsAChangedSetting) {
       {"発注リスト", "E3", "200", [](Estimate& e) { e.rows[0].takeoff.work_width = 200; }},
       {"発注リスト", "H3", "7.175", [](Estimate& e) { e.rows[0].takeoff.allowance_eaves = 7.175; }},
       // Three vaults: their panels and trims in the order list and the trims' lines too.
-      {"見積", "F8", "3", [](Estimate& e) { e.rows[0].count = 3; }},
+      {"見積", "F12", "3", [](Estimate& e) { e.rows[0].count = 3; }},
   };
   for (const Case& c : cases) {
     roof_test::Workbook changed = workbook;
@@ -370,6 +406,166 @@ TEST(XlsxExport, TheWorkbookComputesTheApisFiguresAndFollowsAChangedSetting) {
     c.change(estimate);
     expect_the_apis_figures(changed, estimate, std::string(c.sheet) + "!" + c.reference);
   }
+}
+
+using roof_test::every_kind_of_line;
+
+TEST(XlsxExport, EachKindOfLineIsWrittenInItsOrderAndComputesToTheApisFigures) {
+  SKIP_WITHOUT_UNZIP();
+  ReadBack book(every_kind_of_line());
+  auto cells = book.sheet(1);
+  std::string styles = book.part("xl/styles.xml");
+  // A heading: its text alone, bold, ruled as the table is.
+  for (std::size_t line : {0u, 3u}) {
+    EXPECT_EQ(cells[at("A", line)].value, "") << line;
+    EXPECT_TRUE(roof_test::style_of(styles, cells[at("B", line)].style).bold) << line;
+    for (const char* column : {"C", "D", "E", "F", "G", "H"})
+      EXPECT_EQ(cells[at(column, line)].value, "") << column << line;
+  }
+  EXPECT_EQ(cells[at("B", 0)].text, "屋根工事, 板金");
+  EXPECT_EQ(cells[at("B", 3)].text, "仮設工事");
+  EXPECT_FALSE(roof_test::style_of(styles, cells[at("B", 1)].style).bold);
+  // The roofs, numbered by their places; the cap by its area without the crown, which it says.
+  EXPECT_EQ(cells[at("A", 1)].value, "2");
+  EXPECT_EQ(cells[at("C", 1)].text, "円錐屋根（完全円錐）");
+  EXPECT_EQ(cells[at("C", 2)].text, "ドーム屋根（半球面形）（頂部を除く）");
+  EXPECT_EQ(cells[at("D", 2)].value, "20.089");
+  EXPECT_EQ(cells[at("H", 2)].value, "40218");
+  // The items: their own quantities and units, no shape nor count, amount =ROUND(D*G,0).
+  struct Item {
+    std::size_t line;
+    const char *no, *label, *quantity, *unit, *price, *amount;
+  } items[] = {{4, "5", "足場", "12.5", "m2", "1250", "15625"},
+               {5, "6", "運搬", "0.25", "式", "1002", "251"},
+               {6, "7", "値引き", "0.5", "式, 一括", "-1001", "-501"}};
+  for (const Item& item : items) {
+    EXPECT_EQ(cells[at("A", item.line)].value, item.no) << item.label;
+    EXPECT_EQ(cells[at("B", item.line)].text, item.label);
+    EXPECT_EQ(cells[at("C", item.line)].text, "") << item.label;
+    EXPECT_EQ(cells[at("D", item.line)].value, item.quantity) << item.label;
+    EXPECT_EQ(cells[at("E", item.line)].text, item.unit) << item.label;
+    EXPECT_EQ(cells[at("F", item.line)].value, "") << item.label;
+    EXPECT_EQ(cells[at("G", item.line)].value, item.price) << item.label;
+    EXPECT_EQ(cells[at("H", item.line)].formula,
+              "ROUND(" + at("D", item.line) + "*" + at("G", item.line) + ",0)");
+    EXPECT_EQ(cells[at("H", item.line)].value, item.amount) << item.label;
+  }
+  // The sum over every line, the discount's too: 82239.
+  EXPECT_EQ(cells[at("H", 11)].formula, "SUM(H12:" + at("H", 10) + ")");
+  EXPECT_EQ(cells[at("H", 11)].value, "82239");
+  EXPECT_EQ(cells[at("H", 13)].value, "90462");
+  // Worked out from the cells, every figure is the API's; a changed quantity of the discount too.
+  roof_test::Workbook workbook = roof_test::read_workbook(book.book);
+  expect_the_apis_figures(workbook, every_kind_of_line(), "as written");
+  workbook.sheets["見積"][at("D", 6)].value = "3";
+  Estimate more = every_kind_of_line();
+  more.rows[6].hundredths = 300;  // 3 × -1001: 82239 + 501 - 3003 = 79737
+  expect_the_apis_figures(workbook, more, "a larger discount");
+  EXPECT_EQ(roof_test::evaluate(workbook, "見積", at("H", 11)).value, 79737);
+}
+
+// The quote's own fields under the estimate's, and the issuer's beside them.
+Estimate quoted() {
+  Estimate estimate = priced();
+  estimate.quote_number = "2027-0001";
+  estimate.honorific = kHonorifics[1];
+  estimate.site = "横浜市中区";
+  estimate.date = "2027-01-02";
+  estimate.valid_until = "2027-02-01";
+  estimate.payment_terms = "月末締め翌月末払い";
+  estimate.construction_period = "着工後 約10日";
+  estimate.notes = "足場を含む";
+  return estimate;
+}
+
+Office issuer() {
+  Office office;
+  office.company = "山田板金工業株式会社";
+  office.address = "神奈川県横浜市中区1-2-3";
+  office.tel = "045-000-0000";
+  office.fax = "045-000-0001";
+  office.person = "山田 太郎";
+  office.registration = "T7000012050002";
+  return office;
+}
+
+TEST(XlsxExport, TheQuotesFieldsTheIssuerAndItsDatesAsDates) {
+  SKIP_WITHOUT_UNZIP();
+  ReadBack book(quoted(), issuer());
+  auto cells = book.sheet(1);
+  const std::pair<const char*, const char*> texts[] = {
+      {"A1", "見積番号"},
+      {"B1", "2027-0001"},
+      {"A3", "客先"},
+      {"B3", "山田工務店 様"},
+      {"A4", "現場"},
+      {"B4", "横浜市中区"},
+      {"A6", "有効期限"},
+      {"A7", "支払条件"},
+      {"B7", "月末締め翌月末払い"},
+      {"A8", "工期"},
+      {"B8", "着工後 約10日"},
+      {"B9", "足場を含む"},
+      {"F1", "会社名"},
+      {"G1", "山田板金工業株式会社"},
+      {"F2", "住所"},
+      {"G2", "神奈川県横浜市中区1-2-3"},
+      {"F3", "TEL"},
+      {"G3", "045-000-0000"},
+      {"F4", "FAX"},
+      {"G4", "045-000-0001"},
+      {"F5", "担当者"},
+      {"G5", "山田 太郎"},
+      {"F6", "登録番号"},
+      {"G6", "T7000012050002"},
+  };
+  for (const auto& [reference, text] : texts) EXPECT_EQ(cells[reference].text, text) << reference;
+  // The dates as a spreadsheet's serial numbers of days, shown in the office's style.
+  EXPECT_EQ(cells["B5"].value, "46389");
+  EXPECT_EQ(cells["B6"].value, "46419");
+  std::string styles = book.part("xl/styles.xml");
+  EXPECT_EQ(roof_test::style_of(styles, cells["B5"].style).number_format,
+            "yyyy\"年\"m\"月\"d\"日\"");
+  Office japanese = issuer();
+  japanese.date_style = DateStyle::japanese;
+  ReadBack reiwa(quoted(), japanese);
+  EXPECT_EQ(
+      roof_test::style_of(reiwa.part("xl/styles.xml"), reiwa.sheet(1)["B6"].style).number_format,
+      "[$-411]ggge\"年\"m\"月\"d\"日\"");
+  // No date is no cell; the client's honorific is the default's, and no client no honorific.
+  Estimate undated = quoted();
+  undated.valid_until = "";
+  undated.honorific = kHonorifics[0];
+  ReadBack plain(undated);
+  auto plain_cells = plain.sheet(1);
+  EXPECT_EQ(plain_cells.count("B6"), 0u);
+  EXPECT_EQ(plain_cells["B3"].text, "山田工務店 御中");
+  EXPECT_EQ(plain_cells["G1"].text, "");  // an office with no name writes none
+  EXPECT_EQ(plain_cells["G1"].value, "");
+  undated.client = "";
+  auto no_client = ReadBack(undated).sheet(1);
+  EXPECT_EQ(no_client["B3"].text + no_client["B3"].value, "");
+}
+
+// The table set for a quote on paper: yen with thousands separators, every cell of it ruled, in a
+// Japanese font, and printed one A4 page wide.
+TEST(XlsxExport, TheTableIsRuledInAJapaneseFontWithYenSeparatedAndPrintsOnePageWide) {
+  SKIP_WITHOUT_UNZIP();
+  ReadBack book(every_kind_of_line());
+  auto cells = book.sheet(1);
+  std::string styles = book.part("xl/styles.xml");
+  for (const char* reference : {"G13", "H13", "H18", "H23", "H24", "H25"})
+    EXPECT_EQ(roof_test::style_of(styles, cells[reference].style).number_format, "#,##0")
+        << reference;
+  for (const char* reference : {"D13", "F16", "B12", "A11", "H12", "C20"})
+    EXPECT_TRUE(roof_test::style_of(styles, cells[reference].style).ruled) << reference;
+  EXPECT_FALSE(roof_test::style_of(styles, cells["B2"].style).ruled);
+  for (const char* reference : {"A1", "B2", "B12", "C13", "H25"})
+    EXPECT_EQ(roof_test::style_of(styles, cells[reference].style).font, "游ゴシック") << reference;
+  std::string sheet = book.part("xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<pageSetUpPr fitToPage=\"1\"/>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("paperSize=\"9\""), std::string::npos);
+  EXPECT_NE(sheet.find("fitToHeight=\"0\""), std::string::npos);
 }
 
 TEST(XlsxExport, EachTextReadsBackAsItWas) {
@@ -390,7 +586,7 @@ TEST(XlsxExport, EachTextReadsBackAsItWas) {
     Estimate estimate;
     estimate.name = text;
     ReadBack book(estimate);
-    EXPECT_EQ(book.sheet(1)["B1"].text, written) << text;
+    EXPECT_EQ(book.sheet(1)["B2"].text, written) << text;
   }
 }
 
@@ -411,7 +607,7 @@ TEST(XlsxExport, ATextNoCellHoldsWholeIsRefusedNamingTheFieldAndTheBound) {
       // A spreadsheet counts UTF-16 units: two for a character beyond the BMP.
       {"a client of 16,384 characters of four bytes",
        estimate_of_texts("x", repeated("😀", 16384), ""),
-       "client: 32768 characters, where a workbook's cell holds at most 32767"},
+       "client with its honorific: 32771 characters, where a workbook's cell holds at most 32767"},
       {"a name with a NUL", estimate_of_texts(std::string("山田\0邸", 10), "", ""),
        "name holds a NUL character, which a workbook's cell cannot hold"},
       {"notes one past the bound as written",
@@ -419,11 +615,15 @@ TEST(XlsxExport, ATextNoCellHoldsWholeIsRefusedNamingTheFieldAndTheBound) {
        "notes: 32768 characters, where a workbook's cell holds at most 32767"},
       {"notes of the most characters a cell holds, as written",
        estimate_of_texts("x", "", escaped_run + std::string(32767 - 13, 'a'), "北棟"), ""},
-      {"a client of 16,383 characters of four bytes and one more",
-       estimate_of_texts("x", repeated("😀", 16383) + "a", ""), ""},
+      {"a name of 16,383 characters of four bytes and one more",
+       estimate_of_texts(repeated("😀", 16383) + "a", "", ""), ""},
+      // The client's cell holds its honorific too: " 御中", three characters more.
+      {"a client that fits alone but not with its honorific",
+       estimate_of_texts("x", std::string(32765, 'c'), ""),
+       "client with its honorific: 32768 characters, where a workbook's cell holds at most 32767"},
   };
   for (const Case& c : cases) {
-    Workbook made = xlsx_export(c.estimate, figures_of(c.estimate));
+    Workbook made = xlsx_export(c.estimate, figures_of(c.estimate), {});
     EXPECT_EQ(made.refused, c.refused) << c.name;
     if (c.refused.empty()) {
       ASSERT_TRUE(made.bytes.has_value()) << c.name;

@@ -626,16 +626,20 @@ TEST(RoofWebEstimates, TheCsvHasAByteOrderMarkTheTableAndRoofCalcsRows) {
             "attachment; filename=\"estimate-" + std::to_string(id) +
                 ".csv\"; filename*=UTF-8''%E5%B1%B1%E7%94%B0%E9%82%B8%2C%20%E5%B1%8B%E6%A0%B9"
                 ".csv");
-  std::string date = made.body["date"];
+  // The quote's number, date and last day as the store gave them, and no issuer set.
+  std::string date = made.body["date"], number = made.body["quote_number"],
+              valid_until = made.body["valid_until"];
   std::string table =
       "\xEF\xBB\xBF"
-      "見積,\"山田邸, 屋根\"\r\n客先,山田工務店\r\n現場,\r\n日付," +
-      date +
-      "\r\n備考,\r\n税率(%),10\r\n\r\n"
+      "見積,\"山田邸, 屋根\"\r\n見積番号," +
+      number + "\r\n客先,山田工務店\r\n敬称,御中\r\n現場,\r\n日付," + date + "\r\n有効期限," +
+      valid_until +
+      "\r\n支払条件,\r\n工期,\r\n備考,\r\n税率(%),10\r\n\r\n"
+      "会社名,\r\n住所,\r\nTEL,\r\nFAX,\r\n担当者,\r\n登録番号,\r\n\r\n"
       "No,名称,形状,数量,単位,棟数,単価(円),金額(円)\r\n"
-      "1,北棟,CONEFULL,7.613,m2,1,3500,26646\r\n"
-      "2,南棟,CAPFULL,20.420,m2,2,1001,40881\r\n"
-      "3,\"\"\"蔵\"\"\",CONEFULL,,m2,1,0,0\r\n"
+      "1,北棟,円錐屋根（完全円錐）,7.613,m2,1,3500,26646\r\n"
+      "2,南棟,ドーム屋根（半球面形）,20.420,m2,2,1001,40881\r\n"
+      "3,\"\"\"蔵\"\"\",円錐屋根（完全円錐）,,m2,1,0,0\r\n"
       // The unpriced trims of the cone and the two caps, each roof's rounded up to the mm.
       ",軒先,,20.421,m,,0,0\r\n,棟,,2.040,m,,0,0\r\n,ケラバ,,24.395,m,,0,0\r\n"
       "小計,,,,,,,67527\r\n消費税,,,,,,,6752\r\n合計,,,,,,,74279\r\n"
@@ -692,9 +696,9 @@ TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape
   EXPECT_NE(workbook.find("<sheet name=\"CAPFULL\" sheetId=\"4\""), std::string::npos);
 
   auto sheet = cells_of(part_of(book, "xl/worksheets/sheet1.xml"), strings);
-  EXPECT_EQ(sheet["B1"].text, "山田邸, 屋根");
-  EXPECT_EQ(sheet["B2"].text, "山田工務店");
-  EXPECT_EQ(sheet["H7"].text, "金額(円)");
+  EXPECT_EQ(sheet["B2"].text, "山田邸, 屋根");
+  EXPECT_EQ(sheet["B3"].text, "山田工務店 御中");
+  EXPECT_EQ(sheet["H11"].text, "金額(円)");
   struct Row {
     const char* label;
     const char* area;
@@ -705,7 +709,7 @@ TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape
               {"南棟", "20.42", "2", "1001", "40881"},
               {"\"蔵\"", "", "1", "0", "0"}};
   for (int i = 0; i < 3; ++i) {
-    std::string n = std::to_string(8 + i);
+    std::string n = std::to_string(12 + i);
     EXPECT_EQ(sheet["B" + n].text, rows[i].label) << n;
     EXPECT_EQ(sheet["D" + n].value, rows[i].area) << n;
     EXPECT_EQ(sheet["E" + n].text, "m2") << n;
@@ -715,16 +719,16 @@ TEST(RoofWebEstimates, TheWorkbookHasLiveFormulasAndEveryResultColumnOfEachShape
     EXPECT_EQ(sheet["H" + n].value, rows[i].amount) << n;
   }
   // The three trims after the roofs, then the totals after a blank row.
-  EXPECT_EQ(sheet["B11"].text, "軒先");
-  EXPECT_EQ(sheet["D11"].value, "20.421");
-  EXPECT_EQ(sheet["G15"].text, "小計");
-  EXPECT_EQ(sheet["H15"].formula, "SUM(H8:H14)");
-  EXPECT_EQ(sheet["H15"].value, "67527");
-  EXPECT_EQ(sheet["F16"].value, "10");
-  EXPECT_EQ(sheet["H16"].formula, "ROUNDDOWN(H15*F16/100,0)");
-  EXPECT_EQ(sheet["H16"].value, "6752");
-  EXPECT_EQ(sheet["H17"].formula, "H15+H16");
-  EXPECT_EQ(sheet["H17"].value, "74279");
+  EXPECT_EQ(sheet["B15"].text, "軒先");
+  EXPECT_EQ(sheet["D15"].value, "20.421");
+  EXPECT_EQ(sheet["G19"].text, "小計");
+  EXPECT_EQ(sheet["H19"].formula, "SUM(H12:H18)");
+  EXPECT_EQ(sheet["H19"].value, "67527");
+  EXPECT_EQ(sheet["F20"].value, "10");
+  EXPECT_EQ(sheet["H20"].formula, "ROUNDDOWN(H19*F20/100,0)");
+  EXPECT_EQ(sheet["H20"].value, "6752");
+  EXPECT_EQ(sheet["H21"].formula, "H19+H20");
+  EXPECT_EQ(sheet["H21"].value, "74279");
 
   // Each shape's sheet holds ROOFCALC's csv, cell for cell: the printed values as text, the full
   // ones as numbers.
@@ -753,7 +757,7 @@ TEST(RoofWebEstimates, APanelPricedRoofExportsItsOrderListInTheCsvAndTheWorkbook
   std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
   std::string csv = server.client().get(path + "/export.csv").text;
   const std::string table =
-      "1,倉庫,VLTFULL,44,枚,2,1500,132000\r\n"
+      "1,倉庫,アーチ屋根（完全アーチ）,44,枚,2,1500,132000\r\n"
       ",軒先,,40.000,m,,1200,48000\r\n,棟,,20.000,m,,800,16000\r\n,ケラバ,,35.864,m,,0,0\r\n"
       "小計,,,,,,,196000\r\n消費税,,,,,,,19600\r\n合計,,,,,,,215600\r\n"
       "\r\n発注リスト\r\n働き幅(mm),板長(mm),枚数,総延長(m)\r\n455,4490,88,395.120\r\n";
@@ -767,9 +771,9 @@ TEST(RoofWebEstimates, APanelPricedRoofExportsItsOrderListInTheCsvAndTheWorkbook
   std::string strings = part_of(book, "xl/sharedStrings.xml");
   // The roof's panels are its runs' counts on the 発注リスト sheet, which lists the group once.
   auto estimate = cells_of(part_of(book, "xl/worksheets/sheet1.xml"), strings);
-  EXPECT_EQ(estimate["D8"].formula, "SUM('発注リスト'!F3:F4)");
-  EXPECT_EQ(estimate["D8"].value, "44");
-  EXPECT_EQ(estimate["H8"].value, "132000");
+  EXPECT_EQ(estimate["D12"].formula, "SUM('発注リスト'!F3:F4)");
+  EXPECT_EQ(estimate["D12"].value, "44");
+  EXPECT_EQ(estimate["H12"].value, "132000");
   auto order = cells_of(part_of(book, "xl/worksheets/sheet2.xml"), strings);
   EXPECT_EQ(order["E3"].value, "455");
   EXPECT_EQ(order["A6"].text, "発注リスト");
@@ -814,6 +818,103 @@ TEST(RoofWebEstimates, ARoofWhoseAreaPrintsAsOverflowFillIsComputedWithNoAmount)
   EXPECT_NE(csv.find(roofcalcs_csv(priced, "CONEFULL")), std::string::npos) << csv;
 }
 
+// A quote of every kind of line, for a client addressed 様, with the issuer set through the API:
+// the north roofs 7.613 × 2 × 3500 = 53291, scaffolding 12.5 × 1250 = 15625 and a discount of
+// 1000; 67916, tax 6791, 74707. Both exports hold the lines, the quote's fields and the issuer.
+TEST(RoofWebEstimates, TheExportsHoldEachKindOfLineTheQuotesFieldsAndTheIssuer) {
+  Server server(temp_dir() + "/quote.sqlite");
+  const json office = {{"company", "山田板金工業株式会社"},
+                       {"address", "神奈川県横浜市中区1-2-3"},
+                       {"tel", "045-000-0000"},
+                       {"fax", "045-000-0001"},
+                       {"person", "山田 太郎"},
+                       {"registration", "T7000012050002"}};
+  ASSERT_EQ(server.client().put("/api/office", office.dump()).status, 200);
+  const json quote = {{"name", "山田邸"},
+                      {"client", "山田 花子"},
+                      {"honorific", "様"},
+                      {"date", "2027-01-02"},
+                      {"valid_until", "2027-01-20"},
+                      {"payment_terms", "月末締め翌月末払い"},
+                      {"construction_period", "着工後 約10日"},
+                      {"rows",
+                       {{{"kind", "heading"}, {"label", "屋根工事"}},
+                        kNorth,
+                        {{"kind", "item"},
+                         {"label", "足場"},
+                         {"quantity", "12.5"},
+                         {"unit", "m2"},
+                         {"unit_price", 1250}},
+                        {{"kind", "item"},
+                         {"label", "値引き"},
+                         {"quantity", 1},
+                         {"unit", "式"},
+                         {"unit_price", -1000}}}}};
+  Reply made = post(server, quote);
+  ASSERT_EQ(made.status, 201) << made.text;
+  EXPECT_EQ(made.body["total"], 74707) << made.text;
+  std::string path = "/api/estimates/" + std::to_string(made.body["id"].get<std::int64_t>());
+  std::string number = made.body["quote_number"];
+
+  std::string csv = server.client().get(path + "/export.csv").text;
+  const std::string head = "\xEF\xBB\xBF見積,山田邸\r\n見積番号," + number +
+                           "\r\n客先,山田 花子\r\n敬称,様\r\n現場,\r\n日付,2027-01-02\r\n"
+                           "有効期限,2027-01-20\r\n支払条件,月末締め翌月末払い\r\n"
+                           "工期,着工後 約10日\r\n備考,\r\n税率(%),10\r\n\r\n"
+                           "会社名,山田板金工業株式会社\r\n住所,神奈川県横浜市中区1-2-3\r\n"
+                           "TEL,045-000-0000\r\nFAX,045-000-0001\r\n担当者,山田 太郎\r\n"
+                           "登録番号,T7000012050002\r\n\r\n"
+                           "No,名称,形状,数量,単位,棟数,単価(円),金額(円)\r\n"
+                           ",屋根工事,,,,,,\r\n"
+                           "2,北棟,円錐屋根（完全円錐）,7.613,m2,2,3500,53291\r\n"
+                           "3,足場,,12.5,m2,,1250,15625\r\n"
+                           "4,値引き,,1,式,,-1000,-1000\r\n";
+  EXPECT_EQ(csv.substr(0, head.size()), head);
+  EXPECT_NE(csv.find("\r\n小計,,,,,,,67916\r\n消費税,,,,,,,6791\r\n合計,,,,,,,74707\r\n"),
+            std::string::npos)
+      << csv;
+
+  if (!can_unzip()) GTEST_SKIP() << "unzip is not installed";
+  Reply r = server.client().get(path + "/export.xlsx");
+  ASSERT_EQ(r.status, 200) << r.text;
+  std::string book = temp_dir() + "/quote.xlsx";
+  std::ofstream(book, std::ios::binary) << r.text;
+  auto sheet =
+      cells_of(part_of(book, "xl/worksheets/sheet1.xml"), part_of(book, "xl/sharedStrings.xml"));
+  const std::pair<const char*, const char*> texts[] = {
+      {"B1", number.c_str()},
+      {"B2", "山田邸"},
+      {"B3", "山田 花子 様"},
+      {"B7", "月末締め翌月末払い"},
+      {"G1", "山田板金工業株式会社"},
+      {"G2", "神奈川県横浜市中区1-2-3"},
+      {"G5", "山田 太郎"},
+      {"G6", "T7000012050002"},
+      {"B12", "屋根工事"},
+      {"C13", "円錐屋根（完全円錐）"},
+      {"B14", "足場"},
+      {"E14", "m2"},
+      {"B15", "値引き"},
+      {"E15", "式"},
+  };
+  for (const auto& [reference, text] : texts) EXPECT_EQ(sheet[reference].text, text) << reference;
+  const std::tuple<const char*, const char*, const char*> figures[] = {
+      {"B5", "", "46389"},  // 2027-01-02 as a date
+      {"B6", "", "46407"},
+      {"H12", "", ""},  // the heading's
+      {"H13", "ROUND(D13*F13*G13,0)", "53291"},
+      {"D14", "", "12.5"},
+      {"H14", "ROUND(D14*G14,0)", "15625"},
+      {"H15", "ROUND(D15*G15,0)", "-1000"},
+      {"H20", "SUM(H12:H19)", "67916"},
+      {"H22", "H20+H21", "74707"},
+  };
+  for (const auto& [reference, formula, value] : figures) {
+    EXPECT_EQ(sheet[reference].formula, formula) << reference;
+    EXPECT_EQ(sheet[reference].value, value) << reference;
+  }
+}
+
 // Texts that a store written before the bounds on texts may hold: each put in the store directly.
 TEST(RoofWebEstimates, AWorkbookKeepsEachTextWholeOrIsRefusedNamingTheFieldAndTheBound) {
   if (!can_unzip()) GTEST_SKIP() << "unzip is not installed";
@@ -831,7 +932,8 @@ TEST(RoofWebEstimates, AWorkbookKeepsEachTextWholeOrIsRefusedNamingTheFieldAndTh
        "rows[0].label: 32768 characters"},
       // A spreadsheet counts UTF-16 units: two for a character beyond the BMP.
       {"a client of 16,384 characters of four bytes",
-       estimate_of_texts("x", repeated("😀", 16384), ""), "client: 32768 characters"},
+       estimate_of_texts("x", repeated("😀", 16384), ""),
+       "client with its honorific: 32771 characters"},
       {"a name with a NUL", estimate_of_texts(std::string("山田\0邸", 10), "", ""),
        "name holds a NUL character, which a workbook's cell cannot hold"},
       {"notes of the most characters a cell holds", estimate_of_texts("x", "", most, "北棟"), ""},
@@ -865,7 +967,7 @@ TEST(RoofWebEstimates, AWorkbookKeepsEachTextWholeOrIsRefusedNamingTheFieldAndTh
     auto sheet =
         cells_of(part_of(book, "xl/worksheets/sheet1.xml"), part_of(book, "xl/sharedStrings.xml"));
     // "_x0041_" escaped as a spreadsheet reads it back: itself, not "A".
-    EXPECT_EQ(sheet["B5"].text, "_x005F" + most) << c.name;
+    EXPECT_EQ(sheet["B9"].text, "_x005F" + most) << c.name;
   }
 }
 

@@ -46,7 +46,58 @@ std::string attribute(std::string_view element, const std::string& name) {
   return std::string(element.substr(at, element.find('"', at) - at));
 }
 
+// The element numbered `index` from 0 named `tag` (<tag> or <tag ...>) inside the first <list>
+// of `xml`, the whole of it; "" when there is none.
+std::string_view nth_element(std::string_view xml, const std::string& list, const std::string& tag,
+                             std::size_t index) {
+  std::size_t at = xml.find("<" + list);
+  if (at == std::string_view::npos) return {};
+  std::size_t end = xml.find("</" + list + ">", at);
+  for (at = xml.find('>', at); (at = xml.find("<" + tag, at)) < end; ++at) {
+    char after = xml[at + tag.size() + 1];
+    if (after != '>' && after != ' ' && after != '/') continue;  // <borders> is no <border>
+    if (index-- > 0) continue;
+    std::size_t open_end = xml.find('>', at);
+    std::size_t stop =
+        xml[open_end - 1] == '/' ? open_end + 1 : xml.find("</" + tag + ">", at) + tag.size() + 3;
+    return xml.substr(at, stop - at);
+  }
+  return {};
+}
+
+// The number formats that every workbook has without naming them in its styles.
+std::string built_in_format(const std::string& id) {
+  return id == "0" ? "General" : id == "3" ? "#,##0" : id == "14" ? "m/d/yyyy" : "built-in " + id;
+}
+
 }  // namespace
+
+CellStyle style_of(const std::string& styles_xml, const std::string& style) {
+  std::string_view xf =
+      nth_element(styles_xml, "cellXfs", "xf", style.empty() ? 0 : std::stoul(style));
+  CellStyle out;
+  std::string format = attribute(xf, "numFmtId");
+  out.number_format = built_in_format(format);
+  for (std::size_t i = 0;; ++i) {
+    std::string_view numbered = nth_element(styles_xml, "numFmts", "numFmt", i);
+    if (numbered.empty()) break;
+    if (attribute(numbered, "numFmtId") == format)
+      out.number_format = xml_text(attribute(numbered, "formatCode"));
+  }
+  std::string_view font =
+      nth_element(styles_xml, "fonts", "font", std::stoul(attribute(xf, "fontId")));
+  out.bold = font.find("<b/>") != std::string_view::npos;
+  std::size_t name = font.find("<name ");
+  if (name != std::string_view::npos)
+    out.font = xml_text(attribute(font.substr(name, font.find("/>", name) - name), "val"));
+  std::string_view border =
+      nth_element(styles_xml, "borders", "border", std::stoul(attribute(xf, "borderId")));
+  out.ruled = true;
+  for (const char* side : {"<left style=\"thin\"", "<right style=\"thin\"", "<top style=\"thin\"",
+                           "<bottom style=\"thin\""})
+    if (border.find(side) == std::string_view::npos) out.ruled = false;
+  return out;
+}
 
 bool can_unzip() {
   return std::system("unzip -v > /dev/null 2>&1") == 0;
@@ -73,7 +124,7 @@ std::map<std::string, Cell> cells_of(const std::string& sheet, const std::string
     std::string_view body;
     if (sheet[head_end - 1] != '/')
       body = std::string_view(sheet).substr(head_end, sheet.find("</c>", head_end) - head_end);
-    Cell cell{inner(body, "f"), inner(body, "v"), ""};
+    Cell cell{inner(body, "f"), inner(body, "v"), "", attribute(head, "s")};
     if (attribute(head, "t") == "s") cell.text = strings.at(std::stoul(cell.value));
     cells[attribute(head, "r")] = cell;
   }

@@ -8,10 +8,22 @@
 
 namespace roof_test {
 
-// What the tests read of a cell of a sheet: its formula, its value, and its text when it has one.
+// What the tests read of a cell of a sheet: its formula, its value, its text when it has one, and
+// its style (the index of its format in xl/styles.xml, "" for the default).
 struct Cell {
   std::string formula, value, text;
+  std::string style = {};
 };
+
+// What a cell's style shows: its number format ("General", "#,##0", "yyyy\"年\"..."), its font's
+// name and boldness, and whether it is ruled on every side.
+struct CellStyle {
+  std::string number_format, font;
+  bool bold = false, ruled = false;
+};
+
+// The style numbered `style` (a Cell's) of a workbook's xl/styles.xml; the default one for "".
+CellStyle style_of(const std::string& styles_xml, const std::string& style);
 
 // Whether the unzip command runs here (not on Windows, nor under Wine).
 bool can_unzip();

@@ -212,10 +212,12 @@ Answer exported(estimate::Store& store, std::int64_t id, bool xlsx) {
   std::optional<Estimate> stored = store.find(id);
   if (!stored) return not_found(id);
   estimate::Figures figures = estimate::figures_of(*stored);
+  // The issuer that the quote names: the office's settings as they are now.
+  estimate::Office office = store.office();
   if (!xlsx)
-    return download("text/csv; charset=utf-8", estimate::csv_export(*stored, figures), *stored,
-                    ".csv");
-  estimate::Workbook book = estimate::xlsx_export(*stored, figures);
+    return download("text/csv; charset=utf-8", estimate::csv_export(*stored, figures, office),
+                    *stored, ".csv");
+  estimate::Workbook book = estimate::xlsx_export(*stored, figures, office);
   // The estimate as it stands is what cannot be a workbook: edited, it can; its csv keeps all.
   if (!book.refused.empty())
     return error_answer(409, "not_a_workbook",

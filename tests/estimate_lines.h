@@ -1,0 +1,48 @@
+// An estimate of every kind of line, priced by hand, for the tests of the exports that write it:
+// the csv's (estimate/csv_export_test.cc) and the workbook's (estimate/xlsx_export_test.cc).
+#pragma once
+
+#include <cstdint>
+
+#include "estimate/estimate.h"
+
+namespace roof_test {
+
+inline roof::estimate::EstimateRow item_line(const char* label, std::int64_t hundredths,
+                                             const char* unit, std::int64_t unit_price) {
+  roof::estimate::EstimateRow row;
+  row.kind = roof::estimate::LineKind::item;
+  row.label = label;
+  row.hundredths = hundredths;
+  row.unit = unit;
+  row.unit_price = unit_price;
+  return row;
+}
+
+inline roof::estimate::EstimateRow heading_line(const char* label) {
+  roof::estimate::EstimateRow row;
+  row.kind = roof::estimate::LineKind::heading;
+  row.label = label;
+  return row;
+}
+
+// In its order: a heading (with a comma, for the csv to quote); the cone 7.613 × 3500 = 26645.5 ->
+// 26646; the cap by its area without the crown, 20.089 × 2 × 1001 = 40218.178 -> 40218; a
+// heading; 足場 12.5 m2 × 1250 = 15625; 運搬 0.25 × 1002 = 250.5 -> 251; and a discount of
+// 0.5 × -1001 = -500.5 -> -501, rounded away from 0 as its mirror, its unit with a comma. The
+// trims unpriced (the roofs' as in the tests' other estimates): 82239, tax 8223, 90462.
+inline roof::estimate::Estimate every_kind_of_line() {
+  roof::estimate::EstimateRow cap = {"CAPFULL", {"5000", "1000", "0.05", "90"}, "南棟", 2, 1001};
+  cap.crown = false;
+  roof::estimate::Estimate estimate;
+  estimate.rows = {heading_line("屋根工事, 板金"),
+                   {"CONEFULL", {"3000", "1200", "90"}, "北棟", 1, 3500},
+                   cap,
+                   heading_line("仮設工事"),
+                   item_line("足場", 1250, "m2", 1250),
+                   item_line("運搬", 25, "式", 1002),
+                   item_line("値引き", 50, "式, 一括", -1001)};
+  return estimate;
+}
+
+}  // namespace roof_test
