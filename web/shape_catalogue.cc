@@ -48,6 +48,7 @@ nlohmann::ordered_json menu_entry(const Shape& shape) {
 
 nlohmann::ordered_json shape_entry(const Shape& shape) {
   nlohmann::ordered_json entry = menu_entry(shape);
+  entry["display_title"] = platform::utf8_of(shape.title);
   entry["name"] = shape.name;
   entry["meaning"] = shape.meaning;
   nlohmann::ordered_json columns = nlohmann::ordered_json::array();

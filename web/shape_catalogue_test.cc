@@ -11,8 +11,9 @@
 namespace roof::web {
 namespace {
 
-// Each shape as the menu numbers and names it, each typed value labelled by its own prompt: the
-// label names the value's symbol, and its unit where it has one.
+// Each shape as the menu numbers and names it and as a page or a quote writes it (no blanks nor
+// half-width kana), each typed value labelled by its own prompt: the label names the value's
+// symbol, and its unit where it has one.
 TEST(ShapeCatalogue, MenuNamesAndPromptLabels) {
   nlohmann::json shapes = nlohmann::json::parse(shapes_answer().body)["shapes"];
   ASSERT_EQ(shapes.size(), all_shapes().size());
@@ -20,11 +21,16 @@ TEST(ShapeCatalogue, MenuNamesAndPromptLabels) {
                           "円　錐屋根 (完全円錐)",  "円　錐屋根 (円錐台形)",
                           "アーチ屋根 (完全ｱｰﾁ)",   "アーチ屋根 (球帯ｱｰﾁ)",
                           "ドーナツ屋根(山形断面)", "ドーナツ屋根(ｱｰﾁ断面 )"};
+  const char* display_titles[] = {"ドーム屋根（半球面形）",   "ドーム屋根（球帯形状）",
+                                  "円錐屋根（完全円錐）",     "円錐屋根（円錐台形）",
+                                  "アーチ屋根（完全アーチ）", "アーチ屋根（球帯アーチ）",
+                                  "ドーナツ屋根（山形断面）", "ドーナツ屋根（アーチ断面）"};
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     const nlohmann::json& shape = shapes[i];
     EXPECT_EQ(shape["number"], i + 1);
     EXPECT_EQ(shape["name"], all_shapes()[i]->name);
     EXPECT_EQ(shape["title"], titles[i]);
+    EXPECT_EQ(shape["display_title"], display_titles[i]);
     ASSERT_EQ(shape["columns"].size(), all_shapes()[i]->columns.size());
     ASSERT_EQ(all_shapes()[i]->prompts.size(), input_count(*all_shapes()[i])) << shape["name"];
     for (const nlohmann::json& column : shape["columns"]) {

@@ -278,7 +278,7 @@ describe('the saved state', () => {
     await p.waitForSelector('#job-table tbody tr:nth-child(3)');
     await retype(p, '#job-table tbody tr:nth-child(2) .label', '東棟');
     await retype(p, '#job-table tbody tr:nth-child(2) .count', '０');
-    await p.click('#job-table tbody tr:nth-child(1) button:nth-child(2)');
+    await p.click('#job-table tbody tr:nth-child(1) button[aria-label="1 番を削除"]');
     await p.waitForFunction(() => document.querySelectorAll('#job-table tbody tr').length === 2);
     const shown = await p.$$eval('#job-table tbody tr', (rows) => rows.map((tr) => [
       tr.querySelector('.label').value, tr.querySelector('.count').value, tr.querySelector('.count').getAttribute('aria-invalid')]));

@@ -114,7 +114,7 @@ describe('the user guide, step by step', () => {
     assert.equal(await page.$eval('#no-estimate', (e) => e.hidden), false);
     assert.equal(await page.$eval('#estimate-body', (e) => e.hidden), true);
     const shapes = await page.$$eval('#shapes label', (ls) => ls.map((l) => l.textContent.trim()));
-    assert.deepEqual(shapes, [...catalogue.values()].map((s) => `${s.number} .. ${s.title}`));
+    assert.deepEqual(shapes, [...catalogue.values()].map((s) => s.display_title));
     assert.equal(await page.$eval('input[name="shape"]:checked', (r) => r.value), 'CAPFULL');
     await shot('01-start');
   });
@@ -128,7 +128,7 @@ describe('the user guide, step by step', () => {
     assert.equal(results.at(-1)[1], '7.613');
     assert.deepEqual(await page.$$eval('#drawing svg text', (ts) => ts.map((t) => t.textContent)),
                      svgTexts(roofcalc(north.shape, 'svg', [north.values])));
-    assert.equal(await text('#roof-title'), `${shape.number} .. ${shape.title}`);
+    assert.equal(await text('#roof-title'), shape.display_title);
     await shot('02-roof', '#roof-input');
   });
 
@@ -239,7 +239,7 @@ describe('the user guide, step by step', () => {
       const amounts = [north, south].map((r, i) => amountOf(areas[i], r.count, r.unit_price));
       assert.deepEqual(quote.rows, [north, south].map((r, i) => {
         const shape = catalogue.get(r.shape);
-        return [String(i + 1), r.label, `${shape.number} .. ${shape.title}`, `${areas[i]} m²`, String(r.count), yen(r.unit_price),
+        return [String(i + 1), r.label, shape.display_title, `${areas[i]} m²`, String(r.count), yen(r.unit_price),
                 yen(amounts[i])];
       }));
       assert.deepEqual(quote.totals, totalsText(totalsOf(amounts[0] + amounts[1], 10)));
@@ -250,7 +250,7 @@ describe('the user guide, step by step', () => {
         title: r.querySelector('h2').textContent, report: r.querySelector('.report').textContent,
         drawn: r.querySelectorAll('.drawing svg text').length,
       }));
-      assert.equal(roof.title, `1. ${north.label} 3 .. ${catalogue.get('CONEFULL').title}`);
+      assert.equal(roof.title, `1. ${north.label} ${catalogue.get('CONEFULL').display_title}`);
       assert.equal(roof.report, printedLines(roofcalc(north.shape, 'report', [north.values])).join('\n'));
       assert.equal(roof.drawn, svgTexts(roofcalc(north.shape, 'svg', [north.values])).length);
       await (await page.$('#print-pages .print-roof')).screenshot({path: join(guideShots, '08-print-roof.png')});

@@ -181,9 +181,9 @@ describe('an estimate priced by area, panel and metre', () => {
     assert.deepEqual(await shown(), expectedOf(estimate));
     // Edited from the list, the form shows the roof's own settings, and the changed roof keeps them.
     await retype(page, '#takeoff-work_width', '');
-    await page.click('#job-table tbody tr:nth-child(4) button:first-child');
+    await page.click('#job-table tbody tr:nth-child(4) button[aria-label="4 番を編集"]');
     await page.waitForFunction(() => document.querySelector('#takeoff-work_width').value === '300');
-    await page.click('#job-table tbody tr:nth-child(1) button:first-child');
+    await page.click('#job-table tbody tr:nth-child(1) button[aria-label="1 番を編集"]');
     await page.waitForFunction(() => document.querySelector('#takeoff-work_width').value === '' &&
         document.querySelector('#value-4')?.value === '0.05');
     await page.click('#add');

@@ -81,12 +81,11 @@ after(async () => {
 });
 
 describe('each shape', () => {
-  test('the shapes are named and numbered as the menu names them', async () => {
+  test('the shapes are named in the menu\'s order as a quote writes them, with no number, blanks or half-width kana', async () => {
     const labels = await page.$$eval('#shapes label', (ls) => ls.map((l) => l.textContent.trim()));
     assert.deepEqual(labels, [
-      '1 .. ドーム屋根 (半球面形)', '2 .. ドーム屋根 (球帯形状)', '3 .. 円　錐屋根 (完全円錐)',
-      '4 .. 円　錐屋根 (円錐台形)', '5 .. アーチ屋根 (完全ｱｰﾁ)', '6 .. アーチ屋根 (球帯ｱｰﾁ)',
-      '7 .. ドーナツ屋根(山形断面)', '8 .. ドーナツ屋根(ｱｰﾁ断面 )']);
+      'ドーム屋根（半球面形）', 'ドーム屋根（球帯形状）', '円錐屋根（完全円錐）', '円錐屋根（円錐台形）',
+      'アーチ屋根（完全アーチ）', 'アーチ屋根（球帯アーチ）', 'ドーナツ屋根（山形断面）', 'ドーナツ屋根（アーチ断面）']);
     assert.equal(await page.$eval('html', (h) => h.lang), 'ja');
   });
 
@@ -401,7 +400,7 @@ describe('the estimate', () => {
       input.dispatchEvent(new Event('input', {bubbles: true}));
     });
     // Edit the third roof (CONEFULL): its values in the form, then changed; its label given.
-    await page.click('#job-table tbody tr:nth-child(3) button:first-child');
+    await page.click('#job-table tbody tr:nth-child(3) button[aria-label="3 番を編集"]');
     await page.waitForFunction(() => document.querySelector('#value-0')?.value === '3000');
     await typeValues(['1500', '600', '360']);
     await page.click('#add');
@@ -409,7 +408,7 @@ describe('the estimate', () => {
         === 'R=1500, H=600, A=360');
     await retype(page, '#job-table tbody tr:nth-child(3) .label', '北棟');
     // Remove the first.
-    await page.click('#job-table tbody tr:nth-child(1) button:nth-child(2)');
+    await page.click('#job-table tbody tr:nth-child(1) button[aria-label="1 番を削除"]');
     await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, shapes.length - 1);
     await whenSaved(page);
     assert.equal(await text('#save-state'), '保存済み');
@@ -480,7 +479,7 @@ describe('the estimate', () => {
     await input.uploadFile(file);
     await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, count + 2);
     assert.equal(await text('#job-message'),
-                 'north.txt: 4 .. 円　錐屋根 (円錐台形) を 2 件追加しました。\n5 行目: 上面半径 R2 は底面半径 R1 より小さくしてください。');
+                 'north.txt: 円錐屋根（円錐台形）を 2 件追加しました。\n5 行目: 上面半径 R2 は底面半径 R1 より小さくしてください。');
     await whenSaved(page);
     assert.equal((await stored()).rows.length, count + 2);
   });
@@ -509,7 +508,7 @@ describe('the estimate', () => {
     }
     estimate.rows.forEach((row, i) => {
       const shape = catalogue.get(row.shape);
-      const line = [`${i + 1}`, row.label, `${shape.number} .. ${shape.title}`, `${row.area} m²`, `${row.count}`,
+      const line = [`${i + 1}`, row.label, shape.display_title, `${row.area} m²`, `${row.count}`,
                     yen(row.unit_price), yen(row.amount)].filter(Boolean).join(' ');
       assert.ok(quote.includes(squeeze(line)), `the quote lacks row ${i + 1}: ${line}`);
     });
@@ -525,7 +524,7 @@ describe('the estimate', () => {
                        svgTexts(roofcalc(row.shape, 'svg', [row.values])), `page ${i + 2}'s drawing`);
       assert.ok(roofTexts[i].includes('断面') && roofTexts[i].includes('平面'), `roof ${i + 1}'s page: no drawing as text`);
     }
-    assert.ok(roofTexts[1].startsWith('2. 北棟 3 .. 円'), roofTexts[1]);
+    assert.ok(roofTexts[1].startsWith('2. 北棟 円錐屋根（完全円錐）'), roofTexts[1]);
     assert.ok(!/見積に追加|CSV|印刷|保存済み/.test(printed), 'buttons on paper');
     run('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf, join(shotDir, 'print-quote')]);
     const firstRoof = String(quotePages + 1);

@@ -1,5 +1,6 @@
 // The server's API: the shapes, the computation of rows, the rows of an input file, and the saved
 // estimates.
+import {storedLine} from './lines.js';
 import {refusalMessage} from './messages.js';
 
 // A request of `method`, with `body` as JSON when there is one.
@@ -109,7 +110,6 @@ export const exportPath = (id, kind) => `${estimatePath(id)}/export.${kind}`;
 // The fields of an estimate that the server stores, without the figures that it computes.
 export function storedFields(estimate) {
   const {name, client, site, date, notes, tax_rate, takeoff, trim_prices} = estimate;
-  const rows = estimate.rows.map(({shape, values, label, count, unit_price, pricing, takeoff}) =>
-    ({shape, values, label, count, unit_price, pricing, takeoff}));
+  const rows = estimate.rows.map(storedLine);
   return {name, client, site, date, notes, tax_rate, takeoff, trim_prices, rows};
 }

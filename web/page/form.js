@@ -2,12 +2,14 @@
 // results, the report and the drawing computed on the server as the user types.
 import {rowShown} from './api.js';
 import {showDrawing, showDrawingNote} from './drawing.js';
+import {fieldHint} from './field-hints.js';
 import {angleWarning, computationMessage, misreadMessage, valueMessage} from './messages.js';
 import {showReport} from './report.js';
 import {createTakeoff} from './takeoff.js';
 
 export const inputColumns = (shape) => shape.columns.filter((c) => c.kind === 'input');
-export const shapeTitle = (shape) => `${shape.number} .. ${shape.title}`;
+// A shape's name as the page and the quote write it: 円錐屋根（完全円錐）.
+export const shapeTitle = (shape) => shape.display_title;
 
 // The roof's area: its last area column, with the crown strip where a shape has two.
 export function areaColumn(shape) {
@@ -37,6 +39,7 @@ export function createForm(elements, onComputed) {
     }
     for (const input of elements.fields.querySelectorAll('input')) input.removeAttribute('aria-invalid');
     elements.rowMessage.textContent = '';
+    elements.rowMessage.classList.remove('hint');
   }
 
   function showResults(row) {
@@ -66,8 +69,10 @@ export function createForm(elements, onComputed) {
       elements.rowMessage.textContent = row.error;
       return;
     }
+    // Nothing typed yet is no fault: a plain hint, not an error.
     if (input.value === '' && !input.dataset.touched) {
       elements.rowMessage.textContent = '値を入力すると計算します。';
+      elements.rowMessage.classList.add('hint');
       return;
     }
     refuseAt(index, valueMessage(inputColumns(shape)[index].symbol, row));
@@ -147,7 +152,13 @@ export function createForm(elements, onComputed) {
       input.inputMode = 'decimal';
       input.spellcheck = false;
       input.value = values[i] ?? '';
-      input.setAttribute('aria-describedby', `message-${i}`);
+      const {placeholder, note} = fieldHint(shape, column, i);
+      input.placeholder = placeholder;
+      const hint = document.createElement('p');
+      hint.className = 'field-hint';
+      hint.id = `hint-${i}`;
+      hint.textContent = note;
+      input.setAttribute('aria-describedby', `hint-${i} message-${i}`);
       input.addEventListener('input', () => {
         input.dataset.touched = 'yes';
         scheduleCompute();
@@ -162,7 +173,7 @@ export function createForm(elements, onComputed) {
       message.className = 'message';
       message.id = `message-${i}`;
       message.setAttribute('aria-live', 'polite');
-      field.append(label, input, message);
+      field.append(label, input, hint, message);
       elements.fields.append(field);
     });
   }

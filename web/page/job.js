@@ -12,9 +12,9 @@ const jobStorageKey = 'roofweb.job';
 const offeredKey = 'roofweb.job.offered';
 
 // A roof of an estimate as the page adds it: its shape's name, the values as typed, one at no price
-// by its area, with the takeoff settings of its own (none: the estimate's).
+// by its area with its crown, with the takeoff settings of its own (none: the estimate's).
 export const newRow = (shape, values, takeoff = {}) =>
-  ({shape: shape.name, values, label: '', count: 1, unit_price: 0, pricing: 'm2', takeoff});
+  ({kind: 'roof', shape: shape.name, values, label: '', count: 1, unit_price: 0, pricing: 'm2', takeoff, crown: true});
 
 // The roofs of the job that this browser kept, of the shapes known, not yet offered as an estimate.
 export function jobToOffer(shapes) {

@@ -1,8 +1,9 @@
-// The page: the saved estimates, the one open with its roofs and the server's figures for them, the
+// The page: the saved estimates, the one open with its lines and the server's figures for them, the
 // shapes to choose from and the form of the chosen one.
 import {createEstimate, deleteEstimate, exportPath, fetchEstimate, fetchShapes, storedFields} from './api.js';
 import {createEstimateList} from './estimate-list.js';
 import {createEstimateView} from './estimate-view.js';
+import {lastPrice, newHeading, newItem} from './lines.js';
 import {createForm, shapeTitle} from './form.js';
 import {buildPrintPages, download, jobCsv, jobOffered, jobToOffer, newRow, roofsOfFile} from './job.js';
 import {createOpenEstimate} from './open-estimate.js';
@@ -24,10 +25,14 @@ const open = createOpenEstimate();  // the estimate open, if any: all the page k
 let printed = Promise.resolve();
 let looking = false;  // while the stored version of the open estimate is asked for
 let lookAfter = false;  // the user came back meanwhile: it is asked for again once answered
+const read = new Map();  // the estimates read from the server by id, whose prices a new roof may take
 
 const goneWhy = 'この見積はほかの画面で削除されました。';
+const undoTime = 10000;  // how long a deleted line can be put back before its deletion is saved
+let undoTimer = 0;
 const saveStates = {saved: '保存済み', saving: '保存中…', failed: '保存できません',
-                    conflict: '保存できません（ほかの人が変更しました）'};
+                    conflict: '保存できません（ほかの人が変更しました）',
+                    waiting: `削除は ${undoTime / 1000} 秒後に保存します（元に戻せます）`};
 
 const form = createForm(
     {title: $('roof-title'), fields: $('fields'), rowMessage: $('row-message'), results: $('results'),
@@ -39,21 +44,27 @@ const form = createForm(
 const view = createEstimateView(
     {particulars: $('particulars'), takeoff: $('estimate-takeoff'), table: $('job-table'), orderList: $('order-list'),
      taxMessage: $('message-tax-rate')}, open, shapes,
-    {changed, edit, remove: removeRoof});
+    {changed, edit, remove: removeLine, move: moveLine});
 
 const list = createEstimateList(
     {table: $('estimate-list'), search: $('search'), empty: $('list-empty'), message: $('list-message'),
      more: $('list-more')},
     open, {open: (id) => openById(id), duplicate, remove: removeEstimate});
 
+function showSaveState(kind, why) {
+  $('save-state').textContent = why ? `${saveStates[kind]}：${why}` : saveStates[kind];
+  $('save-state').dataset.state = kind;
+}
+
 const saver = createSaver(open, {
   state(kind, why) {
-    $('save-state').textContent = why ? `${saveStates[kind]}：${why}` : saveStates[kind];
-    $('save-state').dataset.state = kind;
+    showSaveState(kind, why);
     if (kind === 'saving') view.stale();
   },
   saved(estimate, latest) {
-    if (latest) {
+    read.set(estimate.id, estimate);
+    // A line deleted since it was sent is not among the page's lines: the figures wait for the next save.
+    if (latest && !open.deleted) {
       view.figures(estimate);
       estimateShown(estimate);
     }
@@ -103,6 +114,8 @@ function estimateShown(estimate) {
 }
 
 function showEstimate(estimate) {
+  dropUndo();
+  read.set(estimate.id, estimate);
   open.open(estimate);
   $('conflict').hidden = true;
   $('gone').hidden = true;
@@ -117,6 +130,7 @@ function showEstimate(estimate) {
 }
 
 function closeEstimate() {
+  dropUndo();
   open.close();
   saver.closed();
   $('conflict').hidden = true;
@@ -134,6 +148,7 @@ function closeEstimate() {
 
 // Whether the open estimate may be left: its changes saved, or the user lets them go.
 async function mayLeave() {
+  saveDeletion();
   if (!open.stored || (await saver.settled()) === 'saved') return true;
   if (open.gone) {
     return confirm(`見積「${open.stored.name}」はほかの画面で削除されました。この画面の版を保存せずにほかの見積へ移りますか？`);
@@ -169,7 +184,10 @@ async function newEstimate(fields) {
 }
 
 async function duplicate(id) {
-  if (open.id === id) await saver.settled();
+  if (open.id === id) {
+    saveDeletion();
+    await saver.settled();
+  }
   try {
     const original = await fetchEstimate(id);
     const copy = await newEstimate({...storedFields(original), name: `${original.name} のコピー`});
@@ -192,9 +210,11 @@ async function removeEstimate(summary) {
   }
 }
 
-// After every edit: the estimate's fields as they stand, saved a moment later.
+// After every edit: the estimate's fields as they stand, saved a moment later. A line deleted
+// before it is saved with them, and can no longer be put back.
 function changed() {
   if (!open.stored) return;
+  dropUndo();
   const {fields, why} = view.fields();
   if (why) saver.invalid(why);
   else saver.changed(fields);
@@ -294,12 +314,77 @@ function edit(index) {
   form.focusFirst();
 }
 
-function removeRoof(index) {
+// The bar that offers to put a deleted line back hidden, the line's deletion kept as it is (saved
+// by the caller, or dropped with the estimate).
+function dropUndo() {
+  clearTimeout(undoTimer);
+  open.deleted = null;
+  $('undo-bar').hidden = true;
+}
+
+// The deleted line's deletion saved now, when one is waiting.
+function saveDeletion() {
+  if (open.deleted) changed();
+}
+
+// A line deleted on the screen: saved once the time to put it back has passed, or with the next
+// edit; until then 元に戻す puts it back where it was, and nothing is sent.
+function removeLine(index) {
+  saveDeletion();
+  const line = open.edited.rows[index];
   view.remove(index);
   if (open.editing === index) stopEditing();
-  if (open.editing > index) open.editing--;
+  if (open.editing > index) setEditing(open.editing - 1);
+  open.deleted = {line, index};
+  $('undo-text').textContent = `${index + 1} 番を削除しました`;
+  $('undo-bar').hidden = false;
+  undoTimer = setTimeout(saveDeletion, undoTime);
+  // A field refused before stays marked on the lines built anew, and still says why.
+  const {why} = view.fields();
+  if (why) saver.invalid(why);
+  else if (open.saveState === 'saved') showSaveState('waiting');
+  $('job-message').textContent = '';
+}
+
+function undoDeletion() {
+  if (!open.deleted) return;
+  const {line, index} = open.deleted;
+  dropUndo();
+  if (open.saveState === 'saved') showSaveState('saved');
+  view.insert(index, line);
+  if (open.editing >= index) setEditing(open.editing + 1);
+  const {why} = view.fields();
+  if (why) saver.invalid(why);
+  $('job-message').textContent = `${index + 1} 番を元に戻しました。`;
+  view.reveal(index);
+}
+
+function moveLine(index, by) {
+  if (index + by < 0 || index + by >= open.edited.rows.length) return;
+  view.move(index, by);
+  if (open.editing === index) setEditing(index + by);
+  else if (open.editing === index + by) setEditing(index);
   changed();
-  $('job-message').textContent = `${index + 1} 番を削除しました。`;
+}
+
+// The roof that the form edits is now the line `index`.
+function setEditing(index) {
+  open.editing = index;
+  $('add').textContent = `${index + 1} 番を変更`;
+}
+
+// A line added at the end: in sight, with its price focused, and saved.
+function addLine(line) {
+  view.add(line);
+  changed();
+  view.reveal(open.edited.rows.length - 1);
+}
+
+// A new roof of `shape` at the last price of the shape that the office used, as far as the page
+// has read its estimates: the open one's lines first.
+function pricedRoof(shape, values, takeoff) {
+  const others = [...read.values()].filter((estimate) => estimate.id !== open.id);
+  return {...newRow(shape, values, takeoff), ...lastPrice(shape.name, open.edited.rows, others)};
 }
 
 $('inputs').addEventListener('submit', async (event) => {
@@ -322,11 +407,22 @@ $('inputs').addEventListener('submit', async (event) => {
     $('job-message').textContent = `${open.editing + 1} 番を変更しました。`;
     stopEditing();
   } else {
-    view.add(newRow(shape, values, settings.asked));
+    addLine(pricedRoof(shape, values, settings.asked));
     $('job-message').textContent = `${open.edited.rows.length} 番として追加しました。`;
+    return;
   }
   changed();
 });
+
+for (const [id, line] of [['add-item', newItem], ['add-heading', newHeading]]) {
+  $(id).addEventListener('click', () => {
+    if (!open.edited || open.gone) return;
+    addLine(line());
+    $('job-message').textContent = `${open.edited.rows.length} 番として追加しました。`;
+  });
+}
+
+$('undo').addEventListener('click', undoDeletion);
 
 $('cancel-edit').addEventListener('click', stopEditing);
 
@@ -357,7 +453,7 @@ $('conflict-overwrite').addEventListener('click', () => {
 });
 
 $('clear-job').addEventListener('click', () => {
-  if (!open.edited?.rows.length || !confirm('この見積の屋根をすべて削除しますか？')) return;
+  if (!open.edited?.rows.length || !confirm('この見積の明細をすべて削除しますか？')) return;
   view.clearRows();
   stopEditing();
   changed();
@@ -375,6 +471,7 @@ $('download').addEventListener('click', async () => {
 // deleted elsewhere has none.
 for (const id of ['export-xlsx', 'export-csv']) {
   $(id).addEventListener('click', async (event) => {
+    saveDeletion();
     if (!saver.pending() && !open.gone) return;
     event.preventDefault();
     const link = event.currentTarget;
@@ -392,7 +489,7 @@ $('load').addEventListener('change', async (event) => {
       for (const roof of roofs) view.add(roof);
       changed();
       $('job-message').textContent =
-          [`${file.name}: ${shapeTitle(shape)} を ${roofs.length} 件追加しました。`, ...refused].join('\n');
+          [`${file.name}: ${shapeTitle(shape)}を ${roofs.length} 件追加しました。`, ...refused].join('\n');
     }
   } catch (error) {
     $('job-message').textContent = `${file.name} を読み込めません: ${error.message}`;
@@ -402,6 +499,7 @@ $('load').addEventListener('change', async (event) => {
 
 // The quote prints the server's figures: the estimate is saved before it is printed.
 $('print').addEventListener('click', async () => {
+  saveDeletion();
   if ((await saver.settled()) !== 'saved') {
     $('job-message').textContent = '保存できていない変更があるため、印刷できません。';
     return;
@@ -416,7 +514,7 @@ window.addEventListener('hashchange', () => {
 });
 
 window.addEventListener('beforeunload', (event) => {
-  if (saver.pending() || open.gone) event.preventDefault();
+  if (saver.pending() || open.gone || open.deleted) event.preventDefault();
 });
 
 // The job that the page once kept in this browser, offered once as a new estimate.

@@ -108,7 +108,7 @@ export function rowError(inputs, row) {
 
 // What the fields of an estimate are called on the page, by the names of the server's refusals.
 const fieldNames = {name: '名称', client: '客先', site: '現場', date: '日付', notes: '備考', tax_rate: '消費税率'};
-const rowFieldNames = {label: '名称', values: '値', count: '数量', unit_price: '単価'};
+const rowFieldNames = {label: '名称', values: '値', count: '数量', unit_price: '単価', quantity: '数量', unit: '単位'};
 
 // The field of a refusal as the page calls it ("rows[2].label": "3 番の名称"), or null.
 function fieldName(field) {
@@ -129,6 +129,7 @@ const refusals = {
   text_nul: ({field}) => fieldName(field) && `${fieldName(field)}に使えない文字（NUL）が含まれています。`,
   too_many_rows: ({limit}) => `行が多すぎます（${limit} 行まで）。`,
   amount_too_large: ({limit}) => `金額が大きすぎます（金額・小計・合計は ${Number(limit).toLocaleString('ja-JP')} 円まで）。`,
+  negative_total: () => '値引きが請求額を超えるため保存できません（見積の合計が 0 円未満になります）。値引きの単価か数量を見直してください。',
   disk_full: () => diskFull,
   key_needed: () => keyMissing,
   key_wrong: () => keyMissing,

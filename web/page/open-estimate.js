@@ -1,17 +1,17 @@
 // The estimate open on the page, in one place: as the server last answered it, its fields as they
 // are being edited, and where its saving stands. The view, the saver and the list read it, and
 // nothing of it is read back from the screen: what the user types goes into it as it is typed.
+import {editableLine} from './lines.js';
 import {settingsTyped, trimNames} from './takeoff.js';
 
 // An estimate's stored fields as the page edits them: its texts, its whole numbers and its takeoff
-// settings as typed (strings), each roof's shape and values with its label, count, price, what
-// the price is of and the roof's own takeoff settings (as stored: the form sets them).
+// settings as typed (strings), and its lines (lines.js): each roof's shape and values with its
+// label, count, price, what the price is of, whether its area takes the crown and the roof's own
+// takeoff settings (as stored: the form sets them); each item's name, quantity, unit and price;
+// each heading's text.
 function editable(estimate) {
   const {name, client, site, date, notes} = estimate;
-  const rows = estimate.rows.map((row) => ({
-    shape: row.shape, values: [...row.values], label: row.label ?? '', count: String(row.count ?? 1),
-    unit_price: String(row.unit_price ?? 0), pricing: row.pricing ?? 'm2', takeoff: {...row.takeoff},
-  }));
+  const rows = estimate.rows.map(editableLine);
   const trimPrices = Object.fromEntries(trimNames.map(([kind]) => [kind, String(estimate.trim_prices?.[kind] ?? 0)]));
   return {name: name ?? '', client: client ?? '', site: site ?? '', date: date ?? '', notes: notes ?? '',
           tax_rate: String(estimate.tax_rate), takeoff: settingsTyped(estimate.takeoff), trim_prices: trimPrices, rows};
@@ -28,6 +28,7 @@ const opened = (stored) => ({
   gone: '',                     // why nothing more is sent, once the estimate was deleted elsewhere
   saveState: 'saved',           // the state of its saving that the page last showed
   editing: -1,                  // the roof that the form edits, or -1 for a new one
+  deleted: null,                // a line deleted but not yet saved, which can still be put back: {line, index}
 });
 
 export function createOpenEstimate() {
@@ -46,7 +47,7 @@ export function createOpenEstimate() {
     },
     // Whether the page shows anything that the server does not store: waiting, sent, refused or held.
     unsaved() {
-      return this.sending || this.unsent !== null || this.saveState !== 'saved';
+      return this.sending || this.unsent !== null || this.saveState !== 'saved' || this.deleted !== null;
     },
   };
 }
