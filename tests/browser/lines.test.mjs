@@ -150,7 +150,7 @@ describe('lines of every kind', () => {
     assert.equal(await page.$eval(`${line(1)} select.crown`, (s) => s.hidden), true);
   });
 
-  test('a new roof starts at the last price of its shape, of this estimate or of one read before', async () => {
+  test('a new roof starts at the last price of its shape, of this estimate or the office\'s last saved', async () => {
     await newEstimate('価格の引き継ぎ');
     await addRoof('VLTFULL', ['5000', '1000', '10000', '3000', '0.05']);
     assert.equal(await page.$eval(`${line(1)} .unit-price`, (e) => e.value), '0', 'no vault priced yet');
@@ -160,9 +160,17 @@ describe('lines of every kind', () => {
     assert.deepEqual(await page.$eval(`${line(2)}`, (tr) => [tr.querySelector('.unit-price').value,
                                                              tr.querySelector('.pricing').value]), ['850', 'metre']);
     await whenSaved(page);
-    // The cone of the first estimate, which this page has read.
+    // The cone's price the office last saved, in another estimate.
     await addRoof('CONEFULL', ['3000', '1200', '90']);
     assert.equal(await page.$eval(`${line(3)} .unit-price`, (e) => e.value), '3500');
+    await whenSaved(page);
+    // Saved elsewhere, by the panel, in an estimate this page never read.
+    const [status] = await api(server, 'POST', 'api/estimates', {name: '他の端末', rows: [
+      {shape: 'CAPZONE', values: ['3000', '1000', '500', '90'], unit_price: 4321, pricing: 'panel'}]});
+    assert.equal(status, 201);
+    await addRoof('CAPZONE', ['3000', '1000', '500', '90']);
+    assert.deepEqual(await page.$eval(`${line(4)}`, (tr) => [tr.querySelector('.unit-price').value,
+                                                             tr.querySelector('.pricing').value]), ['4321', 'panel']);
     await whenSaved(page);
   });
 });

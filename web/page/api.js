@@ -38,6 +38,11 @@ export async function fetchShapes() {
   return (await answerOf(await fetch('/api/shapes'))).shapes;
 }
 
+// The price the office last saved for each shape and pricing: [{shape, pricing, unit_price}].
+export async function officePrices() {
+  return (await answerOf(await fetch('/api/office/prices'))).prices;
+}
+
 // The objects of ROOFCALC --format json for the rows, one a row.
 export async function computeRows(shape, rows) {
   return (await answerOf(await send('POST', `/api/shapes/${shape}/rows`, {rows}))).rows;

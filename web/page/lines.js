@@ -56,13 +56,13 @@ export function crownChoices(shape) {
 }
 
 // The price a new roof of `shape` starts at, with what it is of: that of the last roof of the
-// shape priced among `lines` (the open estimate's, in their order), else of the estimates read
-// (each with its roofs and when it was saved), the latest first; null when none is priced.
-export function lastPrice(shape, lines, estimates) {
+// shape priced among `lines` (the open estimate's, in their order), else the office's last saved
+// one (`prices`, as GET /api/office/prices answers them: the latest save's of each pricing; of
+// several pricings, the first); null when none is priced.
+export function lastPrice(shape, lines, prices) {
   const priced = (row) => (row.kind ?? 'roof') === 'roof' && row.shape === shape && Number(row.unit_price) > 0;
   const own = lines.findLast(priced);
   if (own) return {pricing: own.pricing, unit_price: String(own.unit_price)};
-  const latest = [...estimates].sort((a, b) => (b.updated ?? '').localeCompare(a.updated ?? ''))
-      .map((estimate) => estimate.rows.findLast(priced)).find(Boolean);
-  return latest ? {pricing: latest.pricing ?? 'm2', unit_price: String(latest.unit_price)} : null;
+  const office = prices.find((price) => price.shape === shape);
+  return office ? {pricing: office.pricing, unit_price: String(office.unit_price)} : null;
 }

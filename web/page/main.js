@@ -1,6 +1,6 @@
 // The page: the saved estimates, the one open with its lines and the server's figures for them, the
 // shapes to choose from and the form of the chosen one.
-import {createEstimate, deleteEstimate, exportPath, fetchEstimate, fetchShapes, storedFields} from './api.js';
+import {createEstimate, deleteEstimate, exportPath, fetchEstimate, fetchShapes, officePrices, storedFields} from './api.js';
 import {createEstimateList} from './estimate-list.js';
 import {createEstimateView} from './estimate-view.js';
 import {lastPrice, newHeading, newItem} from './lines.js';
@@ -25,7 +25,6 @@ const open = createOpenEstimate();  // the estimate open, if any: all the page k
 let printed = Promise.resolve();
 let looking = false;  // while the stored version of the open estimate is asked for
 let lookAfter = false;  // the user came back meanwhile: it is asked for again once answered
-const read = new Map();  // the estimates read from the server by id, whose prices a new roof may take
 
 const goneWhy = 'この見積はほかの画面で削除されました。';
 const undoTime = 10000;  // how long a deleted line can be put back before its deletion is saved
@@ -62,7 +61,6 @@ const saver = createSaver(open, {
     if (kind === 'saving') view.stale();
   },
   saved(estimate, latest) {
-    read.set(estimate.id, estimate);
     // A line deleted since it was sent is not among the page's lines: the figures wait for the next save.
     if (latest && !open.deleted) {
       view.figures(estimate);
@@ -115,7 +113,6 @@ function estimateShown(estimate) {
 
 function showEstimate(estimate) {
   dropUndo();
-  read.set(estimate.id, estimate);
   open.open(estimate);
   $('conflict').hidden = true;
   $('gone').hidden = true;
@@ -380,11 +377,11 @@ function addLine(line) {
   view.reveal(open.edited.rows.length - 1);
 }
 
-// A new roof of `shape` at the last price of the shape that the office used, as far as the page
-// has read its estimates: the open one's lines first.
-function pricedRoof(shape, values, takeoff) {
-  const others = [...read.values()].filter((estimate) => estimate.id !== open.id);
-  return {...newRow(shape, values, takeoff), ...lastPrice(shape.name, open.edited.rows, others)};
+// A new roof of `shape` at the last price of the shape that the office used: the open estimate's
+// lines first, then the office's last saved (none when the server cannot say).
+async function pricedRoof(shape, values, takeoff) {
+  const prices = await officePrices().catch(() => []);
+  return {...newRow(shape, values, takeoff), ...lastPrice(shape.name, open.edited.rows, prices)};
 }
 
 $('inputs').addEventListener('submit', async (event) => {
@@ -407,7 +404,7 @@ $('inputs').addEventListener('submit', async (event) => {
     $('job-message').textContent = `${open.editing + 1} 番を変更しました。`;
     stopEditing();
   } else {
-    addLine(pricedRoof(shape, values, settings.asked));
+    addLine(await pricedRoof(shape, values, settings.asked));
     $('job-message').textContent = `${open.edited.rows.length} 番として追加しました。`;
     return;
   }
