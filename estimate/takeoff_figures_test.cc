@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "estimate/figures.h"
+#include "tests/estimate_lines.h"
 
 namespace roof::estimate {
 namespace {
@@ -16,12 +17,7 @@ const std::vector<std::string> kCone = {"3000", "1200", "90"};
 // Two vaults of 2 × 55 panels of 4490 mm by the panel, a cone of 27 panels of 3240 mm by the
 // metre and the same cone by its area; eaves and ridge priced by the metre.
 Estimate job() {
-  Estimate estimate;
-  estimate.rows = {{"VLTFULL", kVault, "倉庫", 2, 1500, Pricing::per_panel},
-                   {"CONEFULL", kCone, "塔", 1, 800, Pricing::per_metre},
-                   {"CONEFULL", kCone, "塔", 1, 3500, Pricing::per_m2}};
-  estimate.trim_prices = {1200, 800, 0};
-  return estimate;
+  return roof_test::takeoff_job();
 }
 
 TEST(TakeoffFigures, EachRoofIsPricedByItsOwnQuantity) {

@@ -203,18 +203,8 @@ TEST(XlsxExport, ARoofWhoseAreaPrintsAsOverflowFillHasNoAreaNorAmount) {
   EXPECT_EQ(cone.count("V3"), 0u);
 }
 
-// The hand-worked job of takeoff_figures_test.cc: two vaults of 2 × 55 panels of 4490 mm priced
-// by the panel, a cone of 27 panels of 3240 mm by the metre and the same cone by its area; eaves
-// and ridge priced by the metre.
 Estimate job() {
-  const std::vector<std::string> vault = {"5000", "1000", "10000", "3000", "0.05"};
-  const std::vector<std::string> cone = {"3000", "1200", "90"};
-  Estimate estimate;
-  estimate.rows = {{"VLTFULL", vault, "倉庫", 2, 1500, Pricing::per_panel},
-                   {"CONEFULL", cone, "塔", 1, 800, Pricing::per_metre},
-                   {"CONEFULL", cone, "塔", 1, 3500, Pricing::per_m2}};
-  estimate.trim_prices = {1200, 800, 0};
-  return estimate;
+  return roof_test::takeoff_job();
 }
 
 // Whether `got` is `cached` as the file keeps it: to the last digit but one of the 16 it writes.

@@ -1,8 +1,11 @@
-// An estimate of every kind of line, priced by hand, for the tests of the exports that write it:
-// the csv's (estimate/csv_export_test.cc) and the workbook's (estimate/xlsx_export_test.cc).
+// Estimates priced by hand for the tests of the figures and of the exports that write them: one
+// of every kind of line, and one of roofs priced by the m², the panel and the metre with their
+// trims (estimate/takeoff_figures_test.cc works its figures).
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "estimate/estimate.h"
 
@@ -42,6 +45,20 @@ inline roof::estimate::Estimate every_kind_of_line() {
                    item_line("足場", 1250, "m2", 1250),
                    item_line("運搬", 25, "式", 1002),
                    item_line("値引き", 50, "式, 一括", -1001)};
+  return estimate;
+}
+
+// Two vaults of 2 × 55 panels of 4490 mm by the panel, a cone of 27 panels of 3240 mm by the
+// metre and the same cone by its area; eaves and ridge priced by the metre.
+inline roof::estimate::Estimate takeoff_job() {
+  using roof::estimate::Pricing;
+  const std::vector<std::string> vault = {"5000", "1000", "10000", "3000", "0.05"};
+  const std::vector<std::string> cone = {"3000", "1200", "90"};
+  roof::estimate::Estimate estimate;
+  estimate.rows = {{"VLTFULL", vault, "倉庫", 2, 1500, Pricing::per_panel},
+                   {"CONEFULL", cone, "塔", 1, 800, Pricing::per_metre},
+                   {"CONEFULL", cone, "塔", 1, 3500, Pricing::per_m2}};
+  estimate.trim_prices = {1200, 800, 0};
   return estimate;
 }
 
