@@ -222,27 +222,40 @@ describe('the user guide, step by step', () => {
   test('6. printed: the quote first, then each roof with its report and drawing', async () => {
     await page.waitForFunction(() => document.querySelectorAll('#print-pages .print-roof').length === 2 &&
         document.querySelector('#print-pages .print-quote td') !== null);
+    await page.select('#print-content', 'all');
     await page.emulateMediaType('print');
     try {
-      const quote = await page.$eval('#print-pages .print-quote', (q) => ({
-        title: q.querySelector('h1').textContent,
-        particulars: [...q.querySelectorAll('dl div')].map((d) => [d.querySelector('dt').textContent, d.querySelector('dd').textContent]),
-        rows: [...q.querySelectorAll('.quote-table tbody tr:not(.trim-line)')].map((r) => [...r.cells].map((c) => c.textContent)),
-        totals: [...q.querySelectorAll('.quote-table tfoot tr')].map((r) => [r.cells[0].textContent, r.cells[1].textContent]),
-        shown: q.getBoundingClientRect().height > 0,
-      }));
-      assert.equal(quote.title, '見積書');
+      const quote = await page.$eval('#print-pages .print-quote', (q) => {
+        const pairsOf = (list) => [...list.querySelectorAll('div')].map((d) => [d.querySelector('dt').textContent,
+                                                                             d.querySelector('dd').textContent]);
+        return {
+          title: q.querySelector('h1').textContent,
+          addressee: q.querySelector('.quote-addressee').textContent,
+          particulars: [...pairsOf(q.querySelector('.quote-ids')), ...pairsOf(q.querySelector('.quote-subject')),
+                        ...pairsOf(q.querySelector('.quote-terms'))],
+          rows: [...q.querySelectorAll('.quote-table tbody tr:not(.trim-line)')].map((r) => [...r.cells].map((c) => c.textContent)),
+          totals: [...q.querySelectorAll('.quote-totals tr')].map((r) => [r.cells[0].textContent, r.cells[1].textContent]),
+          shown: q.getBoundingClientRect().height > 0,
+        };
+      });
+      assert.equal(quote.title, '御見積書');
       assert.ok(quote.shown, 'the quote is not laid out on paper');
-      assert.deepEqual(quote.particulars, [['件名', particulars.name], ['客先', particulars.client],
-                                           ['現場', particulars.site], ['日付', '2027年1月15日'], ['備考', particulars.notes]]);
+      assert.equal(quote.addressee, `${particulars.client} 御中`);
+      const number = await page.$eval('#estimate-quote-number', (e) => e.value);
+      // Thirty days from the day the estimate was made, before its date was typed.
+      const [year, month, day] = (await page.$eval('#estimate-valid-until', (e) => e.value)).split('-').map(Number);
+      assert.deepEqual(quote.particulars, [['見積番号', number], ['日付', '2027年1月15日'], ['件名', particulars.name],
+                                           ['現場', particulars.site], ['有効期限', `${year}年${month}月${day}日`],
+                                           ['備考', particulars.notes]]);
       const areas = [north, south].map((r) => areaOf(r.shape, r.values));
       const amounts = [north, south].map((r, i) => amountOf(areas[i], r.count, r.unit_price));
       assert.deepEqual(quote.rows, [north, south].map((r, i) => {
         const shape = catalogue.get(r.shape);
-        return [String(i + 1), r.label, shape.display_title, `${areas[i]} m²`, String(r.count), yen(r.unit_price),
-                yen(amounts[i])];
+        const area = (Math.round(Number(areas[i]) * 1000) * r.count / 1000).toFixed(3);
+        return [`${r.label} ${shape.display_title}${r.count > 1 ? ` ×${r.count}` : ''}`, area, 'm²', yen(r.unit_price), yen(amounts[i])];
       }));
-      assert.deepEqual(quote.totals, totalsText(totalsOf(amounts[0] + amounts[1], 10)));
+      const {subtotal, tax, total} = totalsOf(amounts[0] + amounts[1], 10);
+      assert.deepEqual(quote.totals, [['小計', yen(subtotal)], ['消費税（10%）', yen(tax)], ['合計', yen(total)]]);
       assert.equal(await page.$eval('main', (m) => getComputedStyle(m).display), 'none');
       await (await page.$('#print-pages .print-quote')).screenshot({path: join(guideShots, '07-print-quote.png')});
 
@@ -256,6 +269,7 @@ describe('the user guide, step by step', () => {
       await (await page.$('#print-pages .print-roof')).screenshot({path: join(guideShots, '08-print-roof.png')});
     } finally {
       await page.emulateMediaType(null);
+      await page.select('#print-content', 'quote');
     }
   });
 

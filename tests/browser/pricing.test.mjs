@@ -132,15 +132,19 @@ describe('an estimate priced by area, panel and metre', () => {
     await page.waitForFunction((total) => document.querySelector('#print-pages .print-quote .total td')?.textContent === total &&
         document.querySelectorAll('#print-pages .print-roof').length === 3, {polling: 100}, yen(estimate.total));
     const pdf = join(mkdtempSync(join(tmpdir(), 'roofweb-pdf-')), 'priced.pdf');
+    await page.select('#print-content', 'all');
     await page.pdf({path: pdf, format: 'A4', preferCSSPageSize: true});
+    await page.select('#print-content', 'quote');
     const squeeze = (s) => s.replace(/\s+/g, ' ').trim();
     // The quote's pages: all but the roofs' own, one a roof at the end.
     const pages = run('pdftotext', ['-layout', pdf, '-']).split('\f');
     const quote = pages.slice(0, pages.length - 1 - estimate.rows.length).join('\n').split('\n').map(squeeze);
     const has = (line) => assert.ok(quote.includes(line), `the quote lacks: ${line}\n${quote.join('\n')}`);
     for (const [i, row] of estimate.rows.entries()) {
-      assert.ok(quote.some((l) => l.startsWith(`${i + 1} `) && l.endsWith(`${row.quantity} ${units[row.pricing]} ${row.count} ` +
-                                                                     `${yen(row.unit_price)} ${yen(row.amount)}`)),
+      // The quantity over all the roofs of the line, then its unit.
+      const quantity = row.pricing === 'panel' ? String(Number(row.quantity) * row.count)
+          : (Math.round(Number(row.quantity) * 1000) * row.count / 1000).toFixed(3);
+      assert.ok(quote.some((l) => l.endsWith(`${quantity} ${units[row.pricing]} ${yen(row.unit_price)} ${yen(row.amount)}`)),
                 `the quote lacks roof ${i + 1}\n${quote.join('\n')}`);
     }
     for (const t of estimate.trims) has(`${trimNames[t.kind]} ${t.length} m ${yen(t.unit_price)} ${yen(t.amount)}`);

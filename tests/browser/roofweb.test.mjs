@@ -491,9 +491,11 @@ describe('the estimate', () => {
     await page.waitForFunction((n) => document.querySelectorAll('#print-pages .print-roof').length === n, {},
                                estimate.rows.length);
     const pdf = join(mkdtempSync(join(tmpdir(), 'roofweb-pdf-')), 'job.pdf');
+    await page.select('#print-content', 'all');
     await page.pdf({path: pdf, format: 'A4', preferCSSPageSize: true});
+    await page.select('#print-content', 'quote');
     const pages = Number(run('pdfinfo', [pdf]).match(/^Pages:\s+(\d+)/m)[1]);
-    // The quote, whose order list may go onto a page of its own, then one page a roof.
+    // The quote and the order list's sheet, then one page a roof.
     const quotePages = pages - estimate.rows.length;
     assert.ok(quotePages === 1 || quotePages === 2, `${pages} pages for ${estimate.rows.length} roofs`);
     const printed = run('pdftotext', ['-layout', pdf, '-']);
@@ -502,26 +504,33 @@ describe('the estimate', () => {
     // The quote: its particulars, each row's area, count, unit price and amount, and the totals, as
     // the server gave them.
     const quote = printed.split('\f').slice(0, quotePages).join('\n').split('\n').map(squeeze);
-    assert.ok(quote.some((l) => l.replace(/ /g, '') === '見積書'), quote.join('\n'));
-    for (const line of [`件名 ${estimate.name}`, `客先 ${estimate.client}`, `現場 ${estimate.site}`, '日付 2027年1月15日']) {
-      assert.ok(quote.includes(line), `the quote lacks: ${line}`);
+    assert.ok(quote.some((l) => l.replace(/ /g, '') === '御見積書'), quote.join('\n'));
+    // The client's lines stand beside the issuer's: a line of the text may end with one of those.
+    for (const line of [`${estimate.client} 御中`, `件名 ${estimate.name}`, `現場 ${estimate.site}`, '日付 2027年1月15日']) {
+      assert.ok(quote.some((l) => l.startsWith(line)), `the quote lacks: ${line}`);
     }
     estimate.rows.forEach((row, i) => {
       const shape = catalogue.get(row.shape);
-      const line = [`${i + 1}`, row.label, shape.display_title, `${row.area} m²`, `${row.count}`,
-                    yen(row.unit_price), yen(row.amount)].filter(Boolean).join(' ');
-      assert.ok(quote.includes(squeeze(line)), `the quote lacks row ${i + 1}: ${line}`);
+      // The quantity over all the roofs of the line: thousandths of m² times their count.
+      const area = (Math.round(Number(row.area) * 1000) * row.count / 1000).toFixed(3);
+      const line = [[row.label, shape.display_title].filter(Boolean).join(' ') + (row.count > 1 ? ` ×${row.count}` : ''), area, 'm²',
+                    yen(row.unit_price), yen(row.amount)].join(' ');
+      assert.ok(quote.includes(squeeze(line)), `the quote lacks row ${i + 1}: ${line}\n${quote.join('\n')}`);
     });
-    for (const line of totalsText(estimate)) assert.ok(quote.includes(line.join(' ')), `the quote lacks: ${line}`);
+    for (const [name, figure] of [['小計', estimate.subtotal], [`消費税（${estimate.tax_rate}%）`, estimate.tax], ['合計', estimate.total]]) {
+      assert.ok(quote.includes(`${name} ${yen(figure)}`), `the quote lacks: ${name}`);
+    }
     // Then each roof's page: its report and its drawing.
     estimate.rows.forEach((row, i) => {
       for (const line of printedLines(roofcalc(row.shape, 'report', [row.values]))) {
         if (line.trim()) assert.ok(roofTexts[i].includes(squeeze(line)), `roof ${i + 1}'s page lacks: ${line}`);
       }
     });
+    // The roofs' pages follow the quote and the order list.
+    const before = await page.$$eval('#print-pages > article:not(.print-roof)', (pages) => pages.length);
     for (const [i, row] of estimate.rows.entries()) {
-      assert.deepEqual(await drawnTexts(`#print-pages .print-roof:nth-of-type(${i + 2}) .drawing`),
-                       svgTexts(roofcalc(row.shape, 'svg', [row.values])), `page ${i + 2}'s drawing`);
+      assert.deepEqual(await drawnTexts(`#print-pages .print-roof:nth-of-type(${i + 1 + before}) .drawing`),
+                       svgTexts(roofcalc(row.shape, 'svg', [row.values])), `page ${i + 1 + before}'s drawing`);
       assert.ok(roofTexts[i].includes('断面') && roofTexts[i].includes('平面'), `roof ${i + 1}'s page: no drawing as text`);
     }
     assert.ok(roofTexts[1].startsWith('2. 北棟 円錐屋根（完全円錐）'), roofTexts[1]);

@@ -14,4 +14,4 @@ command -v node >/dev/null || skip "node is not installed (apt-get install nodej
 data=$(mktemp -d) || exit 1
 trap 'rm -rf "$data"' EXIT
 ROOF_BIN_DIR="$1" ROOF_SCREENSHOT_DIR="$2" ROOF_DRAWING_SCREENSHOT_DIR="$3" XDG_DATA_HOME="$data" \
-  node --test roofweb.test.mjs estimates.test.mjs pricing.test.mjs lines.test.mjs drawing.test.mjs guide.test.mjs
+  node --test roofweb.test.mjs estimates.test.mjs pricing.test.mjs lines.test.mjs drawing.test.mjs guide.test.mjs quote-print.test.mjs

@@ -1,5 +1,5 @@
-// The server's API: the shapes, the computation of rows, the rows of an input file, and the saved
-// estimates.
+// The server's API: the shapes, the computation of rows, the rows of an input file, the saved
+// estimates and the office's settings.
 import {storedLine} from './lines.js';
 import {refusalMessage} from './messages.js';
 
@@ -14,7 +14,8 @@ async function send(method, path, body) {
 }
 
 // A refused request as an error: its message the page's Japanese for the answer's code (or the
-// server's reason), with the status and the code (key_needed, no_estimate, disk_full...).
+// server's reason), with the status, the code (key_needed, no_estimate, disk_full...) and the field
+// it names.
 async function refusal(response) {
   let answer = null;
   try {
@@ -23,7 +24,7 @@ async function refusal(response) {
     // no JSON: the status alone says it
   }
   const message = refusalMessage(answer) ?? `HTTP ${response.status}`;
-  return Object.assign(new Error(message), {status: response.status, code: answer?.code});
+  return Object.assign(new Error(message), {status: response.status, code: answer?.code, field: answer?.field});
 }
 
 // The answer's JSON; a refusal is thrown with its status and code.
@@ -115,6 +116,31 @@ export const exportPath = (id, kind) => `${estimatePath(id)}/export.${kind}`;
 // The fields of an estimate that the server stores, without the figures that it computes.
 export function storedFields(estimate) {
   const {name, client, site, date, notes, tax_rate, takeoff, trim_prices} = estimate;
+  const {honorific, valid_until, payment_terms, construction_period} = estimate;
   const rows = estimate.rows.map(storedLine);
-  return {name, client, site, date, notes, tax_rate, takeoff, trim_prices, rows};
+  return {name, client, site, date, notes, tax_rate, takeoff, trim_prices, rows, honorific, valid_until, payment_terms,
+          construction_period};
 }
+
+// The office's settings printed on every quote (company, address, tel, fax, person, registration,
+// date_style, seal).
+export async function fetchOffice() {
+  return answerOf(await fetch('/api/office'));
+}
+
+// Saves the settings given; the answer is the settings as stored.
+export async function saveOffice(settings) {
+  return answerOf(await send('PUT', '/api/office', settings));
+}
+
+// The seal's image, which the server checks is a PNG; the answer is the settings.
+export async function saveSeal(file) {
+  return answerOf(await fetch('/api/office/seal', {method: 'PUT', headers: {'Content-Type': 'image/png'}, body: file}));
+}
+
+export async function deleteSeal() {
+  return answerOf(await send('DELETE', '/api/office/seal'));
+}
+
+// The seal's address; `version` changes with each upload, so that the browser does not show an old one.
+export const sealPath = (version) => `/api/office/seal?v=${version}`;

@@ -1,10 +1,11 @@
 // The saved estimates, newest change first, a page at a time as the server lists them: found by
-// name, client or site, each to open, duplicate or delete. An estimate saved or deleted through
+// name, client, site or quote number, each to open, duplicate or delete. An estimate saved or deleted through
 // this page is changed in the list from the save's answer alone: the list is never read again for
 // it, however many estimates the office keeps.
 import {listEstimates} from './api.js';
 import {button} from './button.js';
-import {dateText, yenText} from './quote.js';
+import {dateText} from './dates.js';
+import {yenText} from './quote.js';
 
 const searchDelay = 300;  // the search is asked for once the user has stopped typing this long
 
@@ -20,9 +21,10 @@ function timeText(iso) {
 // ASCII letters in lower case, the rest as it is: the server's search finds either case of those.
 const folded = (text) => (text ?? '').replace(/[A-Z]/g, (c) => c.toLowerCase());
 
-// Whether the server's search for `query` finds the estimate: its name, client or site holds it.
-const holds = (summary, query) =>
-  !query || [summary.name, summary.client, summary.site].some((text) => folded(text).includes(folded(query)));
+// Whether the server's search for `query` finds the estimate: its name, client, site or quote
+// number holds it.
+const holds = (summary, query) => !query ||
+  [summary.name, summary.client, summary.site, summary.quote_number].some((text) => folded(text).includes(folded(query)));
 
 // elements: table, search, empty (what the list says when it lists none), message, more (the
 // button that shows the next page); open, the open estimate, marked in the list; actions:
@@ -52,6 +54,7 @@ export function createEstimateList(elements, open, actions) {
     const total = tr.insertCell();
     total.className = 'number';
     total.textContent = yenText(summary.total);
+    tr.insertCell().textContent = summary.quote_number ?? '';
     tr.insertCell().textContent = timeText(summary.updated);
     tr.insertCell().append(button('開く', `「${name}」を開く`, () => actions.open(summary.id)),
                            button('複製', `「${name}」を複製`, () => actions.duplicate(summary.id)),
@@ -64,7 +67,7 @@ export function createEstimateList(elements, open, actions) {
     elements.table.hidden = rows.size === 0;
     elements.more.hidden = next === null;
     elements.empty.textContent = rows.size || next !== null ? ''
-        : query ? `「${query}」を名称・客先・現場に含む見積はありません。` : '保存された見積はまだありません。';
+        : query ? `「${query}」を名称・客先・現場・見積番号に含む見積はありません。` : '保存された見積はまだありません。';
   }
 
   // A page listed: the message that the list could not be read goes, and the end of the list is

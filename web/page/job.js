@@ -4,7 +4,7 @@ import {computeRows, inputFileRows, rowShown, rowsText} from './api.js';
 import {showDrawing} from './drawing.js';
 import {inputColumns, shapeTitle} from './form.js';
 import {rowError} from './messages.js';
-import {buildQuote} from './quote.js';
+import {buildOrderSheet, buildQuote} from './quote.js';
 import {showReport} from './report.js';
 
 // Where the page kept its job before estimates were saved in the server: [{shape, values, ...}].
@@ -94,7 +94,7 @@ function roofPrinted(shape, values) {
 // A roof's printed page: its report and its drawing.
 async function roofPage(index, row, shape) {
   const page = document.createElement('article');
-  page.className = 'print-roof';
+  page.className = 'print-sheet print-roof';
   const title = document.createElement('h2');
   title.textContent = [`${index + 1}.`, row.label, shapeTitle(shape)].filter(Boolean).join(' ');
   const report = document.createElement('pre');
@@ -108,11 +108,14 @@ async function roofPage(index, row, shape) {
   return page;
 }
 
-// The printed pages of the estimate as the server answered it: the quote, then one page a roof
-// that computes with its report and its drawing.
-export async function buildPrintPages(container, estimate, shapes) {
+// The printed pages of the estimate as the server answered it, by the office's settings: the
+// quote, then the sheets for the office: the order list, and one page a roof that computes with
+// its report and its drawing. Resolves once the seal's image, if any, can be printed.
+export async function buildPrintPages(container, estimate, shapes, office) {
   const roofs = estimate.rows.map((row, index) => ({row, index, shape: shapes.get(row.shape)}))
       .filter(({row, shape}) => shape && !row.error);
   const pages = await Promise.all(roofs.map(({row, index, shape}) => roofPage(index, row, shape)));
-  container.replaceChildren(buildQuote(estimate, shapes), ...pages);
+  const quote = buildQuote(estimate, shapes, office);
+  container.replaceChildren(quote, ...[buildOrderSheet(estimate)].filter(Boolean), ...pages);
+  await quote.querySelector('.seal')?.decode().catch(() => {});  // printed without it where it does not load
 }

@@ -6,8 +6,10 @@ import {createEstimateView} from './estimate-view.js';
 import {lastPrice, newHeading, newItem} from './lines.js';
 import {createForm, shapeTitle} from './form.js';
 import {buildPrintPages, download, jobCsv, jobOffered, jobToOffer, newRow, roofsOfFile} from './job.js';
+import {createOffice} from './office.js';
 import {createOpenEstimate} from './open-estimate.js';
-import {quoteParticulars, quoteTable} from './quote.js';
+import {pdfTitle, quoteParticulars, quoteTable} from './quote.js';
+import {createQuoteFields} from './quote-fields.js';
 import {createSaver} from './saver.js';
 import {watchStored} from './watch.js';
 
@@ -44,6 +46,13 @@ const view = createEstimateView(
     {particulars: $('particulars'), takeoff: $('estimate-takeoff'), table: $('job-table'), orderList: $('order-list'),
      taxMessage: $('message-tax-rate')}, open, shapes,
     {changed, edit, remove: removeLine, move: moveLine});
+
+const quoteFields = createQuoteFields($('particulars'), open, changed);
+
+// The issuer printed on every quote: a change of it prints the open estimate's quote again.
+const office = await createOffice({dialog: $('office'), opener: $('office-open')}, () => {
+  if (open.stored) estimateShown(open.stored);
+});
 
 const list = createEstimateList(
     {table: $('estimate-list'), search: $('search'), empty: $('list-empty'), message: $('list-message'),
@@ -106,7 +115,7 @@ function estimateShown(estimate) {
   document.title = `${name} - 屋根面積の計算・見積`;
   $('export-xlsx').href = exportPath(estimate.id, 'xlsx');
   $('export-csv').href = exportPath(estimate.id, 'csv');
-  printed = buildPrintPages($('print-pages'), estimate, shapes).catch((error) => {
+  printed = buildPrintPages($('print-pages'), estimate, shapes, office).catch((error) => {
     $('job-message').textContent = `印刷用のページを作れません: ${error.message}`;
   });
 }
@@ -120,6 +129,7 @@ function showEstimate(estimate) {
   $('estimate-body').hidden = false;
   stopEditing();
   view.show();
+  quoteFields.show();
   saver.opened();
   estimateShown(estimate);
   history.replaceState(null, '', estimateLink(estimate.id));
@@ -214,7 +224,7 @@ function changed() {
   dropUndo();
   const {fields, why} = view.fields();
   if (why) saver.invalid(why);
-  else saver.changed(fields);
+  else saver.changed({...fields, ...quoteFields.fields()});
 }
 
 function showConflict(stored) {
@@ -245,7 +255,7 @@ async function keepAsNew() {
   }
   $('gone-keep').disabled = true;
   try {
-    const estimate = await createEstimate(fields);
+    const estimate = await createEstimate({...fields, ...quoteFields.fields()});
     showEstimate(estimate);
     list.saved(estimate);
     $('job-message').textContent = `この画面の版を新しい見積「${estimate.name || '（名称なし）'}」として保存しました。`;
@@ -494,15 +504,40 @@ $('load').addEventListener('change', async (event) => {
   event.target.value = '';
 });
 
-// The quote prints the server's figures: the estimate is saved before it is printed.
-$('print').addEventListener('click', async () => {
+// The quote prints the server's figures: the estimate is saved before it is printed. True once
+// the printed pages are those of the estimate as saved.
+async function readyToPrint() {
   saveDeletion();
   if ((await saver.settled()) !== 'saved') {
     $('job-message').textContent = '保存できていない変更があるため、印刷できません。';
-    return;
+    return false;
   }
   await printed;
-  window.print();
+  return true;
+}
+
+// What the print holds: the quote, the quote and the office's sheets, or the sheets alone.
+$('print-content').addEventListener('change', (event) => {
+  $('print-pages').dataset.content = event.target.value;
+});
+
+$('print').addEventListener('click', async () => {
+  if (await readyToPrint()) window.print();
+});
+
+// The browser names a PDF saved from its print by the document's title: the quote alone, as
+// 見積書_2027-0001_山田工務店.pdf; the title and the choice of contents are put back afterwards.
+$('save-pdf').addEventListener('click', async () => {
+  if (!(await readyToPrint())) return;
+  const {title} = document, {content} = $('print-pages').dataset;
+  document.title = pdfTitle(open.stored);
+  $('print-pages').dataset.content = 'quote';
+  try {
+    window.print();
+  } finally {
+    document.title = title;
+    $('print-pages').dataset.content = content;
+  }
 });
 
 window.addEventListener('hashchange', () => {

@@ -107,7 +107,10 @@ export function rowError(inputs, row) {
 }
 
 // What the fields of an estimate are called on the page, by the names of the server's refusals.
-const fieldNames = {name: '名称', client: '客先', site: '現場', date: '日付', notes: '備考', tax_rate: '消費税率'};
+const fieldNames = {name: '名称', client: '客先', site: '現場', date: '日付', notes: '備考', tax_rate: '消費税率',
+                    honorific: '敬称', valid_until: '有効期限', payment_terms: '支払条件', construction_period: '工期',
+                    company: '会社名', address: '住所', tel: 'TEL', fax: 'FAX', person: '担当者', registration: '登録番号',
+                    date_style: '日付の表記'};
 const rowFieldNames = {label: '名称', values: '値', count: '数量', unit_price: '単価', quantity: '数量', unit: '単位'};
 
 // The field of a refusal as the page calls it ("rows[2].label": "3 番の名称"), or null.
@@ -122,6 +125,21 @@ function fieldName(field) {
 export const diskFull = 'サーバーのディスクがいっぱいです。空きができしだい保存します（保存済みの内容は残っています）。';
 const keyMissing = 'このアドレスでは開けません。ROOFWEB が起動時に表示したアドレス（?key= の付いたもの）を開いてください。';
 
+// A field refused for its form: the registration number by what is wrong with it, the others by
+// their names.
+function badField({field, error}) {
+  if (field === 'registration') {
+    const digit = /check digit must be (\d)/.exec(error ?? '');
+    return digit ? `登録番号の検査数字（T の次の数字）が合いません。法人番号からは ${digit[1]} になります。`
+                 : '登録番号は T と 13 桁の数字で入力してください（例：T7000012050002）。';
+  }
+  return fieldName(field) && `${fieldName(field)}の値が正しくありません。`;
+}
+
+// The seal's bounds: a PNG file of at most `limit` bytes.
+export const notPng = '社印は PNG 形式の画像を選んでください。';
+export const sealTooLarge = (limit) => `社印の画像が大きすぎます（${Math.floor(limit / 1024)} KB まで）。`;
+
 // The Japanese of a refusal by its code, with the field and bound it names; null for a code the
 // page has no text of, which then shows the server's own reason.
 const refusals = {
@@ -131,6 +149,9 @@ const refusals = {
   amount_too_large: ({limit}) => `金額が大きすぎます（金額・小計・合計は ${Number(limit).toLocaleString('ja-JP')} 円まで）。`,
   negative_total: () => '値引きが請求額を超えるため保存できません（見積の合計が 0 円未満になります）。値引きの単価か数量を見直してください。',
   disk_full: () => diskFull,
+  bad_field: badField,
+  not_png: () => notPng,
+  seal_too_large: ({limit}) => sealTooLarge(limit),
   key_needed: () => keyMissing,
   key_wrong: () => keyMissing,
 };

@@ -2,19 +2,21 @@
 // are being edited, and where its saving stands. The view, the saver and the list read it, and
 // nothing of it is read back from the screen: what the user types goes into it as it is typed.
 import {editableLine} from './lines.js';
+import {quoteFieldsTyped} from './quote-fields.js';
 import {settingsTyped, trimNames} from './takeoff.js';
 
 // An estimate's stored fields as the page edits them: its texts, its whole numbers and its takeoff
-// settings as typed (strings), and its lines (lines.js): each roof's shape and values with its
+// settings as typed (strings), its lines (lines.js): each roof's shape and values with its
 // label, count, price, what the price is of, whether its area takes the crown and the roof's own
 // takeoff settings (as stored: the form sets them); each item's name, quantity, unit and price;
-// each heading's text.
+// each heading's text; and the quote's own fields.
 function editable(estimate) {
   const {name, client, site, date, notes} = estimate;
   const rows = estimate.rows.map(editableLine);
   const trimPrices = Object.fromEntries(trimNames.map(([kind]) => [kind, String(estimate.trim_prices?.[kind] ?? 0)]));
   return {name: name ?? '', client: client ?? '', site: site ?? '', date: date ?? '', notes: notes ?? '',
-          tax_rate: String(estimate.tax_rate), takeoff: settingsTyped(estimate.takeoff), trim_prices: trimPrices, rows};
+          tax_rate: String(estimate.tax_rate), takeoff: settingsTyped(estimate.takeoff), trim_prices: trimPrices, rows,
+          ...quoteFieldsTyped(estimate)};
 }
 
 // What is known of an estimate just opened, or of none.
