@@ -126,7 +126,7 @@ describe('an estimate priced by area, panel and metre', () => {
     assert.deepEqual(await page.$$eval('#job-table tbody .pricing', (ss) => ss.map((s) => s.value)), ['panel', 'metre', 'm2']);
   });
 
-  test('prints each roof with its quantity, the trims that have a length, and the order list after the totals',
+  test('prints each roof with its quantity, the trims that are priced, and the order list after the totals',
        {skip: pdfToolsMissing}, async () => {
     const estimate = await stored();
     await page.waitForFunction((total) => document.querySelector('#print-pages .print-quote .total td')?.textContent === total &&
@@ -147,7 +147,11 @@ describe('an estimate priced by area, panel and metre', () => {
       assert.ok(quote.some((l) => l.endsWith(`${quantity} ${units[row.pricing]} ${yen(row.unit_price)} ${yen(row.amount)}`)),
                 `the quote lacks roof ${i + 1}\n${quote.join('\n')}`);
     }
-    for (const t of estimate.trims) has(`${trimNames[t.kind]} ${t.length} m ${yen(t.unit_price)} ${yen(t.amount)}`);
+    // The trims priced, and not the verge, which is not.
+    for (const t of estimate.trims.filter((t) => t.unit_price > 0)) {
+      has(`${trimNames[t.kind]} ${t.length} m ${yen(t.unit_price)} ${yen(t.amount)}`);
+    }
+    assert.ok(!quote.some((l) => l.startsWith(trimNames.verge)), quote.join('\n'));
     // The order list after the totals.
     const after = quote.slice(quote.indexOf(`合計 ${yen(estimate.total)}`));
     assert.ok(after.includes('発注リスト'), quote.join('\n'));

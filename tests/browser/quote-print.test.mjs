@@ -208,7 +208,7 @@ describe('the quote', () => {
       `北棟 円錐屋根（完全円錐） ×2 15.226 m² 3,500 ${yen(cone.amount)}`,
       `南棟 ドーム屋根（半球面形）（頂部を除く） ${cap.quantity} m² 4,000 ${yen(cap.amount)}`,
       '仮設工事', '足場 120.5 m² 800 96,400', '値引き 1 式 -5,000 -5,000',
-      ...estimate.trims.filter((t) => Number(t.length) > 0).map((t) =>
+      ...estimate.trims.filter((t) => Number(t.length) > 0 && t.unit_price > 0).map((t) =>
         `${{eaves: '軒先', ridge: '棟', verge: 'ケラバ'}[t.kind]}（役物） ${t.length} m ${yen(t.unit_price)} ${yen(t.amount)}`),
       `小計 ${yen(estimate.subtotal)}`, `消費税（10%） ${yen(estimate.tax)}`, `合計 ${yen(estimate.total)}`,
       '有効期限 2027年2月1日', '支払条件 月末締め翌月末払い', '工期 着工後 約10日', '備考 足場は別途',

@@ -107,7 +107,8 @@ export function quoteTable(estimate, shapes) {
       lineRow(body, roofLine(row, shapes.get(row.shape)), 'roof-line');
     }
   }
-  for (const trim of (estimate.trims ?? []).filter((t) => Number(t.length) > 0)) {
+  // A trim the office does not price is no charge of the client's: the order list keeps it.
+  for (const trim of (estimate.trims ?? []).filter((t) => Number(t.length) > 0 && t.unit_price > 0)) {
     lineRow(body, [trimLineName(trim.kind), trim.length, 'm', yenText(trim.unit_price), yenText(trim.amount)], 'trim-line');
   }
   return table;
