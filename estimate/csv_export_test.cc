@@ -32,14 +32,7 @@ Estimate priced() {
 }
 
 Office issuer() {
-  Office office;
-  office.company = "山田板金工業株式会社";
-  office.address = "神奈川県横浜市中区1-2-3";
-  office.tel = "045-000-0000";
-  office.fax = "045-000-0001";
-  office.person = "山田 太郎";
-  office.registration = "T7000012050002";
-  return office;
+  return roof_test::issuer();
 }
 
 Estimate untaxed() {

@@ -1,6 +1,6 @@
 // Estimates priced by hand for the tests of the figures and of the exports that write them: one
 // of every kind of line, and one of roofs priced by the m², the panel and the metre with their
-// trims (estimate/takeoff_figures_test.cc works its figures).
+// trims (estimate/takeoff_figures_test.cc works its figures); and the office that issues them.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "estimate/estimate.h"
+#include "estimate/office.h"
 
 namespace roof_test {
 
@@ -60,6 +61,18 @@ inline roof::estimate::Estimate takeoff_job() {
                    {"CONEFULL", cone, "塔", 1, 3500, Pricing::per_m2}};
   estimate.trim_prices = {1200, 800, 0};
   return estimate;
+}
+
+// An office with every setting but its seal, its registration number a valid one.
+inline roof::estimate::Office issuer() {
+  roof::estimate::Office office;
+  office.company = "山田板金工業株式会社";
+  office.address = "神奈川県横浜市中区1-2-3";
+  office.tel = "045-000-0000";
+  office.fax = "045-000-0001";
+  office.person = "山田 太郎";
+  office.registration = "T7000012050002";
+  return office;
 }
 
 }  // namespace roof_test

@@ -1,5 +1,6 @@
 // What the browser tests run on: ROOFWEB on a free port, Debian's chromium on a fresh profile, and
 // ROOFCALC for the answers to compare with.
+import assert from 'node:assert/strict';
 import {execFileSync, spawn, spawnSync} from 'node:child_process';
 import {mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -79,6 +80,28 @@ export const pdfToolsMissing = ['pdfinfo', 'pdftotext', 'pdftoppm']
   .map((tool) => `${tool} is not installed here (poppler-utils)`)[0] ?? false;
 
 // The server's API as the page's own origin asks it: [status, answer as JSON].
+// A server, a browser and one page of it opened on the server's page at a desk's size, attended
+// to, with its form ready: what the tests of one estimate at a time start from. `watch(page)`
+// before it opens, to listen to its requests.
+export async function openApp(watch = () => {}) {
+  const server = await startServer();
+  const browser = await startBrowser();
+  const page = await browser.browser.newPage();
+  await takeAttention(page);
+  await page.setViewport({width: 1280, height: 900});
+  watch(page);
+  await page.goto(server.url, {waitUntil: 'networkidle0'});
+  await page.waitForSelector('#fields input');
+  return {server, browser, page};
+}
+
+// The estimate open on `page` as the server keeps it.
+export async function openEstimateOf(server, page) {
+  const [status, estimate] = await api(server, 'GET', `api/estimates/${await openId(page)}`);
+  assert.equal(status, 200, JSON.stringify(estimate));
+  return estimate;
+}
+
 export async function api(server, method, path, body) {
   const init = {method, headers: {Origin: new URL(server.url).origin}};
   if (body !== undefined) {

@@ -5,23 +5,18 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {api, openId, printedLines, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, takeAttention,
-        totalsText, whenSaved, yen} from './harness.mjs';
+import {api, printedLines, retype, roofcalc, shotDir, shownTotals, totalsText, whenSaved, yen, openApp,
+        openEstimateOf} from './harness.mjs';
 
 let server, browser, page;
 const puts = [];  // the page's saves, as they are sent
 
 before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-  page = await browser.browser.newPage();
-  await takeAttention(page);
-  await page.setViewport({width: 1280, height: 900});
-  page.on('request', (request) => {
-    if (request.method() === 'PUT' && request.url().includes('/api/estimates/')) puts.push(request.url());
-  });
-  await page.goto(server.url, {waitUntil: 'networkidle0'});
-  await page.waitForSelector('#fields input');
+  ({server, browser, page} = await openApp((p) => {
+    p.on('request', (request) => {
+      if (request.method() === 'PUT' && request.url().includes('/api/estimates/')) puts.push(request.url());
+    });
+  }));
 });
 
 after(async () => {
@@ -29,11 +24,7 @@ after(async () => {
   server?.stop();
 });
 
-const stored = async () => {
-  const [status, estimate] = await api(server, 'GET', `api/estimates/${await openId(page)}`);
-  assert.equal(status, 200, JSON.stringify(estimate));
-  return estimate;
-};
+const stored = () => openEstimateOf(server, page);
 const lineCount = () => page.$$eval('#job-table tbody tr', (rows) => rows.length);
 const line = (n) => `#job-table tbody tr:nth-child(${n})`;
 const focused = () => page.evaluate(() => {

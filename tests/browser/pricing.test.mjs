@@ -7,8 +7,7 @@ import {mkdtempSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {api, openId, pdfToolsMissing, printedLines, retype, roofcalc, run, shotDir, startBrowser, startServer,
-        takeAttention, whenSaved, yen} from './harness.mjs';
+import {pdfToolsMissing, printedLines, retype, roofcalc, run, shotDir, whenSaved, yen, openApp, openEstimateOf} from './harness.mjs';
 
 let server, browser, page;
 
@@ -24,13 +23,7 @@ const units = {m2: 'm²', panel: '枚', metre: 'm'};
 const trimNames = {eaves: '軒先（役物）', ridge: '棟（役物）', verge: 'ケラバ（役物）'};
 
 before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-  page = await browser.browser.newPage();
-  await takeAttention(page);
-  await page.setViewport({width: 1280, height: 900});
-  await page.goto(server.url, {waitUntil: 'networkidle0'});
-  await page.waitForSelector('#fields input');
+  ({server, browser, page} = await openApp());
 });
 
 after(async () => {
@@ -38,11 +31,7 @@ after(async () => {
   server?.stop();
 });
 
-const stored = async () => {
-  const [status, estimate] = await api(server, 'GET', `api/estimates/${await openId(page)}`);
-  assert.equal(status, 200, JSON.stringify(estimate));
-  return estimate;
-};
+const stored = () => openEstimateOf(server, page);
 const roofCount = () => page.$$eval('#job-table tbody tr', (rows) => rows.length);
 
 // Chooses the shape and types its values, and the form's own takeoff settings where `settings`

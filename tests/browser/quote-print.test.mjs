@@ -7,8 +7,7 @@ import {mkdtempSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {api, openId, pdfToolsMissing, retype, run, shotDir, startBrowser, startServer, takeAttention, whenSaved,
-        yen} from './harness.mjs';
+import {api, openId, pdfToolsMissing, retype, run, shotDir, whenSaved, yen, openApp} from './harness.mjs';
 
 let server, browser, page;
 const folder = mkdtempSync(join(tmpdir(), 'roofweb-quote-'));
@@ -34,13 +33,7 @@ const png = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR
 const jpeg = Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0x01]);
 
 before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-  page = await browser.browser.newPage();
-  await takeAttention(page);
-  await page.setViewport({width: 1280, height: 900});
-  await page.goto(server.url, {waitUntil: 'networkidle0'});
-  await page.waitForSelector('#fields input');
+  ({server, browser, page} = await openApp());
 });
 
 after(async () => {
