@@ -63,7 +63,7 @@ TEST(Office, ASealIsAPngWithAWidthAndAHeightOfAtMost512KiB) {
       {"one of 512 KiB exactly", png(120, 120, kMaxSealBytes), 0, ""},
       {"one byte more", png(120, 120, kMaxSealBytes + 1), 413, "seal_too_large"},
       {"a JPEG",
-       std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 16) + std::string(40, 'x'), 415,
+       std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 14) + std::string(40, 'x'), 415,
        "not_png"},
       {"no bytes", "", 415, "not_png"},
       {"the signature alone", png(1, 1).substr(0, 8), 415, "not_png"},
