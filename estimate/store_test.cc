@@ -15,6 +15,7 @@
 #include "estimate/estimate_json.h"
 #include "estimate/figures.h"
 #include "estimate/search_grams.h"
+#include "tests/estimate_lines.h"
 #include "tests/file_bytes.h"
 #include "tests/roofcalc_cases.h"
 #include "tests/run_sql.h"
@@ -895,13 +896,7 @@ TEST(Store, TheMigrationNumbersEachOlderEstimateByItsYearInTheOrderOfItsId) {
 TEST(Store, KeepsTheOfficesSettingsAndItsSealApart) {
   TempFolder folder;
   std::string path = folder.file("estimates.sqlite");
-  Office office;
-  office.company = "山田板金工業株式会社";
-  office.address = "神奈川県横浜市中区1-2-3";
-  office.tel = "045-000-0000";
-  office.fax = "045-000-0001";
-  office.person = "山田 太郎";
-  office.registration = "T7000012050002";
+  Office office = roof_test::issuer();
   office.date_style = DateStyle::japanese;
   std::string seal = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(1000, '\0') + "end";
   {

@@ -8,8 +8,8 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
-import {amountOf, listButton, printedLines, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer, svgTexts,
-        takeAttention, totalsOf, totalsText, whenSaved, yen} from './harness.mjs';
+import {amountOf, listButton, printedLines, retype, roofcalc, shotDir, shownTotals, startBrowser, startServer,
+        svgTexts, takeAttention, totalsOf, totalsText, whenSaved, yen, enterRoof} from './harness.mjs';
 
 const sourceDir = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const guideShots = process.env.ROOF_GUIDE_SHOTS ? resolve(sourceDir, process.env.ROOF_GUIDE_SHOTS)
@@ -38,16 +38,6 @@ const areaOf = (shape, values) => JSON.parse(roofcalc(shape, 'json', [values]))[
 const roofRows = () => page.$$eval('#job-table tbody tr', (rows) => rows.map((r) => [...r.cells].slice(0, 8).map(
     (c) => c.querySelector('input')?.value ?? c.textContent)));
 const listedNames = () => page.$$eval('#estimate-list tbody tr', (rows) => rows.map((r) => r.cells[0].textContent));
-
-// Chooses the shape and types its values; resolves once the page shows ROOFCALC's report of them.
-async function enterRoof({shape, values}) {
-  await page.click(`input[name="shape"][value="${shape}"]`);
-  await page.waitForFunction((n) => document.querySelectorAll('#fields input').length === n, {}, values.length);
-  for (const [i, value] of values.entries()) await retype(page, `#value-${i}`, value);
-  const report = printedLines(roofcalc(shape, 'report', [values])).join('\n');
-  await page.waitForFunction((r) => document.querySelector('#report').textContent === r &&
-      document.querySelector('#add').getAttribute('aria-disabled') === 'false', {polling: 100}, report);
-}
 
 // Types the label, count and price of the roof numbered `number` (from 1) in the estimate.
 async function priceRoof(number, {label, count, unit_price}) {
@@ -120,7 +110,7 @@ describe('the user guide, step by step', () => {
   });
 
   test('2. a shape and its values: the results, the report and the drawing, as ROOFCALC has them', async () => {
-    await enterRoof(north);
+    await enterRoof(page, north);
     const expected = JSON.parse(roofcalc(north.shape, 'json', [north.values]));
     const results = await page.$$eval('#results tbody tr', (rows) => rows.map((r) => [r.cells[1].textContent, r.cells[2].textContent]));
     const shape = catalogue.get(north.shape);
@@ -140,7 +130,7 @@ describe('the user guide, step by step', () => {
     assert.equal(await text('#estimate-title'), '見積：新しい見積');
     assert.deepEqual(await listedNames(), ['新しい見積']);
 
-    await enterRoof(south);
+    await enterRoof(page, south);
     await page.click('#add');
     await page.waitForFunction(() => document.querySelectorAll('#job-table tbody tr').length === 2);
     assert.equal(await text('#job-message'), '2 番として追加しました。');

@@ -95,6 +95,28 @@ export async function openApp(watch = () => {}) {
   return {server, browser, page};
 }
 
+// Chooses the shape and types its values, and the form's own takeoff settings where `settings`
+// names some; resolves once the page shows ROOFCALC's report of the values.
+export async function enterRoof(p, {shape, values}, settings = {}) {
+  await p.click(`input[name="shape"][value="${shape}"]`);
+  await p.waitForFunction((n) => document.querySelectorAll('#fields input').length === n, {}, values.length);
+  for (const [i, value] of values.entries()) await retype(p, `#value-${i}`, value);
+  if (Object.keys(settings).length && !(await p.$eval('#takeoff-settings', (d) => d.open))) {
+    await p.click('#takeoff-settings summary');
+  }
+  for (const [name, value] of Object.entries(settings)) await retype(p, `#takeoff-${name}`, value);
+  const report = printedLines(roofcalc(shape, 'report', [values])).join('\n');
+  await p.waitForFunction((r) => document.querySelector('#report').textContent === r &&
+      document.querySelector('#add').getAttribute('aria-disabled') === 'false', {polling: 100}, report);
+}
+
+// Clicks `button`, which adds a line to the estimate; resolves once the line is there.
+export async function addLineBy(p, button) {
+  const count = await p.$$eval('#job-table tbody tr', (rows) => rows.length);
+  await p.click(button);
+  await p.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, count + 1);
+}
+
 // The estimate open on `page` as the server keeps it.
 export async function openEstimateOf(server, page) {
   const [status, estimate] = await api(server, 'GET', `api/estimates/${await openId(page)}`);

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {api, printedLines, retype, roofcalc, shotDir, shownTotals, totalsText, whenSaved, yen, openApp,
-        openEstimateOf} from './harness.mjs';
+import {api, retype, shotDir, shownTotals, totalsText, whenSaved, yen, openApp, openEstimateOf, enterRoof,
+        addLineBy} from './harness.mjs';
 
 let server, browser, page;
 const puts = [];  // the page's saves, as they are sent
@@ -25,7 +25,6 @@ after(async () => {
 });
 
 const stored = () => openEstimateOf(server, page);
-const lineCount = () => page.$$eval('#job-table tbody tr', (rows) => rows.length);
 const line = (n) => `#job-table tbody tr:nth-child(${n})`;
 const focused = () => page.evaluate(() => {
   const e = document.activeElement;
@@ -41,22 +40,11 @@ async function newEstimate(name) {
 
 // Adds a roof from the form; resolves once it is a line of the estimate.
 async function addRoof(shape, values) {
-  await page.click(`input[name="shape"][value="${shape}"]`);
-  await page.waitForFunction((n) => document.querySelectorAll('#fields input').length === n, {}, values.length);
-  for (const [i, value] of values.entries()) await retype(page, `#value-${i}`, value);
-  const report = printedLines(roofcalc(shape, 'report', [values])).join('\n');
-  await page.waitForFunction((r) => document.querySelector('#report').textContent === r &&
-      document.querySelector('#add').getAttribute('aria-disabled') === 'false', {polling: 100}, report);
-  const count = await lineCount();
-  await page.click('#add');
-  await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, count + 1);
+  await enterRoof(page, {shape, values});
+  await addLineBy(page, '#add');
 }
 
-async function addLine(button) {
-  const count = await lineCount();
-  await page.click(button);
-  await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, count + 1);
-}
+const addLine = (button) => addLineBy(page, button);
 
 // Each line as the page shows it: its kind, its name and its amount.
 const shownLines = () => page.$$eval('#job-table tbody tr', (rows) => rows.map((tr) => [

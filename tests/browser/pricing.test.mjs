@@ -7,7 +7,7 @@ import {mkdtempSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {pdfToolsMissing, printedLines, retype, roofcalc, run, shotDir, whenSaved, yen, openApp, openEstimateOf} from './harness.mjs';
+import {pdfToolsMissing, retype, run, shotDir, whenSaved, yen, openApp, openEstimateOf, enterRoof, addLineBy} from './harness.mjs';
 
 let server, browser, page;
 
@@ -32,29 +32,11 @@ after(async () => {
 });
 
 const stored = () => openEstimateOf(server, page);
-const roofCount = () => page.$$eval('#job-table tbody tr', (rows) => rows.length);
-
-// Chooses the shape and types its values, and the form's own takeoff settings where `settings`
-// names some; resolves once the page shows ROOFCALC's report of the values.
-async function enterRoof({shape, values}, settings = {}) {
-  await page.click(`input[name="shape"][value="${shape}"]`);
-  await page.waitForFunction((n) => document.querySelectorAll('#fields input').length === n, {}, values.length);
-  for (const [i, value] of values.entries()) await retype(page, `#value-${i}`, value);
-  if (Object.keys(settings).length && !(await page.$eval('#takeoff-settings', (d) => d.open))) {
-    await page.click('#takeoff-settings summary');
-  }
-  for (const [name, value] of Object.entries(settings)) await retype(page, `#takeoff-${name}`, value);
-  const report = printedLines(roofcalc(shape, 'report', [values])).join('\n');
-  await page.waitForFunction((r) => document.querySelector('#report').textContent === r &&
-      document.querySelector('#add').getAttribute('aria-disabled') === 'false', {polling: 100}, report);
-}
 
 // Adds the roof to the estimate, then types its count and price and chooses what the price is of.
 async function addRoof(roof, settings) {
-  await enterRoof(roof, settings);
-  const count = await roofCount();
-  await page.click('#add');
-  await page.waitForFunction((n) => document.querySelectorAll('#job-table tbody tr').length === n, {}, count + 1);
+  await enterRoof(page, roof, settings);
+  await addLineBy(page, '#add');
   const row = '#job-table tbody tr:last-child';
   await retype(page, `${row} .count`, String(roof.count));
   await retype(page, `${row} .unit-price`, String(roof.unit_price));
