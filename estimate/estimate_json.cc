@@ -73,20 +73,6 @@ bool read_choices(const json& object, TakeoffChoices& choices, FieldRefusal& ref
   return true;
 }
 
-// Reads "pricing" when present.
-bool read_pricing(const json& object, Pricing& pricing, const std::string& row,
-                  FieldRefusal& refusal) {
-  auto found = object.find("pricing");
-  if (found == object.end()) return true;
-  std::optional<Pricing> named =
-      found->is_string() ? pricing_named(found->get_ref<const std::string&>()) : std::nullopt;
-  if (!named)
-    return refuse(refusal, "bad_field", row_field(row, "pricing"),
-                  row + ": pricing must be \"m2\", \"panel\" or \"metre\"");
-  pricing = *named;
-  return true;
-}
-
 constexpr const char* kTrimNames[] = {"eaves", "ridge", "verge"};  // in the order of Trim::Kind
 
 // Reads "trim_prices", yen per metre of some of the trims, when present.
@@ -124,19 +110,6 @@ bool read_quote_fields(const json& object, Estimate& estimate, FieldRefusal& ref
   if (!is_date(estimate.valid_until))
     return refuse(refusal, "bad_field", "valid_until",
                   "valid_until must be a date as YYYY-MM-DD, or empty");
-  return true;
-}
-
-// Reads "kind" when present.
-bool read_kind(const json& object, LineKind& kind, const std::string& row, FieldRefusal& refusal) {
-  auto found = object.find("kind");
-  if (found == object.end()) return true;
-  std::optional<LineKind> named =
-      found->is_string() ? kind_named(found->get_ref<const std::string&>()) : std::nullopt;
-  if (!named)
-    return refuse(refusal, "bad_field", row_field(row, "kind"),
-                  row + ": kind must be \"roof\", \"item\" or \"heading\"");
-  kind = *named;
   return true;
 }
 
@@ -180,7 +153,8 @@ bool read_roof(const json& object, const std::string& where, EstimateRow& row,
   if (values != object.end() && !read_values(*values, where, row, refusal)) return false;
   return read_whole(object, "count", 1, kMaxCount, row.count, refusal, where) &&
          read_whole(object, "unit_price", 0, kMaxUnitPrice, row.unit_price, refusal, where) &&
-         read_pricing(object, row.pricing, where, refusal) &&
+         read_named(object, "pricing", pricing_named, "\"m2\", \"panel\" or \"metre\"", row.pricing,
+                    refusal, where) &&
          read_choices(object, row.takeoff, refusal, where) &&
          read_crown(object, row.crown, where, refusal);
 }
@@ -197,7 +171,8 @@ bool read_row(const json& object, std::size_t index, EstimateRow& row, FieldRefu
   std::string where = "rows[" + std::to_string(index) + "]";
   if (!object.is_object())
     return refuse(refusal, "bad_field", where, where + ": a row must be an object");
-  if (!read_kind(object, row.kind, where, refusal) ||
+  if (!read_named(object, "kind", kind_named, "\"roof\", \"item\" or \"heading\"", row.kind,
+                  refusal, where) ||
       !read_text(object, "label", kMaxLabelCharacters, row.label, refusal, where))
     return false;
   if (row.kind == LineKind::roof) return read_roof(object, where, row, refusal);

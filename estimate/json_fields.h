@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace roof::estimate {
 
@@ -39,5 +40,23 @@ bool read_text(const nlohmann::json& object, const char* key, std::size_t most, 
 bool read_whole(const nlohmann::json& object, const char* key, std::int64_t least,
                 std::int64_t most, std::int64_t& out, FieldRefusal& refusal,
                 const std::string& row = "");
+
+// Reads a member that names one of a few values (a pricing, a line's kind, a date style) into
+// `out` when present: `named` takes a name to its value; anything else is refused as "<key> must be
+// <names>".
+template <typename Value>
+bool read_named(const nlohmann::json& object, const char* key,
+                std::optional<Value> (*named)(std::string_view), const char* names, Value& out,
+                FieldRefusal& refusal, const std::string& row = "") {
+  auto found = object.find(key);
+  if (found == object.end()) return true;
+  std::optional<Value> read =
+      found->is_string() ? named(found->template get_ref<const std::string&>()) : std::nullopt;
+  if (!read)
+    return refuse(refusal, "bad_field", row.empty() ? key : row_field(row, key),
+                  (row.empty() ? "" : row + ": ") + key + " must be " + names);
+  out = *read;
+  return true;
+}
 
 }  // namespace roof::estimate

@@ -5,18 +5,6 @@ namespace {
 
 using nlohmann::json;
 
-bool read_date_style(const json& object, DateStyle& style, FieldRefusal& refusal) {
-  auto found = object.find("date_style");
-  if (found == object.end()) return true;
-  std::optional<DateStyle> named =
-      found->is_string() ? date_style_named(found->get_ref<const std::string&>()) : std::nullopt;
-  if (!named)
-    return refuse(refusal, "bad_field", "date_style",
-                  "date_style must be \"western\" (西暦) or \"japanese\" (和暦)");
-  style = *named;
-  return true;
-}
-
 }  // namespace
 
 json office_json(const Office& office) {
@@ -42,7 +30,8 @@ bool read_office(const json& object, Office& office, FieldRefusal& refusal) {
       !read_text(object, "fax", kMaxOfficeTextCharacters, read.fax, refusal) ||
       !read_text(object, "person", kMaxOfficeTextCharacters, read.person, refusal) ||
       !read_text(object, "registration", kMaxOfficeTextCharacters, read.registration, refusal) ||
-      !read_date_style(object, read.date_style, refusal))
+      !read_named(object, "date_style", date_style_named,
+                  "\"western\" (西暦) or \"japanese\" (和暦)", read.date_style, refusal))
     return false;
   if (std::string fault = registration_fault(read.registration); !fault.empty())
     return refuse(refusal, "bad_field", "registration", "registration " + fault);
