@@ -11,6 +11,7 @@ import {createOpenEstimate} from './open-estimate.js';
 import {pdfTitle, quoteParticulars, quoteTable} from './quote.js';
 import {createQuoteFields} from './quote-fields.js';
 import {createSaver} from './saver.js';
+import {buildSettingFields} from './takeoff.js';
 import {watchStored} from './watch.js';
 
 const $ = (id) => document.getElementById(id);
@@ -34,6 +35,9 @@ let undoTimer = 0;
 const saveStates = {saved: '保存済み', saving: '保存中…', failed: '保存できません',
                     conflict: '保存できません（ほかの人が変更しました）',
                     waiting: `削除は ${undoTime / 1000} 秒後に保存します（元に戻せます）`};
+
+buildSettingFields($('takeoff-fields'), 'takeoff');
+buildSettingFields($('estimate-takeoff-fields'), 'estimate-takeoff', '形の既定');
 
 const form = createForm(
     {title: $('roof-title'), fields: $('fields'), rowMessage: $('row-message'), results: $('results'),

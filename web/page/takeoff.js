@@ -2,13 +2,13 @@
 // trims of the json row that the server computed by them. The estimate's own settings are read and
 // checked by the same function.
 
-// The settings as the rows request names them (their fields are #takeoff-NAME), and whether each
-// must be above 0 (else not below 0).
+// The settings as the rows request names them (their fields are #PREFIX-NAME), whether each must be
+// above 0 (else not below 0), their labels and what an empty field stands for.
 const settingFields = [
-  {name: 'work_width', positive: true},
-  {name: 'allowance_eaves', positive: false},
-  {name: 'allowance_ridge', positive: false},
-  {name: 'length_step', positive: true},
+  {name: 'work_width', positive: true, label: '働き幅 (mm)', empty: ''},
+  {name: 'allowance_eaves', positive: false, label: '軒先の出 (mm)', empty: '0'},
+  {name: 'allowance_ridge', positive: false, label: '棟側の差込 (mm)', empty: '0'},
+  {name: 'length_step', positive: true, label: '丸め (mm)', empty: '10'},
 ];
 
 // The runs of the shape table, as the json row names them (blanks as underscores).
@@ -36,6 +36,29 @@ function settingOf(text, positive) {
   return {value};
 }
 
+// The four settings' fields into `container`, each #PREFIX-NAME with its label and its message
+// #PREFIX-NAME-message; the work width's empty field says `ownWidth` (the form's says the shape's).
+export function buildSettingFields(container, prefix, ownWidth = '') {
+  for (const {name, label, empty} of settingFields) {
+    const id = `${prefix}-${name}`;
+    const field = document.createElement('div');
+    field.className = 'field';
+    const caption = document.createElement('label');
+    caption.htmlFor = id;
+    caption.textContent = label;
+    const input = document.createElement('input');
+    Object.assign(input, {id, type: 'text', inputMode: 'decimal', spellcheck: false});
+    const placeholder = name === 'work_width' ? ownWidth : empty;
+    if (placeholder) input.placeholder = placeholder;
+    input.setAttribute('aria-describedby', `${id}-message`);
+    const message = document.createElement('p');
+    Object.assign(message, {id: `${id}-message`, className: 'message'});
+    message.setAttribute('aria-live', 'polite');
+    field.append(caption, input, message);
+    container.append(field);
+  }
+}
+
 // The settings as typed (typed[name], a string), each field of `container` (#PREFIX-NAME, its
 // message #PREFIX-NAME-message) marked with why it is refused: the "takeoff" member of a request,
 // the settings typed (an empty field keeps its default), and whether every one could be read.
@@ -58,7 +81,7 @@ export function readSettings(typed, container, prefix) {
 export const settingsTyped = (takeoff) =>
   Object.fromEntries(settingNames.map((name) => [name, takeoff?.[name] === undefined ? '' : String(takeoff[name])]));
 
-// elements: {table, trims, message, fields (the settings' container), workWidth (its field)};
+// elements: {table, trims, message, fields (the settings' container, #takeoff-NAME fields)};
 // onChange is called as a setting is typed.
 export function createTakeoff(elements, onChange) {
   const fieldOf = (name) => elements.fields.querySelector(`#takeoff-${name}`);
