@@ -5,15 +5,11 @@
 #include <map>
 #include <utility>
 
+#include "calc/micrometres.h"
 #include "estimate/arithmetic.h"
 
 namespace roof::estimate {
 namespace {
-
-// A takeoff's length in mm, which it holds to the micrometre, in micrometres.
-__int128 micrometres_of(double mm) {
-  return static_cast<__int128>(std::llround(mm * 1000));
-}
 
 // Micrometres rounded up to the millimetre; past an int64's millimetres, the most it holds, which
 // no amount can price (amount_of refuses it).
@@ -48,17 +44,21 @@ std::int64_t panels_of(const Takeoff& takeoff) {
 }
 
 std::int64_t panel_millimetres(const Takeoff& takeoff) {
-  __int128 micrometres = 0;
+  __int128 total = 0;
   for (const TakeoffRun& run : takeoff.runs)
-    micrometres += run.count * micrometres_of(run.length_mm);
-  return millimetres_up(micrometres);
+    total += static_cast<__int128>(run.count) * micrometres(run.length_mm);
+  return millimetres_up(total);
+}
+
+long long trim_micrometres(const Takeoff& takeoff, Trim::Kind kind) {
+  long long total = 0;
+  for (const Trim& trim : takeoff.trims)
+    if (trim.kind == kind) total += std::llround(trim.length_m * 1e6);
+  return total;
 }
 
 std::int64_t trim_millimetres(const Takeoff& takeoff, Trim::Kind kind) {
-  __int128 micrometres = 0;
-  for (const Trim& trim : takeoff.trims)
-    if (trim.kind == kind) micrometres += std::llround(trim.length_m * 1e6);
-  return millimetres_up(micrometres);
+  return millimetres_up(trim_micrometres(takeoff, kind));
 }
 
 std::vector<TrimLine> trim_lines(const Estimate& estimate, const std::vector<RowFigures>& rows) {
@@ -83,12 +83,11 @@ std::vector<OrderLine> order_list(const Estimate& estimate, const std::vector<Ro
     if (!rows[i].takeoff) continue;
     const Takeoff& takeoff = *rows[i].takeoff;
     for (const TakeoffRun& run : takeoff.runs) {
-      __int128 length = micrometres_of(run.length_mm);
-      auto& [count, micrometres] =
-          panels[{std::llround(takeoff.work_width_mm * 1000), -static_cast<long long>(length)}];
+      long long length = micrometres(run.length_mm);
+      auto& [count, total] = panels[{micrometres(takeoff.work_width_mm), -length}];
       __int128 added = static_cast<__int128>(run.count) * estimate.rows[i].count;
       count += added;
-      micrometres += added * length;
+      total += added * length;
     }
   }
   std::vector<OrderLine> lines;

@@ -23,8 +23,10 @@ std::int64_t panels_of(const Takeoff& takeoff);
 // The length of one roof's panels, count × length over its runs, rounded up to the millimetre.
 std::int64_t panel_millimetres(const Takeoff& takeoff);
 
-// The length of one roof's trims of `kind` as the takeoff prints it (to the micrometre), rounded up
-// to the millimetre: an order never falls short.
+// The length of one roof's trims of `kind` as the takeoff prints it, to the micrometre.
+long long trim_micrometres(const Takeoff& takeoff, Trim::Kind kind);
+
+// That length rounded up to the millimetre: an order never falls short.
 std::int64_t trim_millimetres(const Takeoff& takeoff, Trim::Kind kind);
 
 // The three trims, eaves, ridge and verge, over the roofs of `estimate`, `rows` their figures.

@@ -49,18 +49,6 @@ struct RunLine {
   int row;
 };
 
-long long micrometres_of(double mm) {
-  return std::llround(mm * 1000);
-}
-
-// A roof's trims of `kind` in metres as its takeoff prints them, to the micrometre.
-double trim_metres(const Takeoff& takeoff, Trim::Kind kind) {
-  long long micrometres = 0;
-  for (const Trim& trim : takeoff.trims)
-    if (trim.kind == kind) micrometres += std::llround(trim.length_m * 1e6);
-  return micrometres / 1e6;
-}
-
 class OrderSheet {
  public:
   OrderSheet(lxw_worksheet* sheet, lxw_format* bold, TextWriter& texts)
@@ -151,7 +139,7 @@ void OrderSheet::write_roof(const EstimateRow& row, std::size_t index, const Tak
       formula(kRoofs, cell_name(first, kRoofs), static_cast<double>(row.count));
     formula(kRoofsCount, "F" + r + "*L" + r, static_cast<double>(run.count * row.count));
     formula(kMaterial, "F" + r + "*E" + r + "*K" + r + "/1000000", run.material_m2);
-    runs_.push_back({micrometres_of(takeoff.work_width_mm), micrometres_of(run.length_mm), row_});
+    runs_.push_back({micrometres(takeoff.work_width_mm), micrometres(run.length_mm), row_});
     ++row_;
   }
 }
@@ -182,7 +170,7 @@ void OrderSheet::write_order(const Figures& figures) {
     ++row_;
     std::string r = std::to_string(row_ + 1);
     // The group's width and length are its first run's, so that they follow a change there.
-    long long width = micrometres_of(line.work_width_mm), length = micrometres_of(line.length_mm);
+    long long width = micrometres(line.work_width_mm), length = micrometres(line.length_mm);
     auto run = std::find_if(runs_.begin(), runs_.end(), [&](const RunLine& run) {
       return run.width_um == width && run.length_um == length;
     });
@@ -224,7 +212,7 @@ void OrderSheet::write_trims(const Estimate& estimate, const Figures& figures,
     formula(2, count_cells[i], static_cast<double>(row.count));
     for (int k = 0; k < 3; ++k) {
       auto kind = static_cast<Trim::Kind>(k);
-      number(kFirstTrimColumn + k, trim_metres(takeoff, kind));
+      number(kFirstTrimColumn + k, trim_micrometres(takeoff, kind) / 1e6);
       formula(kFirstTrimTotalColumn + k,
               "ROUNDUP(" + cell_name(row_, kFirstTrimColumn + k) + ",3)*C" + r,
               static_cast<double>(trim_millimetres(takeoff, kind) * row.count) / 1000.0);
