@@ -1,7 +1,6 @@
 #include "estimate/xlsx_order_sheet.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "calc/micrometres.h"
 #include "estimate/export_heads.h"
