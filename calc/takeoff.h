@@ -54,6 +54,9 @@ struct Trim {
   double length_m;
 };
 
+// The trims' names as ROOFCALC's columns and ROOFWEB's answers name them, in the order of Kind.
+inline constexpr const char* kTrimNames[] = {"eaves", "ridge", "verge"};
+
 struct Takeoff {
   double work_width_mm = 0;  // the panels' work width that the counts are of
   std::vector<TakeoffRun> runs;

@@ -8,7 +8,6 @@ namespace roof {
 namespace {
 
 constexpr const char* kRunFields[] = {"_count", "_length", "_material", "_waste"};
-constexpr const char* kTrimNames[] = {"eaves", "ridge", "verge"};  // in the order of Trim::Kind
 
 std::vector<std::string> names_of(const Shape& shape) {
   std::vector<std::string> names;
