@@ -73,7 +73,6 @@ bool read_choices(const json& object, TakeoffChoices& choices, FieldRefusal& ref
   return true;
 }
 
-
 // Reads "trim_prices", yen per metre of some of the trims, when present.
 bool read_trim_prices(const json& object, std::array<std::int64_t, 3>& prices,
                       FieldRefusal& refusal) {
