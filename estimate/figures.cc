@@ -1,5 +1,6 @@
 #include "estimate/figures.h"
 
+#include "calc/json_row.h"
 #include "calc/run_rows.h"
 #include "calc/shape_table.h"
 #include "calc/takeoff.h"
@@ -53,17 +54,19 @@ bool run_estimate_row(RowOutput& out, const EstimateRow& row, long line) {
   return run_estimate_row(out, row, line, error);
 }
 
-// Computes the row, its area printed into `printed` as the report prints it and its takeoff by
-// `settings` into `takeoff`; false when it failed.
+// Computes the row, its area printed into `printed` as the report prints it, its takeoff by
+// `settings` into `takeoff`, and where `json` is given the row's object as ROOFCALC --format json
+// writes it; false when it failed.
 bool compute(const Shape& shape, const EstimateRow& row, long line, const TakeoffSettings& settings,
-             std::string& printed, std::optional<Takeoff>& takeoff) {
+             std::string& printed, std::optional<Takeoff>& takeoff, std::string* json) {
   std::size_t index = area_column(shape, row.crown);
   const Column& area = shape.columns[index];
   // The format that hands over the computed columns themselves, unwritten.
   RowOutput out(shape, Format::svg);
-  out.drawing = [&](RowPlace, const Real* columns) {
+  out.drawing = [&](RowPlace place, const Real* columns) {
     append_printed(printed, columns[index], area.width, area.decimals);
     takeoff = takeoff_of_row(shape, columns, settings);
+    if (json != nullptr) append_json_values(*json, shape, place, columns, out.texts);
     return true;
   };
   return run_estimate_row(out, row, line);
@@ -108,20 +111,20 @@ RowFigures row_figures(const EstimateRow& row, const TakeoffSettings& settings, 
     figures.error = with_code(figures.result, "no_shape");
     return figures;
   }
-  std::string printed;
+  std::string printed, json;
   std::optional<Takeoff> takeoff;
-  bool computed = compute(*shape, row, line, settings, printed, takeoff);
   // A computed row's object is written only for the exports, and for its error a row that failed.
-  if (!computed || results == Results::kept) {
+  bool computed = compute(*shape, row, line, settings, printed, takeoff,
+                          results == Results::kept ? &json : nullptr);
+  if (!computed) {
     RowOutput out(*shape, Format::json);
     RowError error;
     run_estimate_row(out, row, line, error);
     figures.result = nlohmann::json::parse(platform::utf8_of(out.text));
-    if (!computed) {
-      figures.error = with_code(figures.result, error);
-      return figures;
-    }
+    figures.error = with_code(figures.result, error);
+    return figures;
   }
+  if (results == Results::kept) figures.result = nlohmann::json::parse(platform::utf8_of(json));
   std::optional<std::int64_t> area = thousandths_of(printed);
   if (!area) {
     // Computed, as ROOFCALC computes it, with an area too wide to print: no amount to charge.
